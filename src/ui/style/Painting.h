@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/style/Palette.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace spinroll
+{
+/** Component properties that the shared painters and the editor frame read. */
+namespace ViewProperty
+{
+inline const juce::Identifier square { "square" };     ///< true: a button without rounded corners
+inline const juce::Identifier alwaysOn { "alwaysOn" }; ///< present: a button always in its "on" colour
+inline const juce::Identifier miniview { "miniview" }; ///< true: a processor's view with a compact layout
+} // namespace ViewProperty
+
+/** The slight turn of hue that tells equal things in different places apart, for a distance in pixels. */
+constexpr float hueDrift (float pixels) noexcept
+{
+    return pixels / 15000.0f;
+}
+
+/** Paints a button's background on any component, from its TextButton colours and its ViewProperty values. */
+void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, bool isDown, bool isOn);
+
+/** Fills the context with a faint glow whose place follows the component's place on the screen. */
+void paintShine (juce::Graphics& g, juce::Component* component);
+
+/** The two-pixel gradient border that brightens under the mouse and with the keyboard focus. */
+void paintFocusOutline (juce::Graphics& g, juce::Component& component);
+
+/** Fills a rounded panel in `colour` and gives it a bevelled double rim. */
+void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+
+/** The shaded, outlined background of a free-standing box. */
+void paintBoxBackground (juce::Graphics& g, juce::Component& component);
+
+/** The drop-down triangle at the right end of a choice box. */
+void paintDropDownArrow (juce::Graphics& g, juce::Component& box);
+
+/** Draws a label's text inside a three-pixel margin, as asterisks when the label's name contains "password". */
+void paintLabelText (juce::Graphics& g, const juce::Label& label);
+
+/** The usable area of the monitor that holds the component; its own screen bounds when there is no display. */
+juce::Rectangle<int> getMonitorAreaOf (const juce::Component& component);
+} // namespace spinroll
