@@ -1,0 +1,272 @@
+#include "support/SafeFiles.h"
+
+#include <optional>
+#include <string_view>
+
+namespace spinroll
+{
+namespace
+{
+constexpr int maxNesting = 200;
+constexpr juce::int64 maxFileBytes = 1 << 30;
+
+bool isUtf8 (std::string_view text)
+{
+    return juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size());
+}
+
+/** Walks JUCE's binary tree format without building anything, to see whether it holds what its counts promise. */
+class TreeChecker
+{
+public:
+    explicit TreeChecker (std::string_view data) : rest (data) {}
+
+    bool skipTree (int depth)
+    {
+        return depth < maxNesting && skipName() && skipList ([&] { return skipName() && skipValue (depth); })
+               && skipList ([&] { return skipTree (depth + 1); });
+    }
+
+private:
+    enum Marker
+    {
+        intMarker = 1,
+        trueMarker,
+        falseMarker,
+        doubleMarker,
+        stringMarker,
+        int64Marker,
+        arrayMarker
+    };
+
+    std::optional<std::string_view> take (size_t size)
+    {
+        if (size > rest.size())
+            return {};
+
+        const auto taken = rest.substr (0, size);
+        rest.remove_prefix (size);
+        return taken;
+    }
+
+    std::optional<size_t> readCount()
+    {
+        const auto header = take (1);
+        const auto width = header ? (size_t) (juce::uint8) header->front() : 0;
+        const auto bytes = header && width <= sizeof (int) ? take (width) : std::nullopt;
+
+        if (! bytes)
+            return {};
+
+        size_t count = 0;
+
+        for (auto byte = bytes->rbegin(); byte != bytes->rend(); ++byte)
+            count = (count << 8) | (juce::uint8) *byte;
+
+        return count <= rest.size() ? std::optional (count) : std::nullopt;
+    }
+
+    template <typename SkipItem>
+    bool skipList (SkipItem&& skipItem)
+    {
+        const auto count = readCount();
+
+        for (size_t i = 0; count && i < *count; ++i)
+            if (! skipItem())
+                return false;
+
+        return count.has_value();
+    }
+
+    bool skipName()
+    {
+        const auto length = rest.find ('\0');
+        return length != 0 && length != std::string_view::npos && isUtf8 (*take (length + 1));
+    }
+
+    bool skipValue (int depth)
+    {
+        const auto size = readCount();
+
+        if (! size || *size == 0)
+            return size.has_value();
+
+        const auto marker = take (1)->front();
+        const auto body = *take (*size - 1);
+
+        switch (marker)
+        {
+            case intMarker: return body.size() == sizeof (int);
+            case trueMarker:
+            case falseMarker: return body.empty();
+            case doubleMarker:
+            case int64Marker: return body.size() == sizeof (double);
+            case stringMarker: return body.empty() || isUtf8 (body);
+            case arrayMarker: return isArray (body, depth + 1);
+            default: return true;
+        }
+    }
+
+    static bool isArray (std::string_view body, int depth)
+    {
+        TreeChecker items (body);
+        return depth < maxNesting && items.skipList ([&] { return items.skipValue (depth); }) && items.rest.empty();
+    }
+
+    std::string_view rest;
+};
+
+/** Errs on the deep side: only an end tag or an empty-element mark outside quotes closes a level. */
+bool isShallowXml (std::string_view text)
+{
+    int depth = 0;
+    bool inTag = false;
+    char quote = 0;
+
+    for (size_t i = 0; i + 1 < text.size() && depth < maxNesting; ++i)
+    {
+        const auto c = text[i], next = text[i + 1];
+
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (inTag && (c == '"' || c == '\''))
+            quote = c;
+        else if ((inTag && c == '/' && next == '>') || (c == '<' && next == '/'))
+            depth = juce::jmax (0, depth - 1);
+        else if (c == '>')
+            inTag = false;
+        else if (c == '<' && next == '!')
+            return false; // We write no comments or entities, and entities can expand without bound.
+        else if (c == '<' && next != '?')
+        {
+            inTag = true;
+            ++depth;
+        }
+    }
+
+    return depth < maxNesting;
+}
+
+juce::MemoryBlock readWholeFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (file.existsAsFile() && file.getSize() < maxFileBytes)
+        file.loadFileAsData (data);
+
+    return data;
+}
+} // namespace
+
+bool replaceFileSafely (const juce::File& target, const std::function<bool (const juce::File&)>& write)
+{
+    if (target == juce::File() || target.isDirectory() || ! target.getParentDirectory().createDirectory())
+        return false;
+
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    // A rename within one folder replaces the target in a single step.
+    return write (temporary.getFile()) && temporary.getFile().existsAsFile()
+           && std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8())
+                  == 0;
+}
+
+bool writeFileSafely (const juce::File& target, const std::function<bool (juce::OutputStream&)>& write)
+{
+    const auto writeStream = [&] (const juce::File& temporary)
+    {
+        juce::FileOutputStream stream (temporary);
+
+        if (! stream.openedOk() || ! write (stream))
+            return false;
+
+        const auto length = stream.getPosition();
+        stream.flush();
+        return stream.getStatus().wasOk() && temporary.getSize() >= length;
+    };
+
+    return replaceFileSafely (target, writeStream);
+}
+
+bool writeTreeToFile (const juce::ValueTree& tree, const juce::File& target)
+{
+    juce::MemoryOutputStream data;
+    tree.writeToStream (data);
+    return writeFileSafely (target, [&] (auto& stream) { return stream.write (data.getData(), data.getDataSize()); });
+}
+
+bool writeXmlToFile (const juce::XmlElement& xml, const juce::File& target)
+{
+    return writeFileSafely (target,
+                            [&] (auto& stream) { return stream.writeText (xml.toString(), false, false, nullptr); });
+}
+
+juce::ValueTree readTreeFromData (const void* data, size_t size)
+{
+    if (data == nullptr || ! TreeChecker ({ static_cast<const char*> (data), size }).skipTree (0))
+        return {};
+
+    return juce::ValueTree::readFromData (data, size);
+}
+
+juce::ValueTree readTreeFromFile (const juce::File& file)
+{
+    const auto data = readWholeFile (file);
+    return readTreeFromData (data.getData(), data.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
+{
+    if (utf8 == nullptr || size == 0)
+        return {};
+
+    std::string_view text (static_cast<const char*> (utf8), size);
+    text = text.substr (0, text.find ('\0'));
+
+    if (text.empty() || ! isUtf8 (text) || ! isShallowXml (text))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::File& file)
+{
+    const auto data = readWholeFile (file);
+    return parseXmlSafely (data.getData(), data.getSize());
+}
+
+juce::File getFileInside (const juce::File& folder, const juce::String& relativePath)
+{
+    const auto path = relativePath.replaceCharacter ('\\', '/');
+
+    if (path.isEmpty() || juce::File::isAbsolutePath (path)
+        || juce::StringArray::fromTokens (path, "/", {}).contains (".."))
+        return {};
+
+    const auto file = folder.getChildFile (path);
+    return file.isAChildOf (folder) ? file : juce::File();
+}
+
+juce::String makeSafeFileName (const juce::String& name, const juce::String& fallback)
+{
+    // A leading dot would hide the file or climb a level, and JUCE reads a leading tilde as a home folder.
+    const auto legal = juce::File::createLegalFileName (name).trimCharactersAtStart (".~ \t\r\n").trimEnd();
+    return legal.isEmpty() ? fallback : legal;
+}
+
+juce::String cleanFilePath (const juce::String& path)
+{
+    if (! path.containsChar ('\\'))
+        return path;
+
+    const juce::String separator (juce::File::getSeparatorString());
+    const auto cleaned = path.replace ("\\", separator);
+    return cleaned.startsWith ("C:") ? cleaned.replace ("C:" + separator, separator) : cleaned;
+}
+
+juce::String toIdentifierText (const juce::String& name)
+{
+    return name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+}
+
+} // namespace spinroll
