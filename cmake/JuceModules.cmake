@@ -1,0 +1,46 @@
+# JUCE's modules are interface targets that every user would compile anew. spinroll_juce compiles them once.
+
+find_package(JUCE CONFIG REQUIRED)
+
+add_library(spinroll_juce STATIC)
+target_link_libraries(spinroll_juce PRIVATE juce::juce_audio_utils juce::juce_dsp)
+
+target_compile_definitions(spinroll_juce PRIVATE
+    JUCE_JACK=$<PLATFORM_ID:Linux>
+    JUCE_MODAL_LOOPS_PERMITTED=1 # The tests turn the message loop themselves.
+    JUCE_PLUGINHOST_AU=$<PLATFORM_ID:Darwin>
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_USE_CURL=$<PLATFORM_ID:Linux>
+    JUCE_USE_MP3AUDIOFORMAT=1
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0
+    $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
+
+if(JUCE_VERSION VERSION_LESS 8)
+    target_compile_definitions(spinroll_juce PRIVATE JUCE_DISPLAY_SPLASH_SCREEN=0)
+endif()
+
+# Software painting is too slow to use without optimisation, and nobody steps through it.
+target_compile_options(spinroll_juce PRIVATE -w $<$<CONFIG:Debug>:-O1>)
+
+target_compile_definitions(spinroll_juce INTERFACE $<TARGET_PROPERTY:spinroll_juce,COMPILE_DEFINITIONS>)
+target_include_directories(spinroll_juce SYSTEM INTERFACE $<TARGET_PROPERTY:spinroll_juce,INCLUDE_DIRECTORIES>)
+
+if(APPLE)
+    target_link_libraries(spinroll_juce PUBLIC "-framework AudioUnit" "-framework CoreAudioKit")
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(SPINROLL_CURL REQUIRED IMPORTED_TARGET libcurl)
+    target_link_libraries(spinroll_juce PRIVATE PkgConfig::SPINROLL_CURL)
+
+    # Debian's JUCE leaves the codecs to the system.
+    if(NOT EXISTS "${JUCE_MODULES_DIR}/juce_audio_formats/codecs/flac/all.h")
+        pkg_check_modules(SPINROLL_CODECS REQUIRED IMPORTED_TARGET
+            libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib)
+        target_link_libraries(spinroll_juce PRIVATE PkgConfig::SPINROLL_CODECS)
+    endif()
+endif()
+
+set(SPINROLL_PRECOMPILED_HEADERS
+    <juce_audio_utils/juce_audio_utils.h> <juce_dsp/juce_dsp.h>
+    <algorithm> <array> <atomic> <cmath> <functional> <map> <memory> <numbers> <optional> <span> <vector>)

@@ -1,0 +1,37 @@
+# The plug-in's wrappers, all around the same createPluginFilter.
+
+set(spinroll_formats VST3 Standalone)
+if(APPLE AND JUCE_VERSION VERSION_GREATER_EQUAL 8)
+    list(APPEND spinroll_formats AAX)
+endif()
+
+juce_add_plugin(Spinroll
+    PRODUCT_NAME "Spinroll"
+    COMPANY_NAME "Quillmont Software"
+    COMPANY_WEBSITE "${SPINROLL_MAKER_ADDRESS}"
+    BUNDLE_ID "com.QuillmontSoftware.Spinroll"
+    PLUGIN_MANUFACTURER_CODE Qlmt
+    PLUGIN_CODE Spnr
+    FORMATS ${spinroll_formats}
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    MICROPHONE_PERMISSION_ENABLED TRUE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+# JUCE 8 makes the plug-in client depend on the modules, which would compile them a second time.
+if(JUCE_VERSION VERSION_GREATER_EQUAL 8)
+    set_target_properties(juce_audio_plugin_client PROPERTIES INTERFACE_LINK_LIBRARIES "")
+endif()
+
+target_link_libraries(Spinroll PRIVATE spinroll_code PUBLIC spinroll_juce)
+
+if(APPLE)
+    set(spinroll_default_vst3_folder "$ENV{HOME}/Library/Audio/Plug-Ins/VST3")
+else()
+    set(spinroll_default_vst3_folder "$ENV{HOME}/.vst3")
+endif()
+set(SPINROLL_VST3_FOLDER "${spinroll_default_vst3_folder}" CACHE PATH "Where cmake --install puts the VST3")
+
+get_target_property(SPINROLL_VST3_BUNDLE Spinroll_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+install(DIRECTORY "${SPINROLL_VST3_BUNDLE}" DESTINATION "${SPINROLL_VST3_FOLDER}" USE_SOURCE_PERMISSIONS)
