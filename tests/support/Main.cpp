@@ -1,6 +1,7 @@
 #include "support/Assertions.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
+#include "support/WindowRig.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -35,6 +36,7 @@ int main (int argc, char** argv)
     using namespace spinroll::test;
 
     testing::InitGoogleTest (&argc, argv);
+    claimPrivateDisplay();
     failOnJuceAssertions();
     testing::UnitTest::GetInstance()->listeners().Append (new TestIsolation);
 

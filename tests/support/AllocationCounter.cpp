@@ -1,0 +1,103 @@
+#include "support/AllocationCounter.h"
+
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SPINROLL_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SPINROLL_SANITIZED_HEAP 1
+#endif
+#endif
+
+namespace
+{
+thread_local unsigned numHeapCalls = 0;
+}
+
+#if defined(SPINROLL_SANITIZED_HEAP)
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+const bool heapIsWatched = __sanitizer_install_malloc_and_free_hooks (
+                               [] (const volatile void*, size_t) { ++numHeapCalls; },
+                               [] (const volatile void*) { ++numHeapCalls; })
+                           != 0;
+}
+
+#elif defined(__GLIBC__)
+
+namespace
+{
+const bool heapIsWatched = true;
+}
+
+#pragma GCC visibility push(default)
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+
+    void* malloc (size_t size) noexcept
+    {
+        ++numHeapCalls;
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size) noexcept
+    {
+        ++numHeapCalls;
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, size_t size) noexcept
+    {
+        ++numHeapCalls;
+        return __libc_realloc (block, size);
+    }
+
+    void* aligned_alloc (size_t alignment, size_t size) noexcept
+    {
+        ++numHeapCalls;
+        return __libc_memalign (alignment, size);
+    }
+
+    void free (void* block) noexcept
+    {
+        if (block != nullptr)
+            ++numHeapCalls;
+
+        __libc_free (block);
+    }
+}
+#pragma GCC visibility pop
+
+#else
+
+namespace
+{
+const bool heapIsWatched = false;
+}
+
+#endif
+
+namespace spinroll::test
+{
+AllocationCounter::AllocationCounter() : countAtStart ((int) numHeapCalls) {}
+
+int AllocationCounter::getCount() const noexcept
+{
+    return (int) (numHeapCalls - (unsigned) countAtStart);
+}
+
+bool AllocationCounter::isAvailable() noexcept
+{
+    return heapIsWatched;
+}
+} // namespace spinroll::test
