@@ -11,5 +11,6 @@ target_precompile_headers(spinroll_code PRIVATE ${SPINROLL_PRECOMPILED_HEADERS})
 
 file(GLOB_RECURSE spinroll_assets CONFIGURE_DEPENDS assets/*.ttf assets/*.svg assets/*.png)
 if(spinroll_assets)
+    juce_add_binary_data(spinroll_assets SOURCES ${spinroll_assets})
     target_link_libraries(spinroll_code PUBLIC spinroll_assets)
 endif()
