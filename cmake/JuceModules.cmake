@@ -41,6 +41,13 @@ else()
     endif()
 endif()
 
-set(SPINROLL_PRECOMPILED_HEADERS
-    <juce_audio_utils/juce_audio_utils.h> <juce_dsp/juce_dsp.h>
-    <algorithm> <array> <atomic> <cmath> <functional> <map> <memory> <numbers> <optional> <span> <vector>)
+# spinroll_precompile_headers(<target> [<more headers>...]): for installed headers only, never for our own.
+function(spinroll_precompile_headers target)
+    set(headers <juce_audio_utils/juce_audio_utils.h> <juce_dsp/juce_dsp.h>
+        <algorithm> <array> <atomic> <cmath> <functional> <map> <memory> <numbers> <optional> <span> <vector> ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${headers})
+
+    # GCC's precompiled headers differ from build to build, so ccache identifies them by what went into them.
+    file(WRITE "${PROJECT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.gch.sum"
+        "${headers} ${JUCE_MODULES_DIR} ${JUCE_VERSION} ${GTest_VERSION}")
+endfunction()

@@ -7,7 +7,7 @@ add_library(spinroll_code OBJECT ${spinroll_sources})
 target_include_directories(spinroll_code PUBLIC src ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(spinroll_code PUBLIC spinroll_juce)
 target_compile_options(spinroll_code PRIVATE ${SPINROLL_WARNINGS})
-target_precompile_headers(spinroll_code PRIVATE ${SPINROLL_PRECOMPILED_HEADERS})
+spinroll_precompile_headers(spinroll_code)
 
 file(GLOB_RECURSE spinroll_assets CONFIGURE_DEPENDS assets/*.ttf assets/*.svg assets/*.png)
 if(spinroll_assets)

@@ -7,7 +7,7 @@ add_executable(spinroll_tests ${spinroll_test_sources})
 target_include_directories(spinroll_tests PRIVATE tests)
 target_link_libraries(spinroll_tests PRIVATE spinroll_code GTest::gtest GTest::gmock)
 target_compile_options(spinroll_tests PRIVATE ${SPINROLL_WARNINGS})
-target_precompile_headers(spinroll_tests PRIVATE ${SPINROLL_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+spinroll_precompile_headers(spinroll_tests <gtest/gtest.h>)
 
 # Each test is a process of its own, so that a leak report at exit fails the test that caused it.
 gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
@@ -17,4 +17,4 @@ add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/T
 target_include_directories(spinroll_benchmarks PRIVATE tests benchmarks)
 target_link_libraries(spinroll_benchmarks PRIVATE spinroll_code benchmark::benchmark)
 target_compile_options(spinroll_benchmarks PRIVATE ${SPINROLL_WARNINGS})
-target_precompile_headers(spinroll_benchmarks PRIVATE ${SPINROLL_PRECOMPILED_HEADERS})
+spinroll_precompile_headers(spinroll_benchmarks)

@@ -18,7 +18,7 @@ find_program(SPINROLL_CCACHE ccache)
 if(SPINROLL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     # Relative paths let several checkouts share results; the sloppiness is what precompiled headers need.
     set(CMAKE_CXX_COMPILER_LAUNCHER env
-        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${SPINROLL_CCACHE})
 endif()
