@@ -139,6 +139,8 @@ public:
     void uploadCrashLog();
 
 private:
+    using Fields = std::vector<std::pair<juce::String, juce::String>>;
+
     struct Request
     {
         juce::URL url;
@@ -151,10 +153,10 @@ private:
         juce::uint32 generation = 0;
     };
 
-    static Request makeCall (Endpoint endpoint, const juce::StringPairArray& fields, int timeoutMs);
+    static Request makeCall (Endpoint endpoint, const Fields& fields, int timeoutMs);
     static Request makeDownload (const juce::URL& link);
     static Request withFile (Request request, const char* part, const juce::File& file, const char* mimeType);
-    Request makeClipInfoCall (juce::StringPairArray fields, const juce::String& pack, int timeoutMs) const;
+    Request makeClipInfoCall (Fields fields, const juce::String& pack, int timeoutMs) const;
 
     juce::ValueTree send (Request request, bool synchronous);
     void enqueue (Request request);
@@ -164,6 +166,8 @@ private:
     juce::ValueTree performCall (const Request& request);
     bool performDownload (const Request& request);
     bool performTransfer (const Request& request, const std::function<bool (WebTransfer&)>& action);
+    void fetchClip (const juce::URL& link, juce::uint32 generationOfCall);
+    void storeDownload (const juce::File& file, bool loadPicture);
     void store (Response response);
 
     juce::SharedResourcePointer<SignedInUser> user;

@@ -4,10 +4,6 @@
 
 namespace spinroll
 {
-/** Makes a path that was saved on Windows usable here: backslashes become separators and a leading drive "C:" becomes
-    the root. A path without a backslash is returned as it is. */
-juce::String cleanFilePath (const juce::String& path);
-
 /** The local file that a web link is downloaded to, whether or not it exists yet.
 
     A preset link maps into the user's presets and any other link into the downloads, at the link's own path. With

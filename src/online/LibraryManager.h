@@ -1,11 +1,13 @@
 #pragma once
 
 #include "online/API_Adaptor.h"
+#include "support/DeferredListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace spinroll
 {
@@ -96,7 +98,12 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void addAudioFile (const juce::File& file, double seconds);
-    juce::ValueTree findAudioItem (const juce::Identifier& key, const juce::var& value) const;
+    void readFiles();
+    void indexPaths();
+    void indexPathsOf (const juce::ValueTree& item);
+    void addPack (const juce::String& productName, const juce::String& pack);
+    juce::PopupMenu buildMenu (Section section, int firstNumber) const;
+    juce::ValueTree findItemWithId (const juce::var& id) const;
     juce::ValueTree findItemWithPath (const juce::String& path) const;
     juce::ValueTree treeOf (Section section) const { return sections[static_cast<size_t> (section)]; }
     juce::ValueTree appendItem (Section section);
@@ -104,8 +111,10 @@ private:
 
     const juce::File folderOfLibrary;
 
+    juce::CriticalSection saveLock;
     juce::CriticalSection lock;
     std::array<juce::ValueTree, numSections> sections;
+    std::unordered_map<juce::String, juce::ValueTree> itemsByPath;
     juce::Array<juce::File> directories;
     bool hasUnsavedChanges = false;
 
@@ -115,6 +124,7 @@ private:
     API_Adaptor api;
     juce::uint64 lastResponseSeen = 0;
     std::unique_ptr<AudioScanner> scanner;
+    DeferredListener apiListener { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (LibraryManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryManager)
