@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace spinroll
+{
+
+/** Overwrites a ring from writeIndex on with a block under a linear gain ramp, wrapping as often as needed.
+
+    Any index is folded into the ring. The last sample gets one step short of endGain. Channels that only one of the
+    buffers has are left alone. Allocates nothing.
+*/
+void CopyToCircularBuffer (juce::AudioBuffer<float>* ring, int writeIndex, const juce::AudioBuffer<float>* block,
+                           float startGain = 1.0f, float endGain = 1.0f) noexcept;
+
+/** Fills a block from a ring, from readIndex on, wrapping as often as needed. An index outside the ring copies
+    nothing. Allocates nothing.
+*/
+void CopyFromCircularBuffer (juce::AudioBuffer<float>* block, const juce::AudioBuffer<float>* ring,
+                             int readIndex) noexcept;
+
+} // namespace spinroll

@@ -1,0 +1,398 @@
+#include "dsp/LiveResampler.h"
+
+#include "dsp/ChunkedInterpolation.h"
+#include "dsp/Interpolation.h"
+
+namespace spinroll
+{
+
+namespace
+{
+constexpr float unitSpeedTolerance = 1.0e-4f;
+constexpr float redesignStep = 0.005f;
+constexpr float slowestDesignSpeed = 0.01f;
+constexpr float runawayLevel = 100.0f;
+constexpr double resumeTolerance = 1.0e-3;
+
+constexpr float largestSmoothIncrement = 64.0f;
+constexpr float jumpGainStep = 0.001f;
+constexpr int maxJumpsPerBlock = 256;
+
+constexpr size_t lagrangeChunk = 2048;
+constexpr size_t sincChunk = 4096;
+
+constexpr std::array riaaCornersHz { 50.0f, 500.0f, 2122.0f };
+constexpr float riaaQ = 0.70710677f;
+constexpr float riaaShelfGain = 0.5f;
+constexpr float riaaStageMakeUp = 1.4125376f;
+
+/** The first whole index at or beyond a position, in the direction of travel. */
+juce::int64 indexAhead (double position, int direction) noexcept
+{
+    return static_cast<juce::int64> (direction > 0 ? std::ceil (position) : std::floor (position));
+}
+
+int directionOf (float speed) noexcept
+{
+    return speed < 0.0f ? -1 : 1;
+}
+
+float readRing (std::span<const float> ring, double position, float increment) noexcept
+{
+    const auto index = static_cast<int> (position);
+    const auto fraction = static_cast<float> (position - index);
+    const float current = ring[static_cast<size_t> (index)];
+
+    if (fraction <= 0.0f)
+        return current;
+
+    const bool forward = increment > 0.0f;
+    const int neighbour = wrapIndex (index + (forward ? 1 : -1), static_cast<int> (ring.size()));
+    return std::lerp (current, ring[static_cast<size_t> (neighbour)], forward ? fraction : 1.0f - fraction);
+}
+
+void convertLinearly (std::span<const float> input, std::span<float> output, double ratio)
+{
+    for (size_t i = 0; i < output.size() && ! juce::Thread::currentThreadShouldExit(); ++i)
+    {
+        const double position = ratio * static_cast<double> (i);
+        const auto below = static_cast<size_t> (position);
+        const auto above = static_cast<size_t> (std::ceil (position));
+
+        if (above >= input.size())
+            return;
+
+        output[i] = std::lerp (input[below], input[above], static_cast<float> (position - std::floor (position)));
+    }
+}
+} // namespace
+
+/** The buffer under a speed-driven read. Indices run on past its ends, and are only folded when a sample is read. */
+class LiveResampler::Source
+{
+public:
+    Source (const juce::AudioBuffer<float>& buffer, int channelsWanted, Ends ends) noexcept
+        : channels (buffer.getArrayOfReadPointers()),
+          numChannels (static_cast<size_t> (std::min ({ channelsWanted, buffer.getNumChannels(), maxChannels }))),
+          length (buffer.getNumSamples()),
+          isRing (ends == Ends::wrap && length > 0)
+    {
+    }
+
+    size_t getNumChannels() const noexcept { return numChannels; }
+    bool contains (juce::int64 index) const noexcept { return isRing || (index >= 0 && index < length); }
+    double fold (double position) const noexcept { return isRing ? wrapPosition (position, length) : position; }
+
+    float read (size_t channel, juce::int64 index) const noexcept
+    {
+        return channels[channel][wrapIndex (index, length)];
+    }
+
+private:
+    const float* const* channels;
+    size_t numChannels;
+    int length;
+    bool isRing;
+};
+
+float LiveResampler::LowPass::process (float input) noexcept
+{
+    const float output = b0 * input + state;
+    state = b1 * input - a1 * output;
+    return output;
+}
+
+LiveResampler::LiveResampler()
+{
+    jumpPositions.ensureStorageAllocated (maxJumpsPerBlock);
+}
+
+void LiveResampler::prepareToPlay (int newSampleRate)
+{
+    if (newSampleRate <= 0)
+        return;
+
+    if (std::exchange (sampleRate, newSampleRate) != newSampleRate)
+    {
+        using Design = juce::dsp::IIR::Coefficients<float>;
+
+        for (size_t stage = 0; stage < numRiaaStages; ++stage)
+        {
+            const auto lowShelf = Design::makeLowShelf (sampleRate, riaaCornersHz[stage], riaaQ, riaaShelfGain);
+            const auto highShelf = Design::makeHighShelf (sampleRate, riaaCornersHz[stage], riaaQ, riaaShelfGain);
+
+            for (size_t channel = 0; channel < maxChannels; ++channel)
+            {
+                riaaRecordFilters[channel][stage].coefficients = lowShelf;
+                riaaPlaybackFilters[channel][stage].coefficients = highShelf;
+            }
+        }
+    }
+
+    refreshCoefficients (1.0f);
+    resetFilters();
+}
+
+void LiveResampler::refreshCoefficients (float speed) noexcept
+{
+    filterSpeed = speed;
+
+    // A cut-off at Nyquist would put the pole on the unit circle, where it rings for ever.
+    if (std::abs (speed - 1.0f) <= unitSpeedTolerance)
+    {
+        antiAliasFilters.fill ({});
+        return;
+    }
+
+    const float cutOffOverNyquist = speed > 1.0f ? 1.0f / speed : speed;
+    const float warped = std::tan (juce::MathConstants<float>::halfPi * cutOffOverNyquist);
+
+    for (auto& filter : antiAliasFilters)
+    {
+        filter.b0 = filter.b1 = warped / (warped + 1.0f);
+        filter.a1 = (warped - 1.0f) / (warped + 1.0f);
+    }
+}
+
+void LiveResampler::resetFilters() noexcept
+{
+    resume.reset();
+    lastSamples.fill ({});
+
+    for (auto& filter : antiAliasFilters)
+        filter.state = 0.0f;
+
+    for (auto* curve : { &riaaRecordFilters, &riaaPlaybackFilters })
+        for (auto& stages : *curve)
+            for (auto& filter : stages)
+                filter.reset();
+}
+
+double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>* source,
+                                                 juce::AudioBuffer<float>& destination, std::span<const float> speeds,
+                                                 double position, Ends ends) noexcept
+{
+    speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
+
+    if (source == nullptr || speeds.empty())
+        return position;
+
+    const Source input (*source, destination.getNumChannels(), ends);
+    auto* const* output = destination.getArrayOfWritePointers();
+    auto nextIndex = findWalkStart (position, speeds.front());
+
+    for (size_t i = 0; i < speeds.size(); ++i)
+    {
+        const float speed = std::isfinite (speeds[i]) ? speeds[i] : 0.0f;
+        const int direction = directionOf (speed);
+        const auto ahead = indexAhead (position, direction);
+        const auto fraction = static_cast<float> (1.0 - std::abs (static_cast<double> (ahead) - position));
+        bool isAudible = true;
+
+        followSpeed (speed);
+
+        if (! isPreFiltering())
+        {
+            isAudible = loadPairs (input, indexAhead (position, -direction), ahead);
+            nextIndex = ahead + direction;
+        }
+        else if ((ahead - nextIndex) * direction >= 0)
+        {
+            preFilter (input, nextIndex, ahead, direction);
+            nextIndex = ahead + direction;
+        }
+
+        for (size_t channel = 0; isAudible && channel < input.getNumChannels(); ++channel)
+            output[channel][i] += interpolate (channel, fraction);
+
+        position += speed;
+    }
+
+    resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
+    return resume->position;
+}
+
+void LiveResampler::followSpeed (float speed) noexcept
+{
+    const float magnitude = std::abs (speed);
+
+    if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
+        refreshCoefficients (magnitude);
+}
+
+bool LiveResampler::isPreFiltering() const noexcept
+{
+    return filterSpeed > 1.0f + unitSpeedTolerance;
+}
+
+// The samples between two blocks are filtered when the second one starts, not when the first one ends: on a live ring
+// they may not have been recorded until then.
+juce::int64 LiveResampler::findWalkStart (double position, float firstSpeed) const noexcept
+{
+    if (resume.has_value() && std::abs (resume->position - position) < resumeTolerance)
+        return static_cast<juce::int64> (std::floor (resume->position)) + resume->nextIndexOffset;
+
+    return indexAhead (position, directionOf (firstSpeed));
+}
+
+void LiveResampler::preFilter (const Source& input, juce::int64 first, juce::int64 last, int direction) noexcept
+{
+    for (auto index = first; index != last + direction; index += direction)
+    {
+        if (! input.contains (index))
+            continue;
+
+        for (size_t channel = 0; channel < input.getNumChannels(); ++channel)
+        {
+            const float sample = input.read (channel, index);
+            auto& pair = lastSamples[channel];
+            pair = { pair.ahead, antiAliasEnabled ? antiAliasFilters[channel].process (sample) : sample };
+        }
+    }
+}
+
+bool LiveResampler::loadPairs (const Source& input, juce::int64 behind, juce::int64 ahead) noexcept
+{
+    if (! input.contains (behind) || ! input.contains (ahead))
+        return false;
+
+    for (size_t channel = 0; channel < input.getNumChannels(); ++channel)
+        lastSamples[channel] = { input.read (channel, behind), input.read (channel, ahead) };
+
+    return true;
+}
+
+float LiveResampler::interpolate (size_t channel, float fraction) noexcept
+{
+    auto& filter = antiAliasFilters[channel];
+    float value = std::lerp (lastSamples[channel].behind, lastSamples[channel].ahead, fraction);
+
+    if (! (std::abs (value) <= runawayLevel))
+        value = filter.state = 0.0f;
+
+    if (antiAliasEnabled && ! isPreFiltering())
+    {
+        value = filter.process (value);
+
+        if (std::abs (value) > runawayLevel)
+            resetFilters();
+    }
+
+    return value;
+}
+
+void LiveResampler::resampleFromCircularBuffer (const juce::AudioBuffer<float>& ring,
+                                                juce::AudioBuffer<float>& destination, const float* increments,
+                                                double position, int numSamples) noexcept
+{
+    jumpPositions.clearQuick();
+
+    const int length = ring.getNumSamples();
+    const int numChannels = std::min (ring.getNumChannels(), destination.getNumChannels());
+    const auto* const* input = ring.getArrayOfReadPointers();
+    auto* const* output = destination.getArrayOfWritePointers();
+
+    if (length == 0)
+        return;
+
+    for (int i = 0; i < std::min (numSamples, destination.getNumSamples()); ++i)
+    {
+        const float increment = increments[i];
+        const bool isJump = std::abs (increment) > largestSmoothIncrement;
+        jumpGain = isJump ? 0.0f : std::min (jumpGain + jumpGainStep, 1.0f);
+
+        if (isJump && jumpPositions.size() < maxJumpsPerBlock)
+            jumpPositions.add (i);
+
+        if (position >= 0.0 && position < length)
+            for (int channel = 0; channel < numChannels; ++channel)
+                output[channel][i] =
+                    jumpGain * readRing ({ input[channel], static_cast<size_t> (length) }, position, increment);
+
+        position = wrapPosition (position + increment, length);
+    }
+}
+
+void LiveResampler::resampleUsingLagrange (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination)
+{
+    convert (source, destination, source.getNumSamples(),
+             [] (std::span<const float> input, std::span<float> output, double ratio)
+             { interpolateInChunks<juce::LagrangeInterpolator> (input, output, ratio, lagrangeChunk); });
+}
+
+void LiveResampler::resampleUsingWindowedSinc (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination)
+{
+    convert (source, destination, source.getNumSamples(),
+             [] (std::span<const float> input, std::span<float> output, double ratio)
+             { interpolateInChunks<juce::WindowedSincInterpolator> (input, output, ratio, sincChunk); });
+}
+
+void LiveResampler::resampleBufferNewPlaySpeed (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination)
+{
+    convert (source, destination, source.getNumSamples() - 1, convertLinearly);
+}
+
+void LiveResampler::convert (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination, int span,
+                             ConvertChannel convertChannel)
+{
+    if (span <= 0 || destination.getNumSamples() == 0)
+        return;
+
+    const double ratio = static_cast<double> (span) / destination.getNumSamples();
+    refreshCoefficients (static_cast<float> (ratio));
+    resetFilters();
+
+    if (isPreFiltering())
+        filterInPlace (source);
+
+    for (int channel = 0; channel < std::min (source.getNumChannels(), destination.getNumChannels()); ++channel)
+        convertChannel ({ source.getReadPointer (channel), static_cast<size_t> (source.getNumSamples()) },
+                        { destination.getWritePointer (channel), static_cast<size_t> (destination.getNumSamples()) },
+                        ratio);
+
+    if (! isPreFiltering())
+        filterInPlace (destination);
+}
+
+void LiveResampler::filterInPlace (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (! antiAliasEnabled || juce::Thread::currentThreadShouldExit())
+        return;
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (int channel = 0; channel < std::min (buffer.getNumChannels(), maxChannels); ++channel)
+    {
+        auto& filter = antiAliasFilters[static_cast<size_t> (channel)];
+
+        for (auto& sample : std::span (buffer.getWritePointer (channel), static_cast<size_t> (buffer.getNumSamples())))
+            sample = filter.process (sample);
+    }
+}
+
+void LiveResampler::apply_RIAA_Recording (juce::AudioBuffer<float>& buffer, int startSample) noexcept
+{
+    applyRiaa (riaaRecordFilters, buffer, startSample);
+}
+
+void LiveResampler::apply_RIAA_Playback (juce::AudioBuffer<float>& buffer, int startSample) noexcept
+{
+    applyRiaa (riaaPlaybackFilters, buffer, startSample);
+}
+
+void LiveResampler::applyRiaa (RiaaFilters& curve, juce::AudioBuffer<float>& buffer, int startSample) const noexcept
+{
+    if (! riaaEnabled)
+        return;
+
+    for (int channel = 0; channel < std::min (buffer.getNumChannels(), maxChannels); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (auto& stage : curve[static_cast<size_t> (channel)])
+            for (int i = std::max (startSample, 0); i < buffer.getNumSamples(); ++i)
+                samples[i] = riaaStageMakeUp * stage.processSample (samples[i]);
+    }
+}
+
+} // namespace spinroll

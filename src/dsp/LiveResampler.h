@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <optional>
+#include <span>
+
+namespace spinroll
+{
+
+/** The read head of everything that is scratched or bent in time: reads one or two channels at a speed that changes
+    from sample to sample.
+
+    Positions and speeds are in source samples; a negative speed reads backwards. A first-order low-pass follows the
+    speed: it filters the source before the interpolation above unit speed, and the output after it otherwise.
+
+    An instance belongs to one thread at a time. The per-block operations allocate nothing.
+*/
+class LiveResampler
+{
+public:
+    /** What lies beyond the ends of the source. */
+    enum class Ends
+    {
+        stop, ///< nothing: the position runs on, but no sample is read there
+        wrap  ///< the other end, in both directions
+    };
+
+    static constexpr int maxChannels = 2;
+
+    LiveResampler();
+
+    /** Call before audio starts, and when the rate changes. */
+    void prepareToPlay (int newSampleRate);
+
+    /** Designs the anti-alias filter for the magnitude of a speed. At unit speed it is transparent. */
+    void refreshCoefficients (float speed) noexcept;
+
+    /** Forgets the audio that has passed. */
+    void resetFilters() noexcept;
+
+    void setAntiAliasEnabled (bool shouldFilter) noexcept { antiAliasEnabled = shouldFilter; }
+    void setRiaaEnabled (bool shouldApplyCurve) noexcept { riaaEnabled = shouldApplyCurve; }
+
+    /** The speed that the anti-alias filter was last designed for. */
+    float getFilterSpeed() const noexcept { return filterSpeed; }
+
+    /** Reads `source` from `position`, one output sample per speed, and adds the result into `destination`.
+
+        Returns the position reached, inside the source with Ends::wrap. Pass it to the next call for a seamless read.
+    */
+    double resample_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
+                                      std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
+
+    /** The read of a swept delay line: overwrites `destination` with the ring at a position that moves by one
+        increment per sample.
+
+        A move of more than 64 samples is a jump: it is listed in getJumpPositions(), and the output fades back in over
+        the next 1000 samples, as it does after construction.
+    */
+    void resampleFromCircularBuffer (const juce::AudioBuffer<float>& ring, juce::AudioBuffer<float>& destination,
+                                     const float* increments, double position, int numSamples) noexcept;
+
+    /** Where in its block the last resampleFromCircularBuffer() jumped. */
+    const juce::Array<int>& getJumpPositions() const noexcept { return jumpPositions; }
+
+    /** Worker thread. Each converts the whole source, which it may filter in place, to the destination's length, and
+        stops early when the calling thread is asked to exit.
+    */
+    void resampleUsingLagrange (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination);
+    void resampleUsingWindowedSinc (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination);
+    void resampleBufferNewPlaySpeed (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination);
+
+    /** The vinyl curves, in place from startSample on. They do nothing unless setRiaaEnabled (true). */
+    void apply_RIAA_Recording (juce::AudioBuffer<float>& buffer, int startSample) noexcept;
+    void apply_RIAA_Playback (juce::AudioBuffer<float>& buffer, int startSample) noexcept;
+
+private:
+    /** A first-order Butterworth low-pass; transparent as constructed. */
+    struct LowPass
+    {
+        float process (float input) noexcept;
+
+        float b0 = 1.0f, b1 = 0.0f, a1 = 0.0f;
+        float state = 0.0f;
+    };
+
+    /** The two samples between which the read head stands, named for the direction of travel. */
+    struct SamplePair
+    {
+        float behind = 0.0f, ahead = 0.0f;
+    };
+
+    /** Where a speed-driven read ended, so that the next one can take up the pre-filter's walk. */
+    struct Resume
+    {
+        double position = 0.0;
+        juce::int64 nextIndexOffset = 0;
+    };
+
+    class Source;
+
+    static constexpr size_t numRiaaStages = 3;
+    using RiaaFilters = std::array<std::array<juce::dsp::IIR::Filter<float>, numRiaaStages>, maxChannels>;
+    using ConvertChannel = void (*) (std::span<const float>, std::span<float>, double ratio);
+
+    void followSpeed (float speed) noexcept;
+    bool isPreFiltering() const noexcept;
+    juce::int64 findWalkStart (double position, float firstSpeed) const noexcept;
+    void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
+    bool loadPairs (const Source&, juce::int64 behind, juce::int64 ahead) noexcept;
+    float interpolate (size_t channel, float fraction) noexcept;
+
+    void convert (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination, int span, ConvertChannel);
+    void filterInPlace (juce::AudioBuffer<float>&) noexcept;
+    void applyRiaa (RiaaFilters&, juce::AudioBuffer<float>&, int startSample) const noexcept;
+
+    float filterSpeed = 1.0f;
+    int sampleRate = 0;
+    float jumpGain = 0.0f;
+    juce::Array<int> jumpPositions;
+    bool antiAliasEnabled = true;
+    bool riaaEnabled = false;
+    std::optional<Resume> resume;
+    std::array<SamplePair, maxChannels> lastSamples;
+    std::array<LowPass, maxChannels> antiAliasFilters;
+    RiaaFilters riaaRecordFilters, riaaPlaybackFilters;
+};
+
+} // namespace spinroll
