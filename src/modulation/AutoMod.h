@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModType.h"
 #include "core/params/MidiParam.h"
 #include "support/LockFreeQueue.h"
 
@@ -29,18 +30,7 @@ public:
     using Ptr = juce::ReferenceCountedObjectPtr<AutoMod>;
     using List = juce::ReferenceCountedArray<AutoMod, juce::CriticalSection>;
 
-    /** The numbers are stored, as "modType". */
-    enum class MOD_TYPE
-    {
-        none = 0,
-        lfo = 1,
-        envelopeFollower = 2,
-        adsr = 3,
-        sequencer = 4,
-        meta = 5,
-        curve = 6,
-        midi = 7
-    };
+    using MOD_TYPE = ModType;
 
     /** What one position of a processor's list carries from block to block. It belongs to the audio thread, and keeps
         its running state when the position is given a modulator of another kind. */

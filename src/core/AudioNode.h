@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/MySharedData.h"
+#include "core/RunningRMS.h"
+#include "core/params/MidiParam.h"
+#include "support/LockFreeQueue.h"
+
+namespace spinroll
+{
+
+/** A stereo channel strip: volume, pan, mute and solo, with meters and a tap of the signal for views.
+    It starts silent and fades in over its fade time.
+*/
+class AudioNode
+{
+public:
+    explicit AudioNode (const juce::String& name = {});
+    ~AudioNode();
+
+    MidiParam volume; ///< dB
+    MidiParam pan;    ///< per cent
+    MidiParam mute;
+    MidiParam solo;
+
+    juce::String getNodeName() const { return nodeName; }
+    void setNodeName (const juce::String& name) { nodeName = name; }
+    int getNodeNumber() const noexcept { return number; }
+
+    bool getShowSolo() const noexcept { return showSolo; }
+    void setShowSolo (bool shouldShow) noexcept { showSolo = shouldShow; }
+
+    /** The strip's own gains take no notice of "Solo": whoever mixes the strips does. */
+    bool isSoloEngaged() const noexcept { return false; }
+
+    void setIcons();
+    void loadTriggerIcons();
+
+    /** Follows the shared sample rate. Call it in prepareToPlay, so that the first block need not allocate. */
+    void refreshIfNeeded();
+
+    // Audio thread
+
+    void processAudio (juce::AudioBuffer<float>& buffer);
+    void processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out);
+
+    /** Sets the gain targets from the parameters. */
+    void calculateCurrentVolume();
+
+    /** Sets them from pan and mute alone, by a law that never raises a channel. */
+    void calcCurrentPanAndMuteOnly();
+
+    // Any thread
+
+    /** A factor on the volume, from the next calculateCurrentVolume() on. */
+    void scaleVolumeTarget (float scale) noexcept { volumeScale = scale; }
+    void setFadeSpeed (float milliseconds) noexcept { fadeSpeedMs = milliseconds; }
+
+    /** Linear, over the last tenth of a second. Channel -1 is the mean of both. */
+    float getOutputLevel (int channel) const noexcept;
+    float getPeakLevel (int channel) const noexcept;
+
+    /** The processed samples of channel 0 or 1. */
+    LockFreeQueue::Ptr getLevelQueue (int channel) const { return channels[channel == 0 ? 0 : 1].levelQueue; }
+
+    void loadScene (juce::ValueTree tree);
+    void saveScene (juce::ValueTree tree);
+    void loadSettings (juce::ValueTree tree);
+
+    /** There is nothing to write: since loadSettings() the MIDI maps live in the tree. */
+    void saveSettings (juce::ValueTree) {}
+
+private:
+    static constexpr int levelQueueSize = 10000;
+    static constexpr int unpreparedWindow = 1024;
+
+    struct Channel
+    {
+        juce::SmoothedValue<float> gain { 0.0f };
+        RunningRMS meter { unpreparedWindow };
+        LockFreeQueue::Ptr levelQueue { new LockFreeQueue (levelQueueSize) };
+    };
+
+    /** What the gain targets were last worked out from. */
+    struct GainSettings
+    {
+        float volumeDb = 0.0f, panPosition = 0.0f, scale = 0.0f;
+        bool muted = false;
+        bool operator== (const GainSettings&) const = default;
+    };
+
+    std::array<MidiParam*, 4> getStripParams() noexcept { return { &volume, &pan, &mute, &solo }; }
+    void setGainTargets (float left, float right) noexcept;
+    void reportSolo (bool isSoloed) noexcept;
+
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    std::array<Channel, 2> channels;
+    std::optional<GainSettings> lastSettings;
+    std::atomic<float> volumeScale { 1.0f };
+    std::atomic<float> fadeSpeedMs { 100.0f };
+    std::atomic<bool> countedAsSolo { false };
+    int lastBlockSize = 0;
+
+    juce::String nodeName;
+    const int number;
+    bool showSolo = false;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioNode)
+};
+
+} // namespace spinroll

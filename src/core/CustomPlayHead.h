@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+namespace spinroll
+{
+
+/** The transport that every processor of the process reads. The master moves it once a block.
+
+    Any thread may read it without waiting. It always has a position, a time signature and a tempo above 0.
+*/
+class CustomPlayHead : public juce::AudioPlayHead,
+                       public juce::ChangeBroadcaster
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    /** Audio thread. Takes over what the host knows. */
+    void updateFromDAW (juce::AudioPlayHead* host);
+
+    /** Audio thread. Runs freely for one block. */
+    void moveMarkers (int numSamples, float sampleRate) noexcept;
+
+    void setBpm (float newBpm) noexcept;
+    double getBpm() const noexcept { return bpm; }
+
+    /** In quarter notes. */
+    double getPpqPosition() const noexcept { return ppq; }
+    bool isPlaying() const noexcept { return playing; }
+
+    /** The time signature's numerator as the host gave it, which may be 0. */
+    int getBeatsPerMeasure() const noexcept { return numerator; }
+
+    /** From 1. */
+    int getCurrentBeat() const noexcept;
+    int getCurrentMeasure() const noexcept;
+    int getCurrentEigth() const noexcept;
+    int getCurrentSixteenth() const noexcept;
+
+    /** How far through a bar of four beats, 0 to 1, whatever the time signature. */
+    float getMeterPercentage() const noexcept;
+
+    /** Whether the last free-running block passed one. */
+    bool isCrossingEigthNote() const noexcept;
+    bool isCrossingSixteenthNote() const noexcept;
+
+private:
+    void storeTempo (double newBpm) noexcept;
+
+    std::atomic<double> bpm { 120.0 };
+    std::atomic<double> ppq { 0.0 };
+    std::atomic<double> previousPpq { 0.0 };
+    std::atomic<double> lastBarStart { 0.0 };
+    std::atomic<int> numerator { 4 };
+    std::atomic<int> denominator { 4 };
+
+    std::atomic<juce::int64> timeInSamples { 0 };
+    std::atomic<double> timeInSeconds { 0.0 };
+    std::atomic<int> baseFrameRate { 30 }; ///< 0 when not known
+    std::atomic<bool> dropFrames { false };
+    std::atomic<bool> pullDown { false };
+    std::atomic<bool> hasTimeInSamples { false };
+    std::atomic<bool> hasTimeInSeconds { false };
+
+    std::atomic<bool> playing { true };
+    std::atomic<bool> recording { false };
+    std::atomic<bool> looping { false };
+};
+
+} // namespace spinroll

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+namespace spinroll
+{
+
+/** A value that a parameter takes at a sample position of the coming block. */
+struct RealTimeCurve
+{
+    float value = 0.0f;
+    double time = 0.0;
+};
+
+/** Collects timed points from any thread, and turns them into one value per sample on the audio thread. */
+class RealTimePoints
+{
+public:
+    /** Sets storage aside so that nothing below allocates. Not while a block is being built. */
+    void reserve (int blockSize);
+
+    /** Makes the next curve start from 0. */
+    void restart() noexcept { restartWanted = true; }
+
+    /** Refuses a second point at one time. */
+    bool add (RealTimeCurve point);
+
+    void clear (double from, double to);
+    int size() const;
+    std::optional<RealTimeCurve> getPoint (int index) const;
+    std::optional<RealTimeCurve> getLast() const;
+
+    /** Uses up the points that fall in the block. Once none is left the curve heads for `restingValue`. */
+    const float* buildCurve (int numSamples, int sampleRate, float restingValue);
+
+private:
+    static constexpr size_t maxPoints = 512;
+    static constexpr int smallestCurve = 1000;
+    static constexpr double rampSeconds = 0.0005;
+
+    void dropPointsOutside (int numSamples);
+
+    juce::SpinLock lock;
+    std::vector<RealTimeCurve> points; ///< by ascending time
+
+    std::vector<float> curve;
+    juce::SmoothedValue<float> smoother;
+    int lastSampleRate = 0;
+    std::atomic<bool> restartWanted { false };
+};
+
+} // namespace spinroll
