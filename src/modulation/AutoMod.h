@@ -156,11 +156,13 @@ protected:
     /** Shows the record to the editors without adding to the history. */
     void publishDisplayState (const ModState& state) noexcept;
 
-    bool isSynced() const noexcept;
-    bool isBipolar() const noexcept;
-    bool isLooping() const noexcept;
+    bool isSynced() const noexcept { return sync.isOn(); }
+    bool isBipolar() const noexcept { return range.isOn(); }
+    bool isLooping() const noexcept { return loopMode.isOn(); }
 
-    /** 0 until a processor has been prepared. */
+    static void loadParams (std::span<MidiParam* const> params, const juce::ValueTree& scene);
+    static void saveParams (std::span<MidiParam* const> params, const juce::ValueTree& scene);
+
     double getSharedSampleRate() const noexcept;
     double getSecondsPerMeasure() const noexcept;
     double getBeatsPerSecond() const noexcept;
