@@ -16,6 +16,7 @@ enum class INTERNAL_PLUGIN_TYPE : int
     multiBandEq = 5,
     balanciaEq = 6,
     flanger = 8,
+    lfo = 9,
     reverb = 10,
     glitchMachine = 11,
     fft = 12,

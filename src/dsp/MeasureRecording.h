@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <span>
+
+namespace spinroll
+{
+
+/** A stereo ring, one measure long, that the audio thread writes and an analysis thread reads.
+
+    Every operation holds one lock, for no longer than it takes to copy or zero samples.
+*/
+class MeasureRecording
+{
+public:
+    /** Not the audio thread. Starts an empty ring, with room to grow to `capacity` without allocating. */
+    void prepare (int length, int capacity);
+
+    /** Audio thread. Records a block at a position on the host's time line. A new length empties the ring. */
+    void writeAt (juce::int64 position, int length, const juce::AudioBuffer<float>& block);
+
+    /** Audio thread. Records a block behind the last one. */
+    void append (const juce::AudioBuffer<float>& block);
+
+    /** Goes back to the start, and zeroes the ring. */
+    void reset() noexcept;
+
+    /** False while the ring has no length, or the next sample to be written lies in the stretch. */
+    bool isComplete (int start, int numSamples) const noexcept;
+
+    /** Reads the mean of the channels. Returns the ring's length, and reads nothing when that is 0. */
+    int readMono (int start, std::span<float> destination) const noexcept;
+
+private:
+    juce::CriticalSection lock;
+    juce::AudioBuffer<float> measureBuffer;
+    int measureWritePos = 0;
+};
+
+} // namespace spinroll
