@@ -1,0 +1,94 @@
+#include "dsp/LiveResampler.h"
+#include "dsp/SimpleResampler.h"
+#include "support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace spinroll
+{
+namespace
+{
+constexpr int sampleRate = 48000;
+constexpr int blockSize = 512;
+constexpr int blocksPerStroke = 24;
+constexpr float fastestSpeed = 4.0f;
+
+/** Ten seconds of noise, scratched to and fro four times a second. */
+struct Scratch
+{
+    Scratch()
+    {
+        juce::Random random (1);
+
+        for (int channel = 0; channel < source.getNumChannels(); ++channel)
+            for (int i = 0; i < source.getNumSamples(); ++i)
+                source.setSample (channel, i, random.nextFloat() - 0.5f);
+
+        for (size_t i = 0; i < speeds.size(); ++i)
+            speeds[i] = fastestSpeed * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (speeds.size()));
+    }
+
+    /** Times readBlock (speeds), and fails when it allocates. */
+    template <typename ReadBlock>
+    void measure (benchmark::State& state, ReadBlock&& readBlock)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        size_t blockIndex = 0;
+        int numAllocations = 0;
+
+        for ([[maybe_unused]] auto iteration : state)
+        {
+            const test::AllocationCounter allocations;
+            output.clear();
+            readBlock (std::span (speeds).subspan (blockIndex++ % blocksPerStroke * blockSize, blockSize));
+            benchmark::DoNotOptimize (output.getReadPointer (0));
+            numAllocations += allocations.getCount();
+        }
+
+        state.counters["allocations"] = numAllocations;
+        state.counters["core %"] = { 0.01 * blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert };
+
+        if (numAllocations > 0)
+            state.SkipWithError ("the resampler allocated");
+    }
+
+    juce::AudioBuffer<float> source { 2, 10 * sampleRate }, output { 2, blockSize };
+    std::vector<float> speeds = std::vector<float> (blocksPerStroke * blockSize);
+    double position = sampleRate;
+};
+
+void LiveResamplerScratching (benchmark::State& state)
+{
+    Scratch scratch;
+    LiveResampler resampler;
+    resampler.prepareToPlay (sampleRate);
+
+    scratch.measure (state,
+                     [&] (std::span<const float> speeds)
+                     {
+                         scratch.position = resampler.resample_Using_Freq_Array (&scratch.source, scratch.output, speeds, scratch.position, LiveResampler::Ends::wrap);
+                     });
+}
+
+void ClipResamplerScratching (benchmark::State& state)
+{
+    Scratch scratch;
+    SimpleResampler left, right;
+
+    scratch.measure (state,
+                     [&] (std::span<const float> speeds)
+                     {
+                         const auto read = [&] (SimpleResampler& resampler, int channel)
+                         {
+                             return resampler.resample (scratch.output.getWritePointer (channel), scratch.source.getReadPointer (channel), scratch.source.getNumSamples(), scratch.position, speeds, false);
+                         };
+
+                         read (left, 0);
+                         scratch.position += read (right, 1);
+                     });
+}
+} // namespace
+
+BENCHMARK (LiveResamplerScratching);
+BENCHMARK (ClipResamplerScratching);
+} // namespace spinroll

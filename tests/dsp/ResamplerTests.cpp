@@ -1,0 +1,314 @@
+#include "dsp/LiveResampler.h"
+#include "dsp/SimpleResampler.h"
+#include "support/TestRig.h"
+
+namespace spinroll::test
+{
+namespace
+{
+using Buffer = juce::AudioBuffer<float>;
+
+enum class Kind { live, clip };
+
+/** Either resampler behind one face: it reads a stereo source in blocks, and carries the position between them. */
+struct ReadHead
+{
+    ReadHead (Kind kindToUse, const Buffer& sourceToRead, double start, bool shouldWrap = false)
+        : kind (kindToUse), source (sourceToRead), position (start), wrap (shouldWrap)
+    {
+        live.prepareToPlay (48000);
+    }
+
+    void readBlock (Buffer& block, Samples speeds)
+    {
+        if (kind == Kind::live)
+        {
+            position = live.resample_Using_Freq_Array (&source, block, speeds, position, wrap ? LiveResampler::Ends::wrap : LiveResampler::Ends::stop);
+            return;
+        }
+
+        double distance = 0.0;
+
+        for (int c = 0; c < 2; ++c)
+            distance = clip[c].resample (block.getWritePointer (c), source.getReadPointer (c), source.getNumSamples(), position, speeds, wrap);
+
+        position += distance;
+    }
+
+    Buffer read (Samples speeds, size_t blockSize = 250)
+    {
+        auto output = stereo (Signal (speeds.size()));
+        const AllocationCounter allocations;
+
+        for (size_t done = 0; done < speeds.size(); done += blockSize)
+        {
+            const auto count = std::min (blockSize, speeds.size() - done);
+            Buffer block (output.getArrayOfWritePointers(), 2, static_cast<int> (done), static_cast<int> (count));
+            readBlock (block, speeds.subspan (done, count));
+        }
+
+        EXPECT_EQ (allocations.getCount(), 0);
+        return output;
+    }
+
+    Kind kind;
+    const Buffer& source;
+    double position;
+    bool wrap;
+    LiveResampler live;
+    SimpleResampler clip[2];
+};
+
+constexpr std::array toneHertz { 200.0, 300.0 };
+
+Buffer twoTones (double seconds)
+{
+    return toBuffer ({ sine (toneHertz[0], seconds), sine (toneHertz[1], seconds) });
+}
+
+double stepOfSine (double hertz)
+{
+    return 0.5 * juce::MathConstants<double>::twoPi * hertz / defaultRate;
+}
+
+/** A sine obeys x[i - 1] + x[i + 1] = 2 cos (w) x[i]. What is left shows a sample misplaced by even a little. */
+double largestKink (Samples signal, double hertz)
+{
+    const double factor = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hertz / defaultRate);
+    double largest = 0.0;
+
+    for (size_t i = 2; i < signal.size(); ++i)
+        largest = std::max (largest, std::abs (signal[i] + signal[i - 2] - factor * signal[i - 1]));
+
+    return largest;
+}
+
+void expectCleanTones (const Buffer& output, float speed)
+{
+    for (size_t c = 0; c < toneHertz.size(); ++c)
+    {
+        const double hertz = toneHertz[c] * std::abs (speed);
+        const auto settled = slice (channel (output, static_cast<int> (c)), 0.01, 1.0);
+        EXPECT_NEAR (dominantFrequency (settled), hertz, 0.01 * hertz);
+        EXPECT_NEAR (peak (settled), 0.5, 0.01);
+        EXPECT_LT (largestKink (settled, hertz), 0.05 * stepOfSine (toneHertz[c]));
+    }
+}
+} // namespace
+
+struct Resampler : testing::TestWithParam<Kind>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Both, Resampler, testing::Values (Kind::live, Kind::clip), [] (const auto& test) { return test.param == Kind::live ? "Live" : "Clip"; });
+
+TEST_P (Resampler, PlaysBothChannelsAtPitchInBothDirectionsWithoutSteps)
+{
+    const auto source = twoTones (2.0);
+
+    for (const double start : { 48000.0, 48000.3 })
+    {
+        for (const float speed : { 0.25f, 1.0f, 1.5f, 2.0f, 4.0f, -0.25f, -1.0f, -1.5f, -2.0f, -4.0f })
+        {
+            SCOPED_TRACE (testing::Message() << speed << " from " << start);
+            ReadHead head (GetParam(), source, start);
+            expectCleanTones (head.read (constant (speed, 0.2)), speed);
+            EXPECT_NEAR (head.position, start + speed * 9600.0, 1.0e-6);
+        }
+    }
+}
+
+TEST_P (Resampler, StaysCleanTenMinutesIntoAClip)
+{
+    // Only the stretch that is read is ever touched, so the rest costs no memory.
+    const auto tones = twoTones (2.0);
+    const int tenMinutes = toSamples (600.0);
+    Buffer source (2, tenMinutes + tones.getNumSamples());
+
+    for (int c = 0; c < 2; ++c)
+        source.copyFrom (c, tenMinutes, tones, c, 0, tones.getNumSamples());
+
+    for (const float speed : { 0.25f, 0.937f, 1.0f, 2.0f, 4.0f, -0.25f, -1.0f, -1.337f, -2.0f, -4.0f })
+    {
+        SCOPED_TRACE (speed);
+        expectCleanTones (ReadHead (GetParam(), source, tenMinutes + 48000.3).read (constant (speed, 0.2)), speed);
+    }
+}
+
+TEST_P (Resampler, CrossesTheSeamOfALoopInBothDirections)
+{
+    const auto loop = twoTones (0.05);
+
+    for (const float speed : { 0.7f, 1.0f, 3.0f, -0.7f, -1.0f, -3.0f })
+    {
+        SCOPED_TRACE (speed);
+        expectCleanTones (ReadHead (GetParam(), loop, 100.0, true).read (constant (speed, 0.2)), speed);
+    }
+}
+
+TEST_P (Resampler, AttenuatesAToneThatIsPushedPastNyquist)
+{
+    const auto source = stereo (sine (18000.0, 1.0));
+
+    // At four times the speed the cut-off is 6 kHz, and 18 kHz lies at tan (3 pi / 8) / tan (pi / 8) of it.
+    const double ratio = 5.8284;
+    const double gain = GetParam() == Kind::live ? 1.0 / std::hypot (1.0, ratio) : 1.0 / (1.0 + std::pow (ratio, 4.0));
+
+    for (const float speed : { 4.0f, -4.0f })
+    {
+        const auto output = ReadHead (GetParam(), source, 24000.0).read (constant (speed, 0.1));
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_LE (peak (slice (channel (output, c), 0.01, 1.0)), 0.5 * gain * 1.01) << speed;
+    }
+}
+
+TEST_P (Resampler, FollowsAScratchSmoothlyAtAnyBlockSize)
+{
+    const auto source = twoTones (2.0);
+    const auto speeds = sine (6.0, 0.5, defaultRate, 5.0f);
+    const auto reference = channel (ReadHead (GetParam(), source, 20000.0).read (speeds, speeds.size()), 1);
+
+    // Near standstill the clip resampler ducks its output, which is steeper than the tone itself.
+    EXPECT_LT (largestStep (slice (reference, 0.01, 1.0)), 5.0 * stepOfSine (toneHertz[1]) * 1.1);
+    EXPECT_GT (rms (reference), 0.3);
+
+    for (const size_t blockSize : { 1u, 37u, 512u })
+        EXPECT_LT (largestDifference (channel (ReadHead (GetParam(), source, 20000.0).read (speeds, blockSize), 1), reference), 0.02) << blockSize;
+}
+
+TEST_P (Resampler, ASharpTurnDoesNotRunOffThroughTheSource)
+{
+    // Only the middle is quiet: a walk to either end would bring the loud part out.
+    auto source = stereo (constant (1.0f, 1.0));
+    source.clear (20000, 8000);
+
+    Signal speeds;
+
+    for (const float speed : { 0.5f, 8.0f, -8.0f, -0.5f, 9.0f, -2.0f, 0.0f, -7.0f, 3.0f })
+        speeds.insert (speeds.end(), 100, speed);
+
+    EXPECT_EQ (ReadHead (GetParam(), source, 24000.0).read (speeds, 130).getMagnitude (0, 900), 0.0f);
+}
+
+TEST_P (Resampler, ReadsNothingOutsideItsSource)
+{
+    for (const int length : { 0, 1, 100 })
+    {
+        const auto source = stereo (Signal (static_cast<size_t> (length), 0.25f));
+
+        for (const bool wrap : { false, true })
+            for (const float speed : { 0.5f, 3.0f, -0.5f, -3.0f, std::nanf ("") })
+                for (const double start : { -50.0, 50.0, 500.0 })
+                    EXPECT_LT (peak (channel (ReadHead (GetParam(), source, start, wrap).read (Signal (600, speed)))), 0.4);
+    }
+}
+
+TEST (LiveResampler, IsTransparentAtUnitSpeedAlsoAfterAScratch)
+{
+    const auto source = stereo (noise (0.1));
+    ReadHead head (Kind::live, source, 0.0);
+    head.read (Signal (500, 2.0f));
+    head.read (Signal (500, 0.5f));
+
+    const auto expected = channel (source);
+    EXPECT_EQ (channel (head.read (Signal (1000, 1.0f))), Signal (expected.begin() + 1250, expected.begin() + 2250));
+}
+
+TEST (LiveResampler, ADelayLineReadReportsAJumpAndFadesBackIn)
+{
+    const auto ring = stereo (Signal (500, 1.0f));
+    auto output = stereo (Signal (3000));
+    Signal increments (3000, 1.25f);
+    increments[1200] = 64.0f;
+    increments[1500] = -65.0f;
+
+    LiveResampler resampler;
+    resampler.resampleFromCircularBuffer (ring, output, increments.data(), 0.0, 3000);
+
+    EXPECT_EQ (resampler.getJumpPositions(), juce::Array<int> { 1500 });
+
+    for (const auto& [index, gain] : { std::pair (1200, 1.0f), { 1500, 0.0f }, { 2000, 0.5f }, { 2600, 1.0f } })
+        EXPECT_NEAR (output.getSample (1, index), gain, 1.0e-4f) << index;
+}
+
+TEST (LiveResampler, ADelayLineReadInterpolatesAndIsASampleEarlyBackwards)
+{
+    const auto ring = toBuffer ({ { 0.0f, 10.0f, 20.0f, 30.0f } });
+    auto output = toBuffer ({ Signal (1100) });
+    LiveResampler resampler;
+    resampler.resampleFromCircularBuffer (ring, output, Signal (1100).data(), 0.0, 1100);
+
+    resampler.resampleFromCircularBuffer (ring, output, Signal { 1.0f, 1.0f, -0.5f, 0.0f }.data(), 2.5, 4);
+    EXPECT_EQ (Signal (output.getReadPointer (0), output.getReadPointer (0) + 4), (Signal { 25.0f, 15.0f, 15.0f, 0.0f }));
+}
+
+TEST (LiveResampler, ConvertsWholeBuffersWithoutSeams)
+{
+    for (const auto convert : { &LiveResampler::resampleUsingLagrange, &LiveResampler::resampleUsingWindowedSinc, &LiveResampler::resampleBufferNewPlaySpeed })
+    {
+        for (const double fileRate : { 44100.0, 96000.0 })
+        {
+            auto source = stereo (sine (300.0, 0.2, fileRate));
+            auto converted = stereo (silence (0.2));
+            LiveResampler resampler;
+            resampler.prepareToPlay (48000);
+            (resampler.*convert) (source, converted);
+
+            const auto settled = slice (channel (converted, 1), 0.01, 0.19);
+            EXPECT_NEAR (dominantFrequency (settled), 300.0, 0.5);
+            EXPECT_LT (largestKink (settled, 300.0), 0.25 * stepOfSine (300.0));
+        }
+    }
+}
+
+TEST (LiveResampler, TheVinylCurvesTiltTheSpectrumOnlyWhenEnabled)
+{
+    LiveResampler resampler;
+    resampler.prepareToPlay (48000);
+
+    const auto gainDb = [&] (auto apply)
+    {
+        auto buffer = stereo (sine (15000.0, 0.2));
+        (resampler.*apply) (buffer, 0);
+        return toDecibels (amplitudeAt (slice (channel (buffer, 1), 0.1, 0.2), 15000.0) / 0.5);
+    };
+
+    EXPECT_NEAR (gainDb (&LiveResampler::apply_RIAA_Recording), 0.0, 0.05);
+    resampler.setRiaaEnabled (true);
+    EXPECT_NEAR (gainDb (&LiveResampler::apply_RIAA_Recording), 3 * 3.0, 0.1);
+    EXPECT_NEAR (gainDb (&LiveResampler::apply_RIAA_Playback), 3 * (3.0 - 6.02), 0.1);
+}
+
+TEST (SimpleResampler, FadesTowardsStandstillAndRedesignsWithHysteresis)
+{
+    const auto source = stereo (constant (0.5f, 0.1));
+
+    for (const auto& [speed, level] : { std::pair (0.0f, 0.0f), { 0.005f, 0.25f }, { 0.02f, 0.5f } })
+        EXPECT_NEAR (ReadHead (Kind::clip, source, 10.0).read (Signal (1000, speed)).getSample (0, 999), level, 1.0e-4f);
+
+    SimpleResampler resampler;
+
+    for (const auto& [speed, designed] : { std::pair (1.0f, 1.0f), { 1.04f, 1.0f }, { 1.06f, 1.06f } })
+    {
+        resampler.refreshCoefficients (speed);
+        EXPECT_EQ (resampler.getFilterSpeed(), designed);
+    }
+}
+
+TEST (SimpleResampler, StretchesOneCycleAndRemovesItsMean)
+{
+    juce::Array<float> cycle, stretched;
+
+    for (const float sample : sine (48000.0 / 512, 512 / 48000.0))
+        cycle.add (sample + 0.25f);
+
+    for (const int length : { 256, 1024 })
+    {
+        stretched.resize (length);
+        EXPECT_EQ (SimpleResampler().resampleBuffer (stretched, cycle), length);
+        EXPECT_NEAR (mean (stretched), 0.0, 1.0e-5);
+        EXPECT_NEAR (toDecibels (rms (stretched) / (0.5 / std::sqrt (2.0))), -0.5, 0.8); // the filter's ripple is 1 dB
+    }
+}
+} // namespace spinroll::test
