@@ -15,6 +15,27 @@ constexpr int samplesPerWrite = 2048;
 constexpr int wavBitDepth = 32;
 constexpr int flacBitDepth = 24;
 
+std::unique_ptr<juce::AudioFormatReader> openAs (juce::AudioFormat& format, const juce::File& file)
+{
+    auto stream = file.createInputStream();
+    return juce::rawToUniquePtr (stream != nullptr ? format.createReaderFor (stream.release(), true) : nullptr);
+}
+
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    if (auto* reader = formats.createReaderFor (file))
+        return juce::rawToUniquePtr (reader);
+
+    // The manager goes by the name, and what writeAudioFile() puts under a name need not be that format.
+    juce::WavAudioFormat wav;
+    juce::FlacAudioFormat flac;
+    auto reader = openAs (wav, file);
+    return reader != nullptr ? std::move (reader) : openAs (flac, file);
+}
+
 /** The header's length, but for uncompressed audio no more than the file has room for. */
 int findUsableLength (const juce::AudioFormatReader& reader, const juce::File& file)
 {
@@ -83,9 +104,7 @@ bool endsCompletely (const juce::File& file, juce::AudioFormat& format, const ju
 {
     constexpr float quantisationTolerance = 1.0e-4f;
 
-    auto stream = file.createInputStream();
-    const std::unique_ptr<juce::AudioFormatReader> reader (
-        stream != nullptr ? format.createReaderFor (stream.release(), true) : nullptr);
+    const auto reader = openAs (format, file);
     const int last = samples.getNumSamples() - 1;
 
     if (reader == nullptr || reader->lengthInSamples != samples.getNumSamples())
@@ -105,12 +124,9 @@ bool endsCompletely (const juce::File& file, juce::AudioFormat& format, const ju
 
 std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::function<bool()>& shouldStop)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
     try
     {
-        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        const auto reader = openReader (file);
 
         if (reader == nullptr || reader->numChannels == 0 || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0
             || reader->lengthInSamples > maxDecodedSamples)

@@ -12,7 +12,6 @@ const juce::Identifier releaseKey { "limRel" };
 
 constexpr float attackWhenAbsent = 250.0f;
 constexpr float silentLevel = 1.0e-7f;
-constexpr float silenceDb = -100.0f;
 constexpr float decibelsPerDoubling = 6.0206f;
 
 /** A stored time can be anything; this keeps its conversion defined. */

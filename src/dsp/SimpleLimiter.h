@@ -41,6 +41,7 @@ public:
     void saveScene (juce::ValueTree tree) const;
 
 private:
+    static constexpr float silenceDb = -100.0f;
     static constexpr float defaultThreshold = -6.0f;
     static constexpr float defaultRelease = 10000.0f;
 
@@ -56,7 +57,7 @@ private:
 
     juce::SmoothedValue<float> gainRamp;
     bool attacking = true;
-    float heldLevel = 0.0f; // dB
+    float heldLevel = silenceDb;
     int holdCounter = 0;
 };
 

@@ -207,7 +207,7 @@ TEST_F (AudioClipTest, DeletesAPreviewOnlyAmongTheDownloads)
 
 TEST_F (AudioClipTest, ASavedClipReadsBack)
 {
-    for (const auto& [name, magic] : { std::pair ("take.wav", "RIFF"), { "take.aif", "RIFF" }, { "take.flac", "fLaC" } })
+    for (const auto& [name, magic] : { std::pair ("take.wav", "RIFF"), { "take.aif", "RIFF" }, { "take.flac", "fLaC" }, { "take.WAV", "fLaC" } })
     {
         SCOPED_TRACE (name);
         const auto file = homeFolder().getChildFile (name);

@@ -128,6 +128,11 @@ TEST_F (FFTProcessorTest, ItsHistoryFollowsThePlayPositionThroughTheMeasure)
     EXPECT_FLOAT_EQ (history.withFrame (32, std::mem_fn (&FFT_Frame::getStartPosition)), 0.25f);
     EXPECT_TRUE (history.withFrame (70, std::mem_fn (&FFT_Frame::isEmpty)));
 
+    host->takeAllocationCount();
+    host->getPlayHead().bpm = 60.0;
+    host->renderSilence (0.05);
+    EXPECT_EQ (host->takeAllocationCount(), 0);
+
     host->getPlayHead().isPlaying = false;
     EXPECT_TRUE (host->renderUntil ([&] { return history.getCurrentFrame() == 0; }));
 }

@@ -76,9 +76,11 @@ TEST (WaveGenerator, ChangesMadeDuringARenderAreRenderedWhileAReaderRuns)
     generator.loadScene (juce::ValueTree ("scene", { { "skew", 0.5 }, { "toneOffset", 12 } }));
     waitForRender (generator);
 
-    // A tone offset of an octave puts two cycles into the table.
+    // A tone offset of an octave puts two cycles into the table. The mean of a skewed sine, J1 (skew), is removed.
+    constexpr float removedMean = 0.2423f;
+
     for (const float phase : { 0.3f, 2.0f, 5.0f })
-        EXPECT_NEAR (generator.getValueAt (phase), std::sin (2 * phase + 0.5f * std::cos (2 * phase)), 0.002f);
+        EXPECT_NEAR (generator.getValueAt (phase), std::sin (2 * phase + 0.5f * std::cos (2 * phase)) - removedMean, 0.002f);
 
     generator.setCurrentFreq (0.01f);
     EXPECT_FLOAT_EQ (generator.getAngleDelta(), 0.02f);
