@@ -42,6 +42,8 @@ public:
     // Audio
 
     void prepareToPlay (double sampleRate, int blockSize);
+
+    /** Any thread. */
     void setPlayHead (juce::AudioPlayHead* playHead);
 
     /** Audio thread, once a block. Runs MIDI learn for the chain's own parameters and for those of its slots. */
@@ -91,7 +93,7 @@ public:
     void removeEffect (PluginEffect* effect);
     void swapEffects (int a, int b);
 
-    /** Any thread. True while an internal effect in a slot loads its state. */
+    /** Any thread; never waits. True while an internal effect in a slot loads its state. */
     bool isLoading() const;
 
     // Names
@@ -151,10 +153,13 @@ public:
 private:
     using Slots = juce::Array<PluginReferencer*>;
 
-    Slots getSlots() const;
+    PluginReferencer* getSlot (int index) const { return slots.getObjectPointer (index); }
+    int findEffect (const std::function<bool (const PluginEffect&)>& matches) const;
     const Slots& getSlotsForBlock();
     PluginReferencer::Ptr findOrAddFreeSlot();
-    bool growToSavedCount (const juce::ValueTree& tree);
+    PluginEffect* getEffectOfControl (int controlId) const;
+    void appendSlot();
+    bool growTo (int count);
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     InternalPlugin* const owner;

@@ -3,6 +3,7 @@
 #include "core/AudioNode.h"
 #include "core/params/MidiParam.h"
 #include "core/params/ObjectWithParamArray.h"
+#include "effects_host/StepFader.h"
 #include "effects_host/WetDryRamp.h"
 #include "support/DeferredListener.h"
 
@@ -15,6 +16,7 @@ namespace spinroll
 class EffectsHost;
 class InternalPlugin;
 class MySharedData;
+class ParameterMirrors;
 
 /** Runs the one plug-in of a slot, internal or external, with a wet/dry mix of its own.
 
@@ -105,38 +107,55 @@ public:
 
     /** Prepares the plug-in, and those that come after it. */
     void prepareToPlay (double sampleRate, int blockSize);
+
+    /** Also on the audio thread. Without a play head, the plug-in gets the shared transport. */
     void setPlayHead (juce::AudioPlayHead* playHead);
     void setFadeSpeed (int samples) noexcept { wetRamp.setLength (samples); }
 
-    /** Audio thread. Channels beyond the first two pass unchanged. The plug-in's MIDI output replaces the input. */
+    /** Audio thread. Channels beyond the first two pass unchanged. The plug-in may change the MIDI. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
 private:
-    class ScopedPause;
+    /** While one lives, the audio thread leaves the plug-in alone. */
+    class ScopedPause
+    {
+    public:
+        explicit ScopedPause (PluginEffect& effectToPause);
+        ~ScopedPause() { --effect.numPauses; }
+
+    private:
+        PluginEffect& effect;
+    };
+
+    struct PlaySettings
+    {
+        double sampleRate = 0.0;
+        int blockSize = 0;
+
+        bool operator== (const PlaySettings&) const = default;
+    };
 
     static constexpr int wetRampSamples = 1000;
-    static constexpr int numMixedChannels = 2;
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { changeMessage.trigger(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    std::unique_ptr<juce::AudioPluginInstance> createPluginInstance (const juce::PluginDescription& description);
-    void hold (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& description);
-    void dropInstance();
-    void prepareInstance (juce::AudioPluginInstance& plugin);
-
-    void linkToInternal (InternalPlugin& plugin);
-    void linkToExternal (juce::AudioPluginInstance& plugin);
-    void readMirrorsFrom (juce::AudioPluginInstance& plugin);
-    void sendMirrorToPlugin (juce::ChangeBroadcaster* source);
+    std::array<MidiParam*, 3> getControls() noexcept { return { &enabled, &mix, &live }; }
     void applyLiveMode();
 
+    void hold (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& description);
+    void exchangeInstance (std::shared_ptr<juce::AudioPluginInstance> next, const juce::PluginDescription& description);
+    void dropInstance();
+    PlaySettings getPlaySettings() const;
+    void prepareInstance (juce::AudioPluginInstance& plugin, PlaySettings settings);
+    void sizeBuffersFor (const juce::AudioPluginInstance& plugin, PlaySettings settings);
+
     void learnFrom (juce::MidiBuffer& midi);
+    void cutWetSignal() noexcept;
     void copyToWorkBuffer (const juce::AudioBuffer<float>& buffer);
     void runInstance (juce::MidiBuffer& midi);
     void mixInto (juce::AudioBuffer<float>& buffer);
-    void fadeOutStep (juce::AudioBuffer<float>& buffer) noexcept;
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     juce::WeakReference<EffectsHost> host;
@@ -145,41 +164,34 @@ private:
     MidiParam mix;
     MidiParam live;
 
-    /** What each mirror of an external plug-in held when the two last agreed. Message thread. */
-    std::vector<float> agreedValues;
-    std::atomic<bool> mirrorsExternalPlugin { false };
+    /** The controls' own values, which they return to after sharing those of an internal effect. */
+    std::array<ParameterValueObject::Ptr, 3> ownValues;
 
-    /** Held by the audio thread while it runs the plug-in, and by others only to exchange or to pause it. */
+    /** Held by the audio thread while it runs the plug-in, and by others only for a moment. */
     juce::CriticalSection effectLock;
 
     /** Guards what other threads read while the plug-in runs. The instance is exchanged under both locks. */
     juce::CriticalSection infoLock;
 
-    /** Keeps a plug-in from being prepared while another one takes its place. */
-    juce::CriticalSection prepareLock;
-
     std::shared_ptr<juce::AudioPluginInstance> instance;
     InternalPlugin* internalInstance = nullptr;
+    std::unique_ptr<ParameterMirrors> mirrors;
     juce::PluginDescription loadedDescription;
     juce::ValueTree storedScene;
+    PlaySettings playSettings;
+    std::atomic<juce::AudioPlayHead*> playHeadOfChain { nullptr };
     std::atomic<bool> loaded { false };
-    int numPauses = 0;
+    std::atomic<int> numPauses { 0 };
 
-    double preparedSampleRate = 0.0;
-    int preparedBlockSize = 0;
-    std::atomic<int> instanceBlockSize { 0 };
-
+    // Under effectLock
+    int instanceBlockSize = 0;
     WetDryRamp wetRamp { 0.0f, wetRampSamples };
+    StepFader stepFader;
     juce::AudioBuffer<float> workBuffer;
-    juce::MidiBuffer midiScratch;
     juce::MidiBuffer midiOfPart;
 
-    /** How far the last output sample lay from the input, and what is left of that after the plug-in has gone. */
-    std::array<float, numMixedChannels> lastWetOffset {};
-    std::array<float, numMixedChannels> fadingStep {};
-    int fadingSamplesLeft = 0;
-
     DeferredListener paramListener { *this };
+    DeferredCall changeMessage { [this] { sendChangeMessage(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEffect)
 };

@@ -85,6 +85,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void handleAsyncUpdate() override { refreshLoadedPlugin(); }
     void request (const juce::PluginDescription& description);
+    void requestEmptySlot (PluginEffect& wrapper);
     bool holdWantedPlugin (PluginEffect& wrapper, const juce::PluginDescription& wanted);
     void resetParameters();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modulation/AutoMod.h"
+#include "support/DeferredCall.h"
 #include "support/DeferredListener.h"
 
 #include <array>
@@ -71,6 +72,9 @@ public:
     /** Advances by this many samples and returns the level, 0 to 1. */
     float getValueAfter (int numSamples) noexcept;
 
+    /** The levels of the next samples, one by one: much cheaper than a call for each. */
+    void getNextValues (std::span<float> levels) noexcept;
+
     /** Multiplies the first two channels by the advancing envelope. An idle envelope clears the buffer. */
     void applyToBlock (juce::AudioBuffer<float>& buffer) noexcept;
 
@@ -130,5 +134,6 @@ private:
     juce::SpinLock voiceLock;
 
     DeferredListener paramListener { *this };
+    DeferredCall changeMessage { [this] { sendChangeMessage(); } };
 };
 } // namespace spinroll

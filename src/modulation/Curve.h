@@ -4,6 +4,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace spinroll
@@ -91,7 +93,12 @@ public:
     /** Replaces all of the tree's children. */
     void saveScene (juce::ValueTree scene) const;
 
+    /** The same for the child "curve" of an owner's scene. Without that child, loading changes nothing. */
+    void loadFromChildOf (const juce::ValueTree& parent);
+    void saveToChildOf (juce::ValueTree parent) const;
+
 private:
+    void edit (const std::function<void (std::vector<ControlNode>&)>& change);
     void setNodes (std::vector<ControlNode> newNodes);
 
     juce::CriticalSection nodesLock; ///< shared with the audio thread, so only held to read or to exchange the nodes

@@ -64,6 +64,7 @@ private:
     double getCycleMeasures() const noexcept;
     double getCycleSamples() const noexcept;
     float getHostPosition() const noexcept;
+    static float getFreePosition (const ModState& state, double cycleSamples) noexcept;
     void recordAt (float position);
 
     MidiParam steps;

@@ -56,7 +56,7 @@ public:
     void rebuildTransitions (const Settings& settings) noexcept;
 
 private:
-    float getTarget (double stepStart, const Settings& settings) const noexcept;
+    float getTarget (int step, const Settings& settings) const noexcept;
 
     std::array<float, size> entries {};
 };

@@ -41,7 +41,6 @@ private:
     std::array<MidiParam*, 7> getSavedParams() noexcept;
     double getRateInHertz() const noexcept;
     double getHostAngle (double hertz) const noexcept;
-    void applySkew();
 
     const std::shared_ptr<WaveGenerator> generator;
 

@@ -9,13 +9,16 @@ namespace spinroll
 /** Lets an object that is built on a worker thread listen to change broadcasters, which JUCE only allows on the message
     thread, without waiting for that thread.
 
-    The broadcasters must be the owner's own, and so die with it: declare this after them.
+    It never removes the listener. Declare it after the broadcasters, or cancel() it before they go.
 */
 class DeferredListener : private juce::AsyncUpdater
 {
 public:
     explicit DeferredListener (juce::ChangeListener& listenerToAdd) : listener (listenerToAdd) {}
-    ~DeferredListener() override { cancelPendingUpdate(); }
+    ~DeferredListener() override { cancel(); }
+
+    /** Gives up the listeners that have not been added yet. */
+    void cancel() noexcept { cancelPendingUpdate(); }
 
     /** Adds the listener at once on the message thread. From another thread it is added a little later and then called
         once for each broadcaster, in case it has missed a change. */

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace spinroll
+{
+/** Takes the click out of an effect being cut off: the step from its last output back to the dry signal is spread over
+    a few milliseconds. Audio thread, or under a lock that the audio thread holds. */
+class StepFader
+{
+public:
+    static constexpr int numChannels = 2;
+    static constexpr int fadeSamples = 128;
+
+    /** Notes how far the last sample of a channel's output lay from its input. */
+    void setOffset (int channel, float offset) noexcept { offsets[static_cast<size_t> (channel)] = offset; }
+
+    /** The effect has stopped. Does nothing unless it was being heard. */
+    void start() noexcept
+    {
+        if (offsets == Offsets {})
+            return;
+
+        step = std::exchange (offsets, {});
+        samplesLeft = fadeSamples;
+    }
+
+    /** Adds what is left of the step. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        const auto length = std::min (samplesLeft, buffer.getNumSamples());
+
+        for (int channel = 0; channel < std::min (numChannels, buffer.getNumChannels()); ++channel)
+            for (int i = 0; i < length; ++i)
+                buffer.addSample (channel, i, step[static_cast<size_t> (channel)] * static_cast<float> (samplesLeft - i) / fadeSamples);
+
+        samplesLeft -= length;
+    }
+
+private:
+    using Offsets = std::array<float, numChannels>;
+
+    Offsets offsets {};
+    Offsets step {};
+    int samplesLeft = 0;
+};
+} // namespace spinroll
