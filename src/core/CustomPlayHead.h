@@ -32,6 +32,13 @@ public:
     /** The time signature's numerator as the host gave it, which may be 0. */
     int getBeatsPerMeasure() const noexcept { return numerator; }
 
+    /** What a time of one "meas" lasts. A measure without beats counts as four. */
+    double getSecondsPerMeasure() const noexcept
+    {
+        const auto beats = getBeatsPerMeasure();
+        return 60.0 * (beats > 0 ? beats : 4) / getBpm();
+    }
+
     /** From 1. */
     int getCurrentBeat() const noexcept;
     int getCurrentMeasure() const noexcept;

@@ -36,7 +36,7 @@ EffectsHost::EffectsHost (InternalPlugin* processor)
     : owner (processor),
       chainName (juce::var ("Effect Host " + juce::String (++effectsHostCount))),
       mix (ParamSpec { "FX Mix", 0.0f, 100.0f, 100.0f, 100.0f, "%" }),
-      enable ("FX Enable", Q_Functions::twoStateRange())
+      enable ("FX Enable", twoStateRange())
 {
     mix.setName ("Master FX Mix");
 
@@ -216,7 +216,8 @@ void EffectsHost::loadEffect (std::unique_ptr<juce::PluginDescription> descripti
 
 void EffectsHost::loadEffect (int knownPluginIndex)
 {
-    if (const auto known = sharedData->getKnownPlugins().getTypes(); juce::isPositiveAndBelow (knownPluginIndex, known.size()))
+    if (const auto known = sharedData->getKnownPlugins().getTypes();
+        juce::isPositiveAndBelow (knownPluginIndex, known.size()))
         loadEffect (std::make_unique<juce::PluginDescription> (known[knownPluginIndex]));
 }
 
@@ -257,7 +258,8 @@ void EffectsHost::swapEffects (int a, int b)
 bool EffectsHost::isLoading() const
 {
     const juce::ScopedTryLock scope (slots.getLock());
-    return scope.isLocked() && std::any_of (slots.begin(), slots.end(), [] (const auto* slot) { return slot->isLoading(); });
+    return scope.isLocked()
+           && std::any_of (slots.begin(), slots.end(), [] (const auto* slot) { return slot->isLoading(); });
 }
 
 void EffectsHost::setName (const juce::String& newName)
@@ -366,7 +368,8 @@ juce::PopupMenu EffectsHost::getEffectsAsMenu (int selectedControlId)
     }
 
     juce::PopupMenu known;
-    juce::KnownPluginList::addToMenu (known, sharedData->getKnownPlugins().getTypes(), juce::KnownPluginList::sortByCategory);
+    juce::KnownPluginList::addToMenu (known, sharedData->getKnownPlugins().getTypes(),
+                                      juce::KnownPluginList::sortByCategory);
     menu.addSubMenu ("Add Effect", known);
     return menu;
 }

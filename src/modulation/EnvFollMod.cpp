@@ -45,7 +45,7 @@ void holdPeaks (AutoMod::ModState& state, float level, int holdSamples) noexcept
 } // namespace
 
 EnvFollMod::EnvFollMod()
-    : AutoMod (MOD_TYPE::envFollower),
+    : AutoMod (MOD_TYPE::envelopeFollower),
       attack (envelopeParams::attack()),
       release (envelopeParams::release()),
       attackSlope (envelopeParams::attackSlope),
@@ -88,7 +88,8 @@ void EnvFollMod::processAutomation (const ModState::Ptr& statePointer)
         const auto magnitude = std::abs (hasSample ? state.inputSamples[i] : state.inputLevel);
         holdPeaks (state, hasSample ? getPlaceInWindow (magnitude, low, high) : levelOfBlock, holdSamples);
 
-        envelope = std::clamp (envelope + (state.heldLevel > envelope ? rise : fall) * (state.heldLevel - envelope), 0.0, 1.0);
+        envelope =
+            std::clamp (envelope + (state.heldLevel > envelope ? rise : fall) * (state.heldLevel - envelope), 0.0, 1.0);
         values[i] = static_cast<float> (envelope);
         state.peak = std::max (state.peak, magnitude);
     }
@@ -104,7 +105,8 @@ std::array<MidiParam*, 7> EnvFollMod::getSavedParams() noexcept
 void EnvFollMod::loadScene (juce::ValueTree scene)
 {
     loadParams (getSavedParams(), scene);
-    setWindow (toFiniteFloat (scene[windowLowKey], lowestDecibels), toFiniteFloat (scene[windowHighKey], highestDecibels));
+    setWindow (toFiniteFloat (scene[windowLowKey], lowestDecibels),
+               toFiniteFloat (scene[windowHighKey], highestDecibels));
 }
 
 void EnvFollMod::saveScene (juce::ValueTree scene)

@@ -13,8 +13,8 @@ AutoMod::Ptr AutoMod::create (MOD_TYPE kind)
     switch (kind)
     {
         case MOD_TYPE::none: return new AutoMod();
-        case MOD_TYPE::waveGen: return new WaveGenMod();
-        case MOD_TYPE::envFollower: return new EnvFollMod();
+        case MOD_TYPE::lfo: return new WaveGenMod();
+        case MOD_TYPE::envelopeFollower: return new EnvFollMod();
         case MOD_TYPE::adsr: return new ADSRMod();
         case MOD_TYPE::sequencer: return new SeqMod();
         case MOD_TYPE::meta: return new MetaMod();

@@ -21,9 +21,15 @@ double wrapAngle (double angle) noexcept
 } // namespace
 
 WaveGenMod::WaveGenMod()
-    : AutoMod (MOD_TYPE::waveGen),
+    : AutoMod (MOD_TYPE::lfo),
       generator (std::make_shared<WaveGenerator>()),
-      freq (ParamSpec { .id = "Freq", .start = 0.1f, .end = 10.0f, .value = 1.0f, .defaultValue = 5.05f, .units = "Hz", .skew = 0.5 }),
+      freq (ParamSpec { .id = "Freq",
+                        .start = 0.1f,
+                        .end = 10.0f,
+                        .value = 1.0f,
+                        .defaultValue = 5.05f,
+                        .units = "Hz",
+                        .skew = 0.5 }),
       amp (ParamSpec { "Amp", 0.0f, 100.0f, 50.0f, 50.0f, "%" }),
       offset ("Offset"),
       phase (ParamSpec { "Phase", -180.0f, 180.0f, 0.0f, 0.0f }),

@@ -115,6 +115,7 @@ public:
 
     juce::String getUnits() const { return getParam()->getCurrentUnits(); }
     void setUnits (const juce::String& units);
+    bool hasUnits (const char* units) const noexcept { return getParam()->hasUnits (units); }
 
     bool isQuantizing() const noexcept { return getParam()->isQuantizing(); }
     void setBeatQuant (BeatQuantizations::Beat kind) { getParam()->setBeatQuant (kind); }

@@ -112,6 +112,13 @@ public:
     juce::String getCurrentUnits() const;
     void setCurrentUnits (const juce::String& units);
 
+    /** Copies no text, so the audio thread can ask. */
+    bool hasUnits (const char* units) const noexcept
+    {
+        const juce::SpinLock::ScopedLockType scope (lock);
+        return currentUnits == units;
+    }
+
     /** A linear proportion of the maximum range, without skew. */
     float getDefaultValue() const;
     void setDefaultValue (float newDefault, bool isNormalised);

@@ -45,6 +45,9 @@ public:
     /** True while the default look-and-feel's seed is a light colour. */
     static bool isLightTheme();
 
+    /** Any thread. The default look-and-feel's Palette::panelLight. */
+    static juce::Colour getDefaultPanelLight();
+
     static ColorPalette buildPalette (juce::Colour seed);
 
     /** Rebuilds the palette, the colour ids and the icons. It tells no component. */
