@@ -6,12 +6,14 @@
 #include "core/PluginTypes.h"
 #include "core/params/ObjectWithParamArray.h"
 #include "online/API_Adaptor.h"
+#include "support/DeferredListener.h"
 
 namespace spinroll
 {
 class AutoMod;
 class EffectsHost;
 class ModulatorList;
+struct PresetFile;
 
 /** The base of every processor: the instrument, the deck, the sample players and the effects.
 
@@ -260,7 +262,7 @@ public:
     // Presets and what describes them. Any thread but the audio thread.
 
     /** A *copy* of the "meta" tree, which describes the loaded preset and has its "asset" child.
-        Changes go through the three functions below; the tree callbacks then run on the calling thread.
+        Changes go through the three functions below; valueTreePropertyChanged() then gets a copy, on the calling thread.
     */
     juce::ValueTree getCurrentMetadata() const;
     juce::var getMetaProperty (const juce::Identifier& key, const juce::var& fallback = {}) const;
@@ -278,7 +280,7 @@ public:
 
     juce::String getCurrentPresetName() const;
 
-    /** True when the stored state is no longer the one that the preset holds. */
+    /** True when a parameter is no longer where the loaded preset has it. */
     bool isPresetEdited() const;
     juce::String getPack() const;
     void setPack (const juce::String& pack);
@@ -393,6 +395,7 @@ private:
     class PresetSearcher;
     class Preset_Scanner;
 
+    bool isInstrument() const noexcept;
     void setUpBaseParameters();
     void applyLiveMode();
     void followGesturesInLiveMode (bool anyIsHeld);
@@ -403,16 +406,21 @@ private:
     void applyLoadFade (bool fadeOut, bool wasProcessed);
     void measureCpuLoad (juce::int64 startTicks, int numSamples);
     void watchMasterMidi (const juce::MidiBuffer& midi);
+    float measureModulatorInput (const juce::AudioBuffer<float>& buffer) const;
     void followProgramChanges();
     void loadDefaultPresetIfNeeded();
 
     void writeState (juce::ValueTree& tree, bool forHost, bool withModulators);
+    void storeState (const juce::ValueTree& tree);
     void acceptState (const juce::ValueTree& tree, bool afterFade);
     void takeMetaFromLoadedPreset (const juce::ValueTree& tree);
     void applyState (juce::ValueTree tree);
     void applySettings();
     void announceLoadedState();
     void stepPreset (int steps);
+    void adoptPreset (const PresetFile& file);
+    bool writePreset (const juce::ValueTree& presetMeta);
+    void takePresetRecord (const juce::ValueTree& record);
 
     const INTERNAL_PLUGIN_TYPE pluginType;
     std::atomic<bool> isMaster { false };
@@ -437,15 +445,16 @@ private:
     juce::ValueTree meta { "meta" }, state { "state" }, preset { "preset" };
     juce::String requestedPreset;
     std::atomic<bool> presetOrStateLoaded { false };
+    std::atomic<bool> editWasAnnounced { false };
     juce::uint64 lastAnswerSeen = 0;
 
-    juce::ValueTree settings { "settings" }; ///< under the settings lock, like the favourites
-    juce::StringArray favourites;
+    juce::ValueTree settings { "settings" }; ///< under the settings lock
     std::atomic<bool> settingsAreWanted { false };
     std::atomic<bool> settingsAreLoaded { false };
 
     std::unique_ptr<PlugLoadSave> loadSave;
     std::unique_ptr<PresetLibrary> presets;
+    DeferredListener ownListener { *this };
 
     DeferredCall changeMessage { [this] { sendChangeMessage(); } };
     DeferredCall loadAnnouncement { [this] { announceLoadedState(); } };

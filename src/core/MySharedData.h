@@ -4,6 +4,7 @@
 #include "core/CustomPlayHead.h"
 #include "core/RecentMidi.h"
 #include "core/UserData.h"
+#include "support/DeferredListener.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -151,6 +152,7 @@ private:
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<LibraryManager> library;
     CrashLog crashLog;
+    DeferredListener pluginListListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySharedData)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
 
@@ -34,6 +34,8 @@ public:
     float getCurrentPeak() const noexcept { return peak.load (std::memory_order_relaxed); }
 
 private:
+    static constexpr int maxRunLength = 512;
+
     /** A sample that is louder than all that came after it. */
     struct Peak
     {

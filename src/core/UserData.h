@@ -57,7 +57,7 @@ private:
     juce::File directory;
     juce::StringArray administrators;
     const juce::File userFile;
-    juce::MemoryBlock contentOfFile; ///< as last read or written, so that nothing is done twice
+    std::optional<juce::MemoryBlock> contentOfFile; ///< as last read or written, so that nothing is done twice
     bool userDataLoading = false;
 };
 

@@ -1,0 +1,182 @@
+#include "core/AudioNode.h"
+
+#include "ui/style/Icons.h"
+
+namespace spinroll
+{
+namespace
+{
+std::atomic<int> nodeNumber { 0 };
+
+constexpr int meterWindowsPerSecond = 10;
+
+/** Unity in the centre, about +3 dB at the near end and silence at the far one. */
+float panGain (float nearness)
+{
+    return juce::Decibels::decibelsToGain (6.0f - 3.0f / juce::jlimit (0.01f, 0.99f, nearness));
+}
+
+float attenuatingPanGain (float nearness)
+{
+    const auto distance = std::max (0.0f, 1.0f - 2.0f * nearness);
+    return juce::Decibels::decibelsToGain (-12.0f * distance * distance * distance);
+}
+
+template <typename Channels, typename Read>
+float readMeters (const Channels& channels, int channel, Read read)
+{
+    if (channel == -1)
+        return 0.5f * (read (channels[0].meter) + read (channels[1].meter));
+
+    return juce::isPositiveAndBelow (channel, channels.size()) ? read (channels[(size_t) channel].meter) : 0.0f;
+}
+} // namespace
+
+AudioNode::AudioNode (const juce::String& name)
+    : volume ({ .id = "Volume", .start = -80.0f, .end = 6.0f, .defaultValue = 0.0f, .units = "dB", .midPoint = -12.0 }),
+      pan ({ .id = "Pan", .start = -100.0f, .end = 100.0f, .defaultValue = 0.0f, .units = "%" }),
+      mute ("Mute"),
+      solo ("Solo"),
+      nodeName (name),
+      number (nodeNumber++)
+{
+    mute.makeSwitch();
+    solo.makeSwitch();
+    solo.setName ("S");
+    solo.onChange = [this] { reportSolo (solo.isOn()); };
+    setIcons();
+}
+
+AudioNode::~AudioNode()
+{
+    reportSolo (false);
+}
+
+void AudioNode::setIcons()
+{
+    MySharedData::refreshStyleSheet();
+    loadTriggerIcons();
+    mute.getParam()->setColor (juce::Colours::yellow, false);
+    solo.getParam()->setColor (juce::Colours::lightblue, false);
+}
+
+void AudioNode::loadTriggerIcons()
+{
+    mute.getParam()->setIconPaths (getIconPath (Icon::forbiddenIcon));
+}
+
+void AudioNode::reportSolo (bool isSoloed) noexcept
+{
+    if (countedAsSolo != isSoloed && countedAsSolo.exchange (isSoloed) != isSoloed)
+        sharedData->countSoloStrip (isSoloed);
+}
+
+void AudioNode::refreshIfNeeded()
+{
+    const auto rate = (int) sharedData->getSampleRate();
+    const auto window = rate / meterWindowsPerSecond;
+
+    if (sharedData->getBlockSize() == lastBlockSize && channels[0].meter.getWinSize() == window)
+        return;
+
+    lastBlockSize = sharedData->getBlockSize();
+
+    for (auto& [gain, meter, queue] : channels)
+    {
+        meter.setWinSize (window);
+
+        const auto current = gain.getCurrentValue(), target = gain.getTargetValue();
+        gain.reset ((int) std::floor (rate * (double) fadeSpeedMs / 1000.0));
+        gain.setCurrentAndTargetValue (current);
+        gain.setTargetValue (target);
+    }
+}
+
+void AudioNode::setGainTargets (float left, float right) noexcept
+{
+    channels[0].gain.setTargetValue (left);
+    channels[1].gain.setTargetValue (right);
+}
+
+void AudioNode::calculateCurrentVolume()
+{
+    refreshIfNeeded();
+    reportSolo (solo.isOn());
+
+    const GainSettings now { volume.getParamValue(), pan.getParamValueProp(), volumeScale, mute.isOn() };
+
+    if (std::exchange (lastSettings, now) == now)
+        return;
+
+    const auto gain = now.muted ? 0.0f : juce::Decibels::decibelsToGain (now.volumeDb) * now.scale;
+    setGainTargets (gain * panGain (1.0f - now.panPosition), gain * panGain (now.panPosition));
+}
+
+void AudioNode::calcCurrentPanAndMuteOnly()
+{
+    const auto gain = mute.isOn() ? 0.0f : 1.0f;
+    const auto position = pan.getParamValueProp();
+
+    lastSettings.reset();
+    setGainTargets (gain * attenuatingPanGain (1.0f - position), gain * attenuatingPanGain (position));
+}
+
+void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
+{
+    calculateCurrentVolume();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (sharedData->getSampleRate() <= 0.0 || numSamples == 0)
+        return;
+
+    for (int index = 0; index < (int) channels.size(); ++index)
+    {
+        auto& [gain, meter, queue] = channels[(size_t) index];
+        const auto startGain = gain.getCurrentValue();
+        const auto endGain = gain.skip (numSamples);
+
+        if (index < buffer.getNumChannels())
+        {
+            buffer.applyGainRamp (index, 0, numSamples, startGain, endGain);
+            meter.addSamples (buffer.getReadPointer (index), numSamples);
+            queue->writeTo (buffer.getReadPointer (index), numSamples);
+        }
+    }
+}
+
+void AudioNode::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
+{
+    if (! in.isEmpty())
+        for (auto* parameter : getStripParams())
+            parameter->processMidi (in, out, {}, parameter->getValue());
+}
+
+float AudioNode::getOutputLevel (int channel) const noexcept
+{
+    return readMeters (channels, channel, [] (const RunningRMS& meter) { return (float) meter.getCurrentRMS(); });
+}
+
+float AudioNode::getPeakLevel (int channel) const noexcept
+{
+    return readMeters (channels, channel, [] (const RunningRMS& meter) { return meter.getCurrentPeak(); });
+}
+
+void AudioNode::loadScene (juce::ValueTree tree)
+{
+    for (auto* parameter : getStripParams())
+        parameter->loadScene (tree);
+}
+
+void AudioNode::saveScene (juce::ValueTree tree)
+{
+    for (auto* parameter : getStripParams())
+        parameter->saveScene (tree);
+}
+
+void AudioNode::loadSettings (juce::ValueTree tree)
+{
+    for (auto* parameter : getStripParams())
+        parameter->loadMap (tree);
+}
+
+} // namespace spinroll

@@ -1,0 +1,127 @@
+#include "core/CustomPlayHead.h"
+
+namespace spinroll
+{
+namespace
+{
+/** Far beyond any song, and small enough for its sixteenths to fit an int. */
+constexpr double furthestPosition = 1.0e8;
+} // namespace
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> CustomPlayHead::getPosition() const
+{
+    PositionInfo position;
+    position.setTimeSignature (TimeSignature { numerator, denominator });
+    position.setBpm (bpm.load());
+    position.setPpqPosition (ppq.load());
+    position.setPpqPositionOfLastBarStart (lastBarStart.load());
+    position.setIsPlaying (playing);
+    position.setIsRecording (recording);
+    position.setIsLooping (looping);
+
+    if (baseFrameRate != 0)
+        position.setFrameRate (FrameRate().withBaseRate (baseFrameRate).withDrop (dropFrames).withPullDown (pullDown));
+
+    if (hasTimeInSamples)
+        position.setTimeInSamples (timeInSamples.load());
+
+    if (hasTimeInSeconds)
+        position.setTimeInSeconds (timeInSeconds.load());
+
+    return position;
+}
+
+void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
+{
+    const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
+
+    if (! position)
+        return;
+
+    if (const auto signature = position->getTimeSignature())
+    {
+        numerator = signature->numerator;
+        denominator = signature->denominator;
+    }
+
+    storeTempo (position->getBpm().orFallback (0.0));
+
+    if (const auto hostPpq = position->getPpqPosition(); hostPpq && std::abs (*hostPpq) < furthestPosition)
+        previousPpq = *hostPpq;
+
+    ppq = previousPpq.load();
+    lastBarStart = position->getPpqPositionOfLastBarStart().orFallback (0.0);
+
+    const auto frameRate = position->getFrameRate().orFallback (FrameRate());
+    baseFrameRate = frameRate.getBaseRate();
+    dropFrames = frameRate.isDrop();
+    pullDown = frameRate.isPullDown();
+
+    timeInSamples = position->getTimeInSamples().orFallback (0);
+    timeInSeconds = position->getTimeInSeconds().orFallback (0.0);
+    hasTimeInSamples = position->getTimeInSamples().hasValue();
+    hasTimeInSeconds = position->getTimeInSeconds().hasValue();
+
+    playing = position->getIsPlaying();
+    recording = position->getIsRecording();
+    looping = position->getIsLooping();
+}
+
+void CustomPlayHead::moveMarkers (int numSamples, float sampleRate) noexcept
+{
+    previousPpq = ppq.load();
+    ppq = previousPpq + numSamples * bpm / (60.0 * sampleRate);
+    timeInSeconds = (double) (timeInSamples += numSamples) / sampleRate;
+    hasTimeInSamples = hasTimeInSeconds = playing = true;
+}
+
+void CustomPlayHead::setBpm (float newBpm) noexcept
+{
+    storeTempo (newBpm);
+}
+
+void CustomPlayHead::storeTempo (double newBpm) noexcept
+{
+    if (std::isfinite (newBpm) && newBpm > 0.0)
+        bpm = newBpm;
+}
+
+int CustomPlayHead::getCurrentBeat() const noexcept
+{
+    const auto beats = getBeatsPerMeasure();
+    return beats == 0 ? 1 : (int) ppq % beats + 1;
+}
+
+int CustomPlayHead::getCurrentMeasure() const noexcept
+{
+    const auto beats = getBeatsPerMeasure();
+    return beats == 0 ? 0 : (int) (ppq / beats);
+}
+
+int CustomPlayHead::getCurrentEigth() const noexcept
+{
+    return (int) (ppq * 2.0) % 8;
+}
+
+int CustomPlayHead::getCurrentSixteenth() const noexcept
+{
+    return (int) (ppq * 4.0) % 16;
+}
+
+float CustomPlayHead::getMeterPercentage() const noexcept
+{
+    const auto bars = ppq * 0.25;
+    return (float) (bars - std::trunc (bars));
+}
+
+bool CustomPlayHead::isCrossingEigthNote() const noexcept
+{
+    return (int) (ppq * 2.0) != (int) (previousPpq * 2.0);
+}
+
+bool CustomPlayHead::isCrossingSixteenthNote() const noexcept
+{
+    return (int) (ppq * 4.0) != (int) (previousPpq * 4.0);
+}
+
+} // namespace spinroll

@@ -1,0 +1,244 @@
+#include "core/DryBlend.h"
+#include "core/InternalPlugin.h"
+#include "core/ModulatorList.h"
+#include "core/PlugLoadSave.h"
+#include "effects_host/EffectsHost.h"
+#include "support/AudioThreadScope.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr double lowestSampleRate = 44100.0;
+constexpr double loadFadeSeconds = 0.05;
+constexpr double mixRampSeconds = 0.005;
+constexpr float fadedOutDb = -100.0f;
+constexpr float largestSaneSample = 100.0f;
+constexpr int shortestMeasuredBlock = 65;
+
+/** Hosts exceed the block size that they announce. */
+constexpr int blockHeadroom = 4;
+constexpr size_t midiBytesReserved = 8192;
+
+/** False for what is not a number, too. */
+bool staysWithin (const float* samples, int numSamples, float limit) noexcept
+{
+    int numOutside = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+        numOutside += std::abs (samples[i]) <= limit ? 0 : 1;
+
+    return numOutside == 0;
+}
+
+void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels() && ! buffer.hasBeenCleared(); ++channel)
+        if (! staysWithin (buffer.getReadPointer (channel), buffer.getNumSamples(), largestSaneSample))
+            buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+/** Leaves samples up to 1 alone, and bends the rest towards 1.25. */
+float softClip (float sample) noexcept
+{
+    const auto level = std::min (std::abs (sample), 1.5f);
+
+    if (level > 1.0f)
+        return std::copysign (level - juce::square (level - 1.0f), sample);
+
+    return std::isnan (sample) ? 0.0f : sample;
+}
+
+void softClip (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        if (! staysWithin (buffer.getReadPointer (channel), numSamples, 1.0f))
+            for (auto& sample : std::span (buffer.getWritePointer (channel), (size_t) numSamples))
+                sample = softClip (sample);
+}
+
+void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<float>& destination) noexcept
+{
+    const auto numSources = juce::jmin (2, processed.getNumChannels());
+    const auto numSamples = juce::jmin (processed.getNumSamples(), destination.getNumSamples());
+
+    for (int channel = 0; channel < destination.getNumChannels() && numSources > 0; ++channel)
+        destination.copyFrom (channel, 0, processed, channel % numSources, 0, numSamples);
+}
+} // namespace
+
+void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
+{
+    const PlugLoadSave::ScopedAccess noLoadIsRunning (*loadSave);
+    const juce::ScopedLock noBlockIsRunning (getCallbackLock());
+
+    sampleRate = juce::jmax (lowestSampleRate, sampleRate);
+    blockSize = juce::jmax (1, blockSize);
+    workingSampleRate = (float) sampleRate;
+    setRateAndBufferSizeDetails (sampleRate, blockSize);
+
+    for (auto* buffer : { &workingBuffer, &dryBuffer })
+        buffer->setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()), blockHeadroom * blockSize);
+
+    dryBuffer.clear();
+    blockMidi.ensureSize (midiBytesReserved);
+    loadFade.reset (sampleRate, loadFadeSeconds);
+    loadFade.setCurrentAndTargetValue (0.0f);
+    mixRamp.reset (sampleRate, mixRampSeconds);
+
+    if (isMaster)
+    {
+        if (juce::PluginHostType().isBitwigStudio())
+            DawSupportsSyncAutomation = false;
+
+        shared->setRateAndBlockSize (sampleRate, blockSize);
+    }
+
+    inNode.refreshIfNeeded();
+    outNode.refreshIfNeeded();
+    mods->prepare (blockHeadroom * blockSize);
+
+    if (effectsHost != nullptr)
+        effectsHost->prepareToPlay (sampleRate, blockSize);
+
+    prepareToPlay_internal (sampleRate, blockSize);
+    keyboardState.reset();
+}
+
+void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const AudioThreadScope audioThread;
+    const auto numSamples = buffer.getNumSamples();
+
+    if (shared->noAudioProcessing)
+    {
+        midi.clear();
+        buffer.clear();
+        return;
+    }
+
+    if (getSampleRate() <= 0.0 || numSamples == 0 || buffer.getNumChannels() == 0)
+        return;
+
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    loadSave->noteBlock (startTicks, numSamples / getSampleRate());
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    if (isMaster)
+    {
+        silenceWildChannels (buffer);
+        beginMasterBlock (numSamples);
+    }
+
+    inNode.processAudio (buffer);
+    workingBuffer.makeCopyOf (buffer, true);
+    dryBuffer.makeCopyOf (buffer, true);
+    blockMidi.clear();
+    blockMidi.addEvents (midi, 0, -1, 0);
+
+    const auto fadeOut = loadSave->isFadingOut();
+    applyLoadFade (fadeOut, processUnlessLoading (midi));
+
+    if (effectsHost != nullptr)
+    {
+        effectsHost->processMidi (midi, unusedMidi);
+        effectsHost->applyEffects (workingBuffer, midi);
+    }
+
+    outNode.processAudio (workingBuffer);
+
+    if (isMaster)
+    {
+        softClip (workingBuffer);
+        processMidiOut (midi, blockMidi, numSamples);
+
+        for (auto* parameter : getParams())
+            parameter->getParam()->commitVisualModulation (numSamples);
+    }
+
+    copyBack (workingBuffer, buffer);
+    measureCpuLoad (startTicks, numSamples);
+}
+
+void InternalPlugin::beginMasterBlock (int numSamples)
+{
+    for (auto* parameter : getParams())
+        parameter->getParam()->clearModBuffer (numSamples);
+
+    if (requestDefaultPreset && ! presetOrStateLoaded && ! isBusy())
+        defaultPresetRequest.trigger();
+
+    if (auto* host = getPlayHead(); host != nullptr)
+    {
+        if (wrapperType == wrapperType_Standalone || ! syncToHost)
+            shared->getTransport().moveMarkers (numSamples, (float) getSampleRate());
+        else
+            shared->getTransport().updateFromDAW (host);
+    }
+}
+
+bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
+{
+    if (isLoading() || ! loadSave->tryBeginProcessing())
+        return false;
+
+    processMods (workingBuffer, midi);
+    processBlock_internal (workingBuffer, blockMidi);
+
+    if (isMaster || appliesOwnMix)
+        mixToBuffer (workingBuffer);
+
+    loadSave->endProcessing();
+    return true;
+}
+
+void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
+{
+    if (! wasProcessed)
+        return loadFade.setCurrentAndTargetValue (fadedOutDb);
+
+    loadFade.setTargetValue (fadeOut ? fadedOutDb : 0.0f);
+
+    if (! fadeOut && ! loadFade.isSmoothing())
+        return;
+
+    const auto startLevel = loadFade.getCurrentValue();
+    const auto endLevel = loadFade.skip (workingBuffer.getNumSamples());
+    blendWithDry (workingBuffer, dryBuffer, juce::Decibels::decibelsToGain (startLevel, fadedOutDb),
+                  juce::Decibels::decibelsToGain (endLevel, fadedOutDb));
+
+    if (fadeOut && startLevel <= fadedOutDb)
+        loadSave->noteFadedOut();
+}
+
+void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
+{
+    // A preset save is no reason to let the wet signal jump to its full level.
+    if (isLoading())
+        return;
+
+    mixRamp.setTargetValue (enabled.isOn() ? mix.getParamValue() / 100.0f : 0.0f);
+    const auto startGain = mixRamp.getCurrentValue();
+    blendWithDry (buffer, dryBuffer, startGain, mixRamp.skip (buffer.getNumSamples()));
+}
+
+void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuffer& source, int numSamples)
+{
+    out.clear();
+    out.addEvents (source, 0, numSamples, 0);
+    midiOutActivity.update (out);
+}
+
+void InternalPlugin::measureCpuLoad (juce::int64 startTicks, int numSamples)
+{
+    if (numSamples < shortestMeasuredBlock)
+        return;
+
+    const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    cpuLoad.store ((float) (seconds * getSampleRate() / numSamples), std::memory_order_relaxed);
+}
+
+} // namespace spinroll

@@ -1,0 +1,98 @@
+#include "core/params/RealTimePoints.h"
+
+namespace spinroll
+{
+using Lock = juce::SpinLock::ScopedLockType;
+
+void RealTimePoints::reserve (int blockSize)
+{
+    const Lock guard (lock);
+    points.reserve (maxPoints);
+    curve.resize (std::max (curve.size(), (size_t) juce::jmax (blockSize, smallestCurve)));
+}
+
+bool RealTimePoints::add (RealTimeCurve point)
+{
+    const Lock guard (lock);
+    const auto place = std::ranges::lower_bound (points, point.time, {}, &RealTimeCurve::time);
+
+    if (points.size() >= maxPoints || (place != points.end() && place->time == point.time))
+        return false;
+
+    points.insert (place, point);
+    return true;
+}
+
+void RealTimePoints::clear (double from, double to)
+{
+    const Lock guard (lock);
+    std::erase_if (points, [&] (const auto& point) { return from <= point.time && point.time <= to; });
+}
+
+int RealTimePoints::size() const
+{
+    const Lock guard (lock);
+    return (int) points.size();
+}
+
+std::optional<RealTimeCurve> RealTimePoints::getPoint (int index) const
+{
+    const Lock guard (lock);
+    return juce::isPositiveAndBelow (index, points.size()) ? std::optional (points[(size_t) index]) : std::nullopt;
+}
+
+std::optional<RealTimeCurve> RealTimePoints::getLast() const
+{
+    const Lock guard (lock);
+    return points.empty() ? std::nullopt : std::optional (points.back());
+}
+
+void RealTimePoints::dropPointsOutside (int numSamples)
+{
+    std::erase_if (points, [] (const auto& point) { return point.time < 0.0; });
+
+    if (! points.empty() && points.front().time > numSamples)
+        points.erase (points.begin());
+}
+
+const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float restingValue)
+{
+    const Lock guard (lock);
+
+    if ((int) curve.size() < numSamples)
+        curve.resize ((size_t) numSamples);
+
+    if (restartWanted.exchange (false))
+        smoother.setCurrentAndTargetValue (0.0f);
+
+    if (std::exchange (lastSampleRate, sampleRate) != sampleRate)
+        smoother.reset ((int) std::floor (sampleRate * rampSeconds));
+
+    dropPointsOutside (numSamples);
+    auto next = points.begin();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (next == points.end())
+        {
+            smoother.setTargetValue (restingValue);
+
+            if (! smoother.isSmoothing())
+            {
+                std::fill (curve.begin() + i, curve.begin() + numSamples, restingValue);
+                break;
+            }
+        }
+        else if (next->time <= i)
+        {
+            smoother.setTargetValue ((next++)->value);
+        }
+
+        curve[(size_t) i] = smoother.getNextValue();
+    }
+
+    points.erase (points.begin(), next);
+    return curve.data();
+}
+
+} // namespace spinroll
