@@ -20,6 +20,15 @@ constexpr float hueDrift (float pixels) noexcept
     return pixels / 15000.0f;
 }
 
+/** A component's width and height for drawing: `const auto [w, h] = getSizeOf (*this)`. */
+inline std::pair<float, float> getSizeOf (const juce::Component& component) noexcept
+{
+    return { static_cast<float> (component.getWidth()), static_cast<float> (component.getHeight()) };
+}
+
+/** A copy of the path, centred in the area with its proportions kept. Empty when either has no extent. */
+juce::Path fitPath (juce::Path path, juce::Rectangle<float> area);
+
 /** Paints a button's background on any component, from its TextButton colours and its ViewProperty values. */
 void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, bool isDown, bool isOn);
 

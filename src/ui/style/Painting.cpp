@@ -1,0 +1,147 @@
+#include "ui/style/Painting.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr float panelCorner = 4.0f;
+} // namespace
+
+juce::Path fitPath (juce::Path path, juce::Rectangle<float> area)
+{
+    if (area.isEmpty() || path.getBounds().isEmpty())
+        return {};
+
+    path.applyTransform (path.getTransformToScaleToFit (area, true));
+    return path;
+}
+
+void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, bool isDown, bool isOn)
+{
+    constexpr float maxAlpha = 0.45f;
+    const auto width = component.getWidth(), height = component.getHeight();
+
+    if (width < 10 || height < 10)
+        return;
+
+    const auto& properties = component.getProperties();
+    const auto looksOn = isOn || properties.contains (ViewProperty::alwaysOn);
+    auto colour = component.findColour (looksOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+
+    if (isOver || isDown)
+        colour = colour.brighter (0.2f);
+
+    if (! component.isEnabled())
+        colour = colour.withMultipliedSaturation (0.33f).withMultipliedAlpha (0.33f).withMultipliedBrightness (0.66f);
+
+    colour = colour.withRotatedHue (hueDrift (static_cast<float> (component.getX() + component.getY())));
+    colour = colour.withAlpha (std::min (colour.getFloatAlpha(), maxAlpha));
+
+    const auto fadeLength = static_cast<float> (std::max (height, width / 2));
+    const auto face = component.getLocalBounds().reduced (1).toFloat();
+    const int corner = height / 3 - 2;
+    g.setGradientFill (juce::ColourGradient::vertical (colour, 0.0f, colour.withAlpha (0.0f), fadeLength));
+
+    if (properties[ViewProperty::square])
+        g.fillRect (face);
+    else
+        g.fillRoundedRectangle (face, static_cast<float> (corner));
+}
+
+void paintShine (juce::Graphics& g, juce::Component* component)
+{
+    if (component == nullptr || component->getWidth() < 2 || component->getHeight() < 2)
+        return;
+
+    const auto onScreen = component->getScreenBounds().toFloat().getCentre();
+    const auto monitorCentreX = static_cast<float> (getMonitorAreaOf (*component).getCentreX());
+    const auto angle = std::atan2 (onScreen.x - monitorCentreX, -onScreen.y);
+
+    const auto half = component->getLocalBounds().getCentre().toFloat();
+    const auto centre = half.getPointOnCircumference (1.25f * std::min (half.x, half.y), angle + juce::MathConstants<float>::pi);
+    const auto reach = 0.9f * std::max (half.x, half.y);
+    const auto light = component->findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
+
+    juce::ColourGradient shine (light.withAlpha (0.05f), centre, juce::Colours::black.withAlpha (0.05f), centre.translated (reach, reach), true);
+    shine.addColour (0.4, light.withAlpha (0.0f).withRotatedHue (0.1f));
+    shine.addColour (0.6, light.withAlpha (0.0f).withRotatedHue (0.15f));
+    g.setGradientFill (shine);
+    g.fillAll();
+}
+
+void paintFocusOutline (juce::Graphics& g, juce::Component& component)
+{
+    if (component.getWidth() < 8 || component.getHeight() < 8)
+        return;
+
+    const auto area = component.getLocalBounds().toFloat();
+    const auto [topGain, bottomGain] = component.hasKeyboardFocus (true) ? std::pair (1.4f, 1.5f) : component.isMouseOverOrDragging (true) ? std::pair (1.2f, 1.25f) : std::pair (1.0f, 1.0f);
+    const auto top = component.findColour (Palette::panelLight).withMultipliedBrightness (0.5f * topGain);
+    const auto bottom = component.findColour (Palette::panel).withRotatedHue (hueDrift (area.getWidth())).withMultipliedBrightness (bottomGain);
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, bottom, area));
+    g.drawRect (area, 2.0f);
+}
+
+void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+{
+    constexpr float rim = 1.5f;
+    const auto lit = colour.withMultipliedBrightness (1.35f).withRotatedHue (hueDrift (area.getX()));
+    const auto shaded = colour.withMultipliedBrightness (0.75f).withRotatedHue (hueDrift (area.getRight()));
+    const auto strokeRim = [&] (float inset, juce::Colour inner, juce::Colour outer)
+    {
+        g.setGradientFill (juce::ColourGradient (inner, area.getRelativePoint (0.2f, 0.2f), outer, area.getRelativePoint (0.9f, 0.9f), true));
+        g.drawRoundedRectangle (area.reduced (inset), panelCorner, rim);
+    };
+
+    g.setColour (colour);
+    g.fillRoundedRectangle (area.reduced (1.0f), panelCorner);
+    strokeRim (rim, lit, shaded);
+    strokeRim (rim / 2.0f, shaded, lit);
+}
+
+void paintBoxBackground (juce::Graphics& g, juce::Component& component)
+{
+    const auto area = component.getLocalBounds().toFloat();
+    const auto shading = [&] (int colourId, float bottomBrightness)
+    {
+        const auto colour = component.findColour (colourId);
+        return juce::ColourGradient::vertical (colour, colour.withMultipliedBrightness (bottomBrightness).withRotatedHue (hueDrift (area.getWidth())), area);
+    };
+
+    g.setGradientFill (shading (Palette::background, 0.75f));
+    g.fillRoundedRectangle (area, panelCorner);
+    g.setGradientFill (shading (Palette::highlight, 1.2f));
+    g.drawRoundedRectangle (area.reduced (0.75f), panelCorner, 1.5f);
+}
+
+void paintDropDownArrow (juce::Graphics& g, juce::Component& box)
+{
+    const auto [w, h] = getSizeOf (box);
+    const auto side = std::min (w, h);
+    const juce::Rectangle cell (w - side, 0.0f, side, side);
+
+    juce::Path arrow;
+    arrow.addTriangle (cell.getRelativePoint (0.5f, 0.65f), cell.getRelativePoint (0.7f, 0.45f), cell.getRelativePoint (0.3f, 0.45f));
+    g.setColour (box.findColour (Palette::text).withAlpha (0.15f).withMultipliedAlpha (box.isEnabled() ? 1.0f : 0.3f));
+    g.fillPath (arrow);
+}
+
+void paintLabelText (juce::Graphics& g, const juce::Label& label)
+{
+    const auto area = label.getLocalBounds().reduced (3);
+    auto text = label.getText();
+
+    if (label.getName().containsIgnoreCase ("password"))
+        text = juce::String::repeatedString ("*", text.length());
+
+    g.drawFittedText (text, area, label.getJustificationType(), std::max (1, area.getHeight()), label.getMinimumHorizontalScale());
+}
+
+juce::Rectangle<int> getMonitorAreaOf (const juce::Component& component)
+{
+    const auto bounds = component.getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (bounds);
+    return display != nullptr ? display->userArea : bounds;
+}
+} // namespace spinroll
