@@ -106,7 +106,7 @@ return *this;
     Shape& glyphs (const juce::String& text, float height)
     {
         juce::GlyphArrangement arrangement;
-        arrangement.addLineOfText (makeFont (height), text, 0.0f, 0.0f);
+        arrangement.addLineOfText (compat::makeFont (height), text, 0.0f, 0.0f);
         arrangement.createPath (path);
         return *this;
     }
@@ -440,6 +440,12 @@ std::unique_ptr<juce::DrawablePath> copyIcon (Icon icon)
 {
     const auto* drawable = findIcon (icon);
     return drawable != nullptr ? std::make_unique<juce::DrawablePath> (*drawable) : nullptr;
+}
+
+void drawIconWithin (juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area, juce::RectanglePlacement placement, float opacity)
+{
+    if (! area.isEmpty() && ! icon.getDrawableBounds().isEmpty())
+        icon.drawWithin (g, area, placement, opacity);
 }
 
 void setButtonIcon (juce::DrawableButton& button, Icon icon)

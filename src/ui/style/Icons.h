@@ -126,6 +126,9 @@ juce::Path getIconPath (Icon icon);
 /** A copy with the icon's fill and stroke, as a menu item takes it; null without a StyleSheet. */
 std::unique_ptr<juce::DrawablePath> copyIcon (Icon icon);
 
+/** Draws an icon into an area; nothing when the icon or the area has no extent. */
+void drawIconWithin (juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area, juce::RectanglePlacement placement = juce::RectanglePlacement::centred, float opacity = 1.0f);
+
 /** Gives a button one image for all its states. */
 void setButtonIcon (juce::DrawableButton& button, Icon icon);
 

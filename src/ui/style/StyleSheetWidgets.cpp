@@ -17,7 +17,7 @@ void StyleSheet::drawDrawableButton (juce::Graphics& g, juce::DrawableButton& bu
 
 juce::Font StyleSheet::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return makeFont (std::min (static_cast<float> (buttonHeight) * 0.7f, 16.0f));
+    return compat::makeFont (std::min (static_cast<float> (buttonHeight) * 0.7f, 16.0f));
 }
 
 void StyleSheet::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -50,7 +50,7 @@ void StyleSheet::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 
 int StyleSheet::getTabButtonBestWidth (juce::TabBarButton& button, int tabDepth)
 {
-    const auto text = textWidth (makeFont (static_cast<float> (tabDepth) * 0.6f), button.getButtonText().trim());
+    const auto text = compat::textWidth (compat::makeFont (static_cast<float> (tabDepth) * 0.6f), button.getButtonText().trim());
     const auto wanted = static_cast<int> (text) + 2 * getTabButtonOverlap (tabDepth);
     return juce::jlimit (2 * tabDepth, 8 * tabDepth, wanted) + 20;
 }
@@ -225,7 +225,7 @@ void StyleSheet::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComp
     const auto heading = name.equalsIgnoreCase ("User_Name") ? juce::String ("User") : name.substring (0, 1).toUpperCase() + name.substring (1);
     const auto w = static_cast<float> (width), h = static_cast<float> (height);
 
-    g.setFont (makeFont (13.0f, juce::Font::italic));
+    g.setFont (compat::makeFont (13.0f, juce::Font::italic));
     g.setColour (palette.text.withMultipliedAlpha (0.5f));
     g.drawText (heading, juce::Rectangle<int> (width, height).reduced (4), juce::Justification::centredLeft, false);
 

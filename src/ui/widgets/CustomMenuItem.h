@@ -21,6 +21,8 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    static constexpr float fontHeight = 14.0f;
+
     juce::DrawablePath icon;
     juce::String text;
     bool current;
@@ -28,4 +30,7 @@ private:
 
 /** The options of a one-column menu that drops from a choice box. */
 juce::PopupMenu::Options dropDownOptionsFor (juce::Component& box);
+
+/** The shape that every choice box keeps. */
+void limitHeightToHalfTheWidth (juce::Component& box);
 } // namespace spinroll

@@ -25,4 +25,7 @@ void closeAll();
 void showTemporary (std::unique_ptr<juce::Component> panel, juce::Point<int> topLeft,
                     const juce::AudioProcessor& shownProcessor);
 } // namespace FloatingWindows
+
+/** False on a machine without a screen, where no window can be opened. Message thread. */
+bool hasDisplay();
 } // namespace spinroll

@@ -57,6 +57,7 @@ private:
     juce::Image image, scaledImage;
     juce::String url;
     juce::File saveDir;
+    juce::ImageComponent fadingPicture;
     juce::ComponentAnimator animator;
     DisplayMode displayMode = DisplayMode::tile;
     float tileOffsetX = 0.0f;

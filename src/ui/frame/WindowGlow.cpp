@@ -1,0 +1,49 @@
+#include "ui/frame/WindowGlow.h"
+
+#include "ui/style/Painting.h"
+
+namespace spinroll
+{
+void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const juce::Image& grain)
+{
+    if (editor.getLocalBounds().isEmpty())
+        return;
+
+    const auto towardsMonitorCentre = getMonitorAreaOf (editor).getCentre() - editor.getScreenBounds().getCentre();
+    const Look wanted { editor.getLocalBounds(), towardsMonitorCentre.toFloat() * 0.5f, editor.findColour (Palette::background) };
+
+    if (std::exchange (look, wanted) != wanted)
+        render (grain);
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (image, 0, 0);
+}
+
+float WindowGlow::getStrength (int editorWidth) noexcept
+{
+    return editorWidth >= 800 ? 0.2f : std::max (0.0f, static_cast<float> (editorWidth - 500) / 600.0f);
+}
+
+void WindowGlow::render (const juce::Image& grain)
+{
+    ++numRenders;
+    image = juce::Image (juce::Image::ARGB, look.bounds.getWidth(), look.bounds.getHeight(), true);
+    juce::Graphics g (image);
+
+    if (grain.isValid())
+    {
+        g.setTiledImageFill (grain, 0, 0, 0.01f);
+        g.fillAll();
+    }
+
+    const auto half = look.bounds.getCentre().toFloat();
+    const auto centre = half + look.lean;
+    const auto rim = look.colour.withRotatedHue (0.05f);
+
+    juce::ColourGradient glow (juce::Colours::white.withAlpha (0.05f), centre, rim.withAlpha (getStrength (look.bounds.getWidth())).withMultipliedBrightness (0.75f), centre + half, true);
+    glow.addColour (0.35, juce::Colours::white.withAlpha (0.0f));
+    glow.addColour (0.38, rim.withAlpha (0.0f));
+    g.setGradientFill (glow);
+    g.fillAll();
+}
+} // namespace spinroll
