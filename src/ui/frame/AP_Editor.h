@@ -2,6 +2,7 @@
 
 #include "ui/frame/AP_Layout.h"
 #include "ui/frame/WindowGlow.h"
+#include "ui/widgets/HeldGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ public:
 private:
     void timerCallback() override;
 
-    juce::ValueTree getSettings() const;
+    juce::var readSetting (const juce::Identifier& key, const juce::var& fallback) const;
     void applyStoredSeed();
     void setUpRendererButton();
     void applySizeLimits();
@@ -51,7 +52,7 @@ private:
     juce::TextButton rendererButton { "D2D" };
     WindowGlow glow;
     juce::Point<int> lastScreenPosition;
-    bool isEngagedByMouse = false;
+    HeldGesture liveGesture;
     bool isFitting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Editor)

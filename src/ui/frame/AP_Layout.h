@@ -102,6 +102,7 @@ private:
     juce::PopupMenu createAdminMenu() const;
     void showColourShifter();
 
+    void layOutFullFrame();
     int layOutLeftGroup();
     void layOutPresetGroup (int leftGroupEnd);
     void layOutRightGroup();

@@ -17,7 +17,7 @@ constexpr int firstYear = 2008;
 } // namespace
 
 AboutBox::AboutBox()
-    : makerLink (makerName, juce::URL (MAKERSITE)),
+    : makerLink (makerName, juce::URL (config::makerAddress)),
       logo (juce::Drawable::createFromImageData (CommonBinaryData::Quillmont_Logo_png, CommonBinaryData::Quillmont_Logo_pngSize))
 {
     closeButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -58,7 +58,7 @@ void AboutBox::paint (juce::Graphics& g)
 
     g.setColour (findColour (Palette::text));
     g.setFont (compat::makeFont (11.0f));
-    g.drawText (juce::String ("v") + VERSIONTEXT, line (40, 12), juce::Justification::centredRight);
+    g.drawText (juce::String ("v") + config::version, line (40, 12), juce::Justification::centredRight);
     g.setFont (compat::makeFont (11.0f, juce::Font::bold));
     g.drawText (getLegalNotice(), line (lowerThird - 35, 15), juce::Justification::centredRight);
     g.setColour (juce::Colours::goldenrod);

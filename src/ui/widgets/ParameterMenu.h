@@ -17,6 +17,7 @@ enum : int
     editor = 13,
     learn = 221,
     clearMappings = 222,
+    mapping = 1110, ///< an existing MIDI mapping, which has no action
     adminInfo = 1111,
     linkBase = 30000,
     scaleBase = 40000,

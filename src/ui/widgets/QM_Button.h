@@ -63,16 +63,22 @@ public:
     bool keyStateChanged (bool, juce::Component*) override { return false; }
 
 protected:
-    /** The bound parameter while it exists and has a value; never makes one. */
+    /** The bound parameter while it exists; never makes one. */
     MidiParam* getUsableParam() const noexcept;
 
 private:
+    class Watcher;
+
     void bind (MidiParam* newParam);
+
+    /** Ends the press that is under way, and with it a momentary value. */
+    void letGo();
     juce::Colour getFaceColour (const MidiParam&, bool isOn, bool hasIcon) const;
 
     juce::SharedResourcePointer<MySharedData> buttonSharedData;
     std::unique_ptr<MidiParam> ownParam;
     juce::WeakReference<MidiParam> boundParam;
+    std::unique_ptr<Watcher> watcher;
     HeldGesture gesture;
     juce::GlowEffect glow;
     juce::Array<juce::KeyPress> shortcuts;

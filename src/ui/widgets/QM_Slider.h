@@ -90,7 +90,7 @@ public:
 protected:
     /** Starts the gesture that mouseUp() ends, for a subclass that maps the press in its own way. */
     void beginDrag();
-    bool isDragging() const noexcept { return gesture.getParam() != nullptr; }
+    bool isDragging() const noexcept { return press == Press::drag; }
 
     /** Sets the parameter from the mouse position of a press or a drag. */
     void updateValue (const juce::MouseEvent&);
@@ -107,7 +107,6 @@ private:
     void editorHidden (juce::Label*, juce::TextEditor&) override;
     void labelTextChanged (juce::Label*) override {}
 
-    MidiParam* getUsableParam() const noexcept;
     float getProportionAt (const juce::MouseEvent&) const;
     void beginTypedEntry();
     void showContextMenu();
@@ -128,6 +127,7 @@ private:
     bool forceRotary = false;
     bool labelVisible = true;
     bool wasAutomating = false;
+    float lastSeenValue = 0.0f;
 
     HeldGesture gesture;
     Press press = Press::ignored;
