@@ -120,14 +120,15 @@ void drawIcons (IconSet& icons, juce::Colour text, juce::Colour background, juce
 /** The default look-and-feel's icon, or null when that is not a StyleSheet. It follows a new seed colour. */
 const juce::DrawablePath* findIcon (Icon icon);
 
-/** The icon's path alone; empty without a StyleSheet. */
+/** The icon's path alone; empty without a StyleSheet. Any thread but the audio thread. */
 juce::Path getIconPath (Icon icon);
 
 /** A copy with the icon's fill and stroke, as a menu item takes it; null without a StyleSheet. */
 std::unique_ptr<juce::DrawablePath> copyIcon (Icon icon);
 
 /** Draws an icon into an area; nothing when the icon or the area has no extent. */
-void drawIconWithin (juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area, juce::RectanglePlacement placement = juce::RectanglePlacement::centred, float opacity = 1.0f);
+void drawIconWithin (juce::Graphics& g, const juce::Drawable& icon, juce::Rectangle<float> area,
+                     juce::RectanglePlacement placement = juce::RectanglePlacement::centred, float opacity = 1.0f);
 
 /** Gives a button one image for all its states. */
 void setButtonIcon (juce::DrawableButton& button, Icon icon);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace spinroll
 {
 /** The product's own colour ids: `findColour (Palette::text)`. StyleSheet derives them all from one seed colour. */
@@ -33,4 +35,8 @@ enum Id : int
     backgroundDark = 10034
 };
 } // namespace Palette
+
+/** A palette colour of the default look-and-feel; grey when that is not a StyleSheet. Any thread but the audio thread.
+ */
+juce::Colour getPaletteColour (int colourId);
 } // namespace spinroll

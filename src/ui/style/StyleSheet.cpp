@@ -12,6 +12,13 @@ using ColorPalette = StyleSheet::ColorPalette;
 
 constexpr float lightThemeBrightness = 0.5f;
 
+/** Held while a sheet is recoloured, and while another thread reads a colour or an icon's path from it. */
+juce::CriticalSection& getRecolouringLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 void shadeForLightSeed (ColorPalette& p, double brightness)
 {
     p.background = p.key.withBrightness (static_cast<float> (0.5 + (brightness - 0.5) * 0.33));
@@ -50,8 +57,10 @@ void setColours (juce::LookAndFeel& lookAndFeel, std::initializer_list<std::pair
 } // namespace
 
 StyleSheet::Typefaces::Typefaces()
-    : regular (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBold_ttf, CommonBinaryData::PoppinsSemiBold_ttfSize)),
-      italic (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBoldItalic_ttf, CommonBinaryData::PoppinsSemiBoldItalic_ttfSize))
+    : regular (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBold_ttf,
+                                                        CommonBinaryData::PoppinsSemiBold_ttfSize)),
+      italic (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBoldItalic_ttf,
+                                                       CommonBinaryData::PoppinsSemiBoldItalic_ttfSize))
 {
 }
 
@@ -73,6 +82,11 @@ void StyleSheet::setDefaultSeed (juce::Colour seed, juce::Component* shownIn)
 
     if (shownIn != nullptr)
         shownIn->getTopLevelComponent()->sendLookAndFeelChange();
+}
+
+juce::Colour StyleSheet::getDefaultPanelLight()
+{
+    return getPaletteColour (Palette::panelLight);
 }
 
 bool StyleSheet::isLightTheme()
@@ -99,7 +113,10 @@ StyleSheet::ColorPalette StyleSheet::buildPalette (juce::Colour seed)
     tintSurfaces (p, saturation);
     p.panelLightCopy = p.panelLight;
 
-    p.accent = p.key.withRotatedHue (0.5f).withSaturation (juce::jlimit (0.5f, 1.0f, saturation)).withBrightness (0.8f).interpolatedWith (juce::Colours::goldenrod, 0.15f);
+    p.accent = p.key.withRotatedHue (0.5f)
+                   .withSaturation (juce::jlimit (0.5f, 1.0f, saturation))
+                   .withBrightness (0.8f)
+                   .interpolatedWith (juce::Colours::goldenrod, 0.15f);
     p.textAccent25 = p.text.interpolatedWith (p.accent, 0.25f);
     p.textAccent50 = p.text.interpolatedWith (p.accent, 0.5f);
     p.textAccent75 = p.text.interpolatedWith (p.accent, 0.75f);
@@ -108,6 +125,7 @@ StyleSheet::ColorPalette StyleSheet::buildPalette (juce::Colour seed)
 
 void StyleSheet::buildColors (juce::Colour seed)
 {
+    const juce::ScopedLock lock (getRecolouringLock());
     palette = buildPalette (seed);
     setPaletteColours();
     setSchemeColours();
@@ -135,29 +153,29 @@ void StyleSheet::setPaletteColours()
     const auto& p = palette;
 
     setColours (*this, { { Palette::background, p.background },
-        { Palette::panel, p.panel },
-        { Palette::highlight, p.highlight },
-        { Palette::accent, p.accent },
-        { Palette::text, p.text },
-        { Palette::textAlt, p.textAlt },
-        { Palette::textAccent25, p.textAccent25 },
-        { Palette::textAccent50, p.textAccent50 },
-        { Palette::textAccent75, p.textAccent75 },
-        { Palette::panelDark, p.panel.darker (0.4f) },
-        { Palette::panelLight, p.panelLight },
-        { Palette::seed, p.key },
-        { Palette::link, juce::Colour (0xffaaaaee).interpolatedWith (p.text, 0.3f) },
-        { Palette::red, juce::Colours::red },
-        { Palette::green, juce::Colours::green },
-        { Palette::blue, juce::Colours::blue },
-        { Palette::grey, juce::Colours::grey },
-        { Palette::yellow, juce::Colours::yellow },
-        { Palette::lightBlue, juce::Colours::lightblue },
-        { Palette::orangeRed, juce::Colours::orangered },
-        { Palette::faintAccent, p.textAccent25.withAlpha (0.15f) },
-        { Palette::brightAccent, p.textAccent50.withLightness (0.9f) },
-        { Palette::white, juce::Colours::white },
-        { Palette::backgroundDark, p.backgroundDark } });
+                         { Palette::panel, p.panel },
+                         { Palette::highlight, p.highlight },
+                         { Palette::accent, p.accent },
+                         { Palette::text, p.text },
+                         { Palette::textAlt, p.textAlt },
+                         { Palette::textAccent25, p.textAccent25 },
+                         { Palette::textAccent50, p.textAccent50 },
+                         { Palette::textAccent75, p.textAccent75 },
+                         { Palette::panelDark, p.panel.darker (0.4f) },
+                         { Palette::panelLight, p.panelLight },
+                         { Palette::seed, p.key },
+                         { Palette::link, juce::Colour (0xffaaaaee).interpolatedWith (p.text, 0.3f) },
+                         { Palette::red, juce::Colours::red },
+                         { Palette::green, juce::Colours::green },
+                         { Palette::blue, juce::Colours::blue },
+                         { Palette::grey, juce::Colours::grey },
+                         { Palette::yellow, juce::Colours::yellow },
+                         { Palette::lightBlue, juce::Colours::lightblue },
+                         { Palette::orangeRed, juce::Colours::orangered },
+                         { Palette::faintAccent, p.textAccent25.withAlpha (0.15f) },
+                         { Palette::brightAccent, p.textAccent50.withLightness (0.9f) },
+                         { Palette::white, juce::Colours::white },
+                         { Palette::backgroundDark, p.backgroundDark } });
 }
 
 void StyleSheet::setSchemeColours()
@@ -178,77 +196,90 @@ void StyleSheet::refreshComponentColors()
     const auto none = juce::Colours::transparentBlack;
     const auto inTextBox = [] (juce::Colour colour) { return colour.darker (0.4f).withAlpha (0.85f); };
 
-    setColours (*this, {
-        { juce::TextButton::buttonColourId, p.panelLight.withAlpha (0.5f) },
-        { juce::TextButton::buttonOnColourId, p.panelLight },
-        { juce::TextButton::textColourOffId, p.text },
-        { juce::TextButton::textColourOnId, p.text.withMultipliedBrightness (1.3f) },
-        { juce::TextEditor::backgroundColourId, p.background },
-        { juce::TextEditor::textColourId, p.text },
-        { juce::TextEditor::highlightColourId, p.text.withAlpha (0.4f) },
-        { juce::TextEditor::highlightedTextColourId, p.text },
-        { juce::TextEditor::outlineColourId, p.panelLight },
-        { juce::TextEditor::focusedOutlineColourId, p.highlight },
-        { juce::CaretComponent::caretColourId, p.text },
-        { juce::Label::backgroundColourId, none },
-        { juce::Label::outlineColourId, none },
-        { juce::Label::textColourId, p.text },
-        { juce::ScrollBar::backgroundColourId, none },
-        { juce::ScrollBar::trackColourId, none },
-        { juce::ScrollBar::thumbColourId, p.panelLight },
-        { juce::TreeView::backgroundColourId, p.panel },
-        { juce::TreeView::selectedItemBackgroundColourId, p.panelLight },
-        { juce::TreeView::oddItemsColourId, p.panel.withRotatedHue (0.02f) },
-        { juce::TreeView::evenItemsColourId, p.panel.withRotatedHue (-0.02f) },
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, p.panel },
-        { juce::DirectoryContentsDisplayComponent::textColourId, p.text.withBrightness (0.8f) },
-        { juce::PopupMenu::backgroundColourId, p.backgroundDark.withAlpha (0.99f) },
-        { juce::PopupMenu::textColourId, p.text },
-        { juce::PopupMenu::headerTextColourId, p.text.brighter (0.4f) },
-        { juce::PopupMenu::highlightedTextColourId, p.text.brighter (0.4f) },
-        { juce::PopupMenu::highlightedBackgroundColourId, p.highlight.withAlpha (0.5f) },
-        { juce::FileChooserDialogBox::titleTextColourId, p.text },
-        { juce::ComboBox::backgroundColourId, p.backgroundDark.withAlpha (0.66f) },
-        { juce::ComboBox::textColourId, p.text.withBrightness (0.8f) },
-        { juce::ComboBox::outlineColourId, p.highlight },
-        { juce::ComboBox::buttonColourId, p.highlight },
-        { juce::ComboBox::arrowColourId, p.panelLight },
-        { juce::Slider::backgroundColourId, p.backgroundDark },
-        { juce::Slider::thumbColourId, p.background.withBrightness (0.8f) },
-        { juce::Slider::trackColourId, p.background.withBrightness (0.66f) },
-        { juce::Slider::rotarySliderFillColourId, p.panel.brighter (0.4f) },
-        { juce::Slider::rotarySliderOutlineColourId, p.panel.brighter (0.4f) },
-        { juce::Slider::textBoxTextColourId, inTextBox (p.text) },
-        { juce::Slider::textBoxHighlightColourId, inTextBox (p.text) },
-        { juce::Slider::textBoxBackgroundColourId, inTextBox (p.background) },
-        { juce::Slider::textBoxOutlineColourId, inTextBox (p.panelLight) },
-        { juce::AlertWindow::backgroundColourId, p.background },
-        { juce::AlertWindow::textColourId, p.text },
-        { juce::AlertWindow::outlineColourId, p.panelLight },
-        { juce::ProgressBar::backgroundColourId, p.background },
-        { juce::TooltipWindow::backgroundColourId, p.background },
-        { juce::TooltipWindow::textColourId, p.text },
-        { juce::TooltipWindow::outlineColourId, p.text },
-        { juce::HyperlinkButton::textColourId, findColour (Palette::link) },
-        { juce::ListBox::backgroundColourId, p.backgroundDark },
-        { juce::ListBox::outlineColourId, p.highlight },
-        { juce::ListBox::textColourId, p.text },
-        { juce::KeyboardComponentBase::upDownButtonBackgroundColourId, p.panel },
-        { juce::KeyboardComponentBase::upDownButtonArrowColourId, p.text },
-        { juce::FileSearchPathListComponent::backgroundColourId, p.panelLight },
-        { juce::MidiKeyboardComponent::whiteNoteColourId, p.panelLight.withBrightness (0.75f) },
-        { juce::MidiKeyboardComponent::blackNoteColourId, p.panelLight.withBrightness (0.1f) },
-        { juce::MidiKeyboardComponent::keySeparatorLineColourId, p.backgroundDark.withAlpha (0.5f) },
-        { juce::MidiKeyboardComponent::shadowColourId, p.backgroundDark.withAlpha (0.5f) },
-        { juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, p.accent.withAlpha (0.4f) },
-        { juce::MidiKeyboardComponent::keyDownOverlayColourId, p.accent.withAlpha (0.7f) },
-        { juce::ResizableWindow::backgroundColourId, p.panelLight },
-        { juce::DocumentWindow::textColourId, p.text },
-        { juce::TabbedComponent::backgroundColourId, none },
-        { juce::TabbedComponent::outlineColourId, none },
-        { juce::TabbedButtonBar::tabOutlineColourId, p.panel },
-        { juce::TabbedButtonBar::tabTextColourId, p.text },
-        { juce::TabbedButtonBar::frontOutlineColourId, p.panel.withMultipliedBrightness (1.3f) },
-        { juce::TabbedButtonBar::frontTextColourId, p.accent } });
+    setColours (*this, { { juce::TextButton::buttonColourId, p.panelLight.withAlpha (0.5f) },
+                         { juce::TextButton::buttonOnColourId, p.panelLight },
+                         { juce::TextButton::textColourOffId, p.text },
+                         { juce::TextButton::textColourOnId, p.text.withMultipliedBrightness (1.3f) },
+                         { juce::TextEditor::backgroundColourId, p.background },
+                         { juce::TextEditor::textColourId, p.text },
+                         { juce::TextEditor::highlightColourId, p.text.withAlpha (0.4f) },
+                         { juce::TextEditor::highlightedTextColourId, p.text },
+                         { juce::TextEditor::outlineColourId, p.panelLight },
+                         { juce::TextEditor::focusedOutlineColourId, p.highlight },
+                         { juce::CaretComponent::caretColourId, p.text },
+                         { juce::Label::backgroundColourId, none },
+                         { juce::Label::outlineColourId, none },
+                         { juce::Label::textColourId, p.text },
+                         { juce::ScrollBar::backgroundColourId, none },
+                         { juce::ScrollBar::trackColourId, none },
+                         { juce::ScrollBar::thumbColourId, p.panelLight },
+                         { juce::TreeView::backgroundColourId, p.panel },
+                         { juce::TreeView::selectedItemBackgroundColourId, p.panelLight },
+                         { juce::TreeView::oddItemsColourId, p.panel.withRotatedHue (0.02f) },
+                         { juce::TreeView::evenItemsColourId, p.panel.withRotatedHue (-0.02f) },
+                         { juce::DirectoryContentsDisplayComponent::highlightColourId, p.panel },
+                         { juce::DirectoryContentsDisplayComponent::textColourId, p.text.withBrightness (0.8f) },
+                         { juce::PopupMenu::backgroundColourId, p.backgroundDark.withAlpha (0.99f) },
+                         { juce::PopupMenu::textColourId, p.text },
+                         { juce::PopupMenu::headerTextColourId, p.text.brighter (0.4f) },
+                         { juce::PopupMenu::highlightedTextColourId, p.text.brighter (0.4f) },
+                         { juce::PopupMenu::highlightedBackgroundColourId, p.highlight.withAlpha (0.5f) },
+                         { juce::FileChooserDialogBox::titleTextColourId, p.text },
+                         { juce::ComboBox::backgroundColourId, p.backgroundDark.withAlpha (0.66f) },
+                         { juce::ComboBox::textColourId, p.text.withBrightness (0.8f) },
+                         { juce::ComboBox::outlineColourId, p.highlight },
+                         { juce::ComboBox::buttonColourId, p.highlight },
+                         { juce::ComboBox::arrowColourId, p.panelLight },
+                         { juce::Slider::backgroundColourId, p.backgroundDark },
+                         { juce::Slider::thumbColourId, p.background.withBrightness (0.8f) },
+                         { juce::Slider::trackColourId, p.background.withBrightness (0.66f) },
+                         { juce::Slider::rotarySliderFillColourId, p.panel.brighter (0.4f) },
+                         { juce::Slider::rotarySliderOutlineColourId, p.panel.brighter (0.4f) },
+                         { juce::Slider::textBoxTextColourId, inTextBox (p.text) },
+                         { juce::Slider::textBoxHighlightColourId, inTextBox (p.text) },
+                         { juce::Slider::textBoxBackgroundColourId, inTextBox (p.background) },
+                         { juce::Slider::textBoxOutlineColourId, inTextBox (p.panelLight) },
+                         { juce::AlertWindow::backgroundColourId, p.background },
+                         { juce::AlertWindow::textColourId, p.text },
+                         { juce::AlertWindow::outlineColourId, p.panelLight },
+                         { juce::ProgressBar::backgroundColourId, p.background },
+                         { juce::TooltipWindow::backgroundColourId, p.background },
+                         { juce::TooltipWindow::textColourId, p.text },
+                         { juce::TooltipWindow::outlineColourId, p.text },
+                         { juce::HyperlinkButton::textColourId, findColour (Palette::link) },
+                         { juce::ListBox::backgroundColourId, p.backgroundDark },
+                         { juce::ListBox::outlineColourId, p.highlight },
+                         { juce::ListBox::textColourId, p.text },
+                         { juce::KeyboardComponentBase::upDownButtonBackgroundColourId, p.panel },
+                         { juce::KeyboardComponentBase::upDownButtonArrowColourId, p.text },
+                         { juce::FileSearchPathListComponent::backgroundColourId, p.panelLight },
+                         { juce::MidiKeyboardComponent::whiteNoteColourId, p.panelLight.withBrightness (0.75f) },
+                         { juce::MidiKeyboardComponent::blackNoteColourId, p.panelLight.withBrightness (0.1f) },
+                         { juce::MidiKeyboardComponent::keySeparatorLineColourId, p.backgroundDark.withAlpha (0.5f) },
+                         { juce::MidiKeyboardComponent::shadowColourId, p.backgroundDark.withAlpha (0.5f) },
+                         { juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, p.accent.withAlpha (0.4f) },
+                         { juce::MidiKeyboardComponent::keyDownOverlayColourId, p.accent.withAlpha (0.7f) },
+                         { juce::ResizableWindow::backgroundColourId, p.panelLight },
+                         { juce::DocumentWindow::textColourId, p.text },
+                         { juce::TabbedComponent::backgroundColourId, none },
+                         { juce::TabbedComponent::outlineColourId, none },
+                         { juce::TabbedButtonBar::tabOutlineColourId, p.panel },
+                         { juce::TabbedButtonBar::tabTextColourId, p.text },
+                         { juce::TabbedButtonBar::frontOutlineColourId, p.panel.withMultipliedBrightness (1.3f) },
+                         { juce::TabbedButtonBar::frontTextColourId, p.accent } });
+}
+
+juce::Colour getPaletteColour (int colourId)
+{
+    const juce::ScopedLock lock (getRecolouringLock());
+    const auto* style = StyleSheet::getDefault();
+    return style != nullptr ? style->findColour (colourId) : juce::Colours::grey;
+}
+
+juce::Path getIconPath (Icon icon)
+{
+    const juce::ScopedLock lock (getRecolouringLock());
+    const auto* drawable = findIcon (icon);
+    return drawable != nullptr ? drawable->getPath() : juce::Path();
 }
 } // namespace spinroll

@@ -10,7 +10,8 @@ class EffectsReferencer;
 /** A pad that sets the first two parameters of an effects chain, or two of its own while it has none. A slider along
     each edge fades away while the pad is played.
 */
-class XY : public ColorShiftingComponent, private juce::ChangeListener
+class XY : public ColorShiftingComponent,
+           private juce::ChangeListener
 {
 public:
     XY();
@@ -47,6 +48,6 @@ private:
     MidiParam ownX { "X" }, ownY { "Y" };
     QM_Slider xSlider { &ownX }, ySlider { &ownY };
     juce::ComponentAnimator animator;
-    juce::Value touched { 0 };
+    juce::Value touched { juce::var (0) };
 };
 } // namespace spinroll
