@@ -9,6 +9,11 @@ GainProcessor::GainProcessor() : InternalPlugin (INTERNAL_PLUGIN_TYPE::gain)
     initParams();
 }
 
+GainProcessor::~GainProcessor()
+{
+    stopLoadThreads();
+}
+
 void GainProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const auto target = juce::Decibels::decibelsToGain (valueOf (gain));

@@ -12,7 +12,7 @@ public:
     enum Param { gain };
 
     GainProcessor();
-    ~GainProcessor() override { stopLoadThreads(); }
+    ~GainProcessor() override;
 
     const juce::String getName() const override { return "Gain"; }
     juce::Component* createNativeUI() override;

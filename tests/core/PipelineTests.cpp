@@ -1,0 +1,249 @@
+#include "core/ProbeProcessor.h"
+#include "effects/tone/GainProcessor.h"
+#include "modulation/MetaMod.h"
+#include "modulation/SeqMod.h"
+
+namespace spinroll::test
+{
+namespace
+{
+float settledOutput (TestHost& host, float input)
+{
+    return host.render (constant (input, 0.25, host.getSampleRate())).back();
+}
+
+/** The meta modulator puts out the value that it is set to. */
+void addSteadyModulator (InternalPlugin& processor, MidiParam& target, float value, float depth)
+{
+    const auto modulator = processor.getOrCreateModForBase (ModType::meta, &target);
+    dynamic_cast<MetaMod&> (*modulator).getMetaParam().updateValue (value, false);
+    target.getParam()->setModScalar (processor.indexOfMod (modulator.get()), depth);
+}
+} // namespace
+
+TEST (RunningRMS, AgreesWithAPlainSlidingWindowHoweverTheSignalIsCut)
+{
+    constexpr int window = 700;
+    auto signal = noise (0.1);
+    std::fill_n (signal.begin() + 1500, 1000, 0.0f);
+    std::ranges::copy (sine (30.0, 0.03), signal.begin() + 3000);
+
+    RunningRMS meter (window);
+    juce::Random random (3);
+
+    for (int done = 0; done < (int) signal.size();)
+    {
+        const auto length = std::min (random.nextBool() ? 1 : random.nextInt (900), (int) signal.size() - done);
+        length == 1 ? meter.addSample (signal[(size_t) done]) : meter.addSamples (signal.data() + done, length);
+        done += length;
+
+        Signal last (signal.begin() + std::max (0, done - window), signal.begin() + done);
+        last.resize (window);
+        ASSERT_NEAR (meter.getCurrentRMS(), rms (last), 1.0e-6) << done;
+        ASSERT_NEAR (meter.getCurrentAverage(), mean (last), 1.0e-6) << done;
+        ASSERT_EQ (meter.getCurrentPeak(), (float) peak (last)) << done;
+    }
+}
+
+TEST (RunningRMS, CountsWhatIsNotFiniteAsSilence)
+{
+    RunningRMS meter (4);
+    const float block[] { 1.0f, NAN, INFINITY, -1.0f };
+    meter.addSamples (block, 4);
+    EXPECT_NEAR (meter.getCurrentRMS(), std::sqrt (0.5), 1.0e-9);
+}
+
+TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
+{
+    ProbeProcessor processor;
+    TestHost host (processor, 44100.0);
+
+    // Two strips in series, each halfway up its ramp of a tenth of a second.
+    EXPECT_NEAR (host.render (constant (1.0f, 0.2, 44100.0))[2205], 0.25f, 0.002f);
+
+    processor.outNode.volume.setParamValue (-6.0f);
+    processor.outNode.pan.setParamValue (-100.0f);
+    const auto panned = host.render (stereo (constant (0.5f, 0.3, 44100.0)));
+    const auto expected = 0.5 * std::pow (10.0, (-6.0 + 6.0 - 3.0 / 0.99) / 20.0);
+    EXPECT_NEAR (channel (panned, 0).back(), expected, 1.0e-4);
+    EXPECT_EQ (channel (panned, 1).back(), 0.0f);
+    EXPECT_NEAR (processor.outNode.getOutputLevel (-1), expected / 2.0, 1.0e-4);
+
+    processor.outNode.mute.setParamValue (1.0f);
+    const auto muted = host.render (constant (0.5f, 0.2, 44100.0));
+    EXPECT_LT (largestStep (muted), 1.0e-3);
+    EXPECT_EQ (muted.back(), 0.0f);
+
+    processor.inNode.solo.setParamValue (1.0f);
+    EXPECT_TRUE (processor.shared->isSoloActive());
+}
+
+TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)
+{
+    ProbeProcessor master (true);
+    TestHost host (master);
+
+    const std::pair<float, float> cases[] { { 1.0f, 1.0f },   { 1.25f, 1.1875f }, { -2.0f, -1.25f },
+                                            { 101.0f, 0.0f }, { NAN, 0.0f },      { 0.5f, 0.5f } };
+
+    for (const auto& [input, expected] : cases)
+        EXPECT_NEAR (settledOutput (host, input), expected, 1.0e-5f) << input;
+
+    EXPECT_NEAR (master.inNode.getOutputLevel (0), 0.5f, 1.0e-4f);
+}
+
+TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
+{
+    ProbeProcessor processor;
+    TestHost host (processor);
+    processor.param (ProbeProcessor::level).setParamValue (3.0f);
+    processor.mix.setParamValue (50.0f);
+    EXPECT_NEAR (settledOutput (host, 0.1f), 0.3f, 1.0e-5f);
+
+    processor.appliesOwnMix = true;
+    EXPECT_NEAR (settledOutput (host, 0.1f), 0.2f, 1.0e-5f);
+
+    processor.enabled.setParamValue (0.0f);
+    EXPECT_NEAR (settledOutput (host, 0.1f), 0.1f, 1.0e-5f);
+}
+
+TEST (Pipeline, AllocatesNothingUnderMidiModulationAndOddBlocks)
+{
+    ProbeProcessor master (true);
+    master.getOrCreateModForBase (ModType::lfo, &master.param (ProbeProcessor::level));
+    master.param (ProbeProcessor::depth).mapMidiCommand ({ juce::MidiMessage::controllerEvent (1, 7, 0), juce::String() });
+
+    TestHost host (master);
+    host.setBlockSizes ({ 512, 0, 1, 441, 2000 });
+    host.renderSilence (0.1);
+    host.takeAllocationCount();
+
+    const juce::uint8 longMessage[40] {};
+
+    for (int value = 0; value < 20; ++value)
+    {
+        host.addMidi (juce::MidiMessage::controllerEvent (1, 7, value), value * 100);
+        host.addMidi (juce::MidiMessage::programChange (1, value), value * 100);
+        host.addMidi (juce::MidiMessage::createSysExMessage (longMessage, sizeof (longMessage)), value * 100);
+    }
+
+    EXPECT_TRUE (allFinite (host.render (noise (0.5))));
+    EXPECT_EQ (host.takeAllocationCount(), 0);
+    EXPECT_TRUE (master.shared->getRecentNotes().getMessages().front().isSysEx());
+}
+
+TEST (Pipeline, TheTransportFollowsTheHostOrRunsFreelyAndMembersNeverGetTheHostsPlayHead)
+{
+    ProbeProcessor master (true), member;
+    auto& transport = master.shared->getTransport();
+
+    {
+        TestHost host (master, 48000.0, 480);
+        host.getPlayHead().timeSignature = { 3, 4 };
+        host.getPlayHead().ppq = 4.75;
+        host.renderSilence (0.01);
+        EXPECT_EQ (transport.getCurrentSixteenth(), 3);
+        EXPECT_EQ (transport.getCurrentBeat(), 2);
+        EXPECT_EQ (master.shared->getMeasureLengthSamples(), 72000);
+
+        master.syncToHost = false;
+        host.renderSilence (0.5);
+        EXPECT_NEAR (transport.getPpqPosition(), 5.75, 1.0e-9);
+
+        member.setPlayHead (&host.getPlayHead());
+    }
+
+    master.setPlayHead (nullptr);
+    member.setPlayHead (nullptr);
+    EXPECT_EQ (master.getPlayHead(), nullptr);
+    EXPECT_EQ (member.getPlayHead(), &transport);
+}
+
+TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)
+{
+    ProbeProcessor effect;
+    effect.processesMods = true;
+    auto& depth = effect.param (ProbeProcessor::depth);
+    depth.setParamValue (20.0f);
+    depth.setRange (0.0f, 60.0f);
+    TestHost host (effect);
+    host.setBlockSizes ({ 4000 });
+
+    addSteadyModulator (effect, depth, 1.0f, 0.25f);
+    host.renderSilence (0.3);
+    EXPECT_NEAR (depth.getParamValue(), 45.0f, 1.0e-3f);
+    EXPECT_NEAR (depth.getValue(), 0.2f, 1.0e-6f);
+
+    depth.getParam()->setModScalar (0, 1.0f);
+    host.renderSilence (0.1);
+    EXPECT_EQ (depth.getParamValue(), 60.0f);
+
+    effect.removeMod (0);
+    host.renderSilence (0.1);
+    EXPECT_EQ (depth.getParamValue(), 20.0f);
+}
+
+TEST (Modulators, TakeTheirDepthsAlongWhenTheyMove)
+{
+    ProbeProcessor processor;
+    auto& value = *processor.param (ProbeProcessor::depth).getParam();
+    const auto depthOf = [&] (const auto& modulator) { return value.getModScalar (processor.indexOfMod (modulator.get())); };
+
+    const auto midi = processor.addMod (ModType::midi);
+    value.setModScalar (1, 0.5f);
+    const auto envelope = processor.addMod (ModType::adsr);
+    EXPECT_EQ (processor.indexOfMod (midi.get()), 2);
+    EXPECT_EQ (depthOf (envelope), 0.0f);
+
+    value.setModScalar (1, 0.25f);
+    processor.removeMod (0);
+    EXPECT_EQ (depthOf (midi), 0.5f);
+    EXPECT_EQ (depthOf (envelope), 0.25f);
+    EXPECT_EQ (value.getModScalar (2), 0.0f);
+
+    envelope->setFixed (true);
+    processor.setMod (0, ModType::lfo);
+    EXPECT_EQ (processor.getMod (0), envelope);
+    EXPECT_EQ (processor.addMod ((ModType) 9), nullptr);
+}
+
+TEST (Gestures, EngageTheProcessorInLiveModeAndStartARecordingWhenAsked)
+{
+    ProbeProcessor processor;
+    auto& level = processor.param (ProbeProcessor::level);
+    auto& depth = processor.param (ProbeProcessor::depth);
+    processor.setLiveMode (true);
+    processor.enabled.setParamValue (0.0f);
+
+    level.startGesture();
+    processor.setRecordMods (true);
+    depth.startGesture();
+    level.endGesture();
+    EXPECT_TRUE (processor.enabled.isOn());
+    depth.endGesture();
+    EXPECT_FALSE (processor.enabled.isOn());
+
+    const auto modulator = processor.getMod (0);
+    EXPECT_TRUE (dynamic_cast<SeqMod&> (*modulator).isRecording());
+    EXPECT_EQ (depth.getParam()->getModScalar (0), 1.0f);
+    processor.setRecordMods (false);
+    EXPECT_FALSE (dynamic_cast<SeqMod&> (*modulator).isRecording());
+}
+
+TEST (GainEffect, RunsAtItsDecibelsAlsoWhenItsModulatorsRun)
+{
+    const auto effect = InternalPlugin::CreatePluginInstance (INTERNAL_PLUGIN_TYPE::gain);
+    effect->processesMods = true;
+    TestHost host (*effect);
+    EXPECT_NEAR (settledOutput (host, 0.5f), 0.5f, 1.0e-5f);
+
+    for (const auto& [decibels, factor] : { std::pair { 24.0f, 15.849f }, { -100.0f, 0.0f } })
+    {
+        effect->param (GainProcessor::gain).setParamValue (decibels);
+        EXPECT_NEAR (settledOutput (host, 1.0f), factor, 1.0e-3f);
+    }
+
+    EXPECT_EQ (InternalPlugin::CreatePluginInstance (INTERNAL_PLUGIN_TYPE::limiter), nullptr);
+}
+
+} // namespace spinroll::test

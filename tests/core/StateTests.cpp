@@ -1,0 +1,244 @@
+#include "core/ProbeProcessor.h"
+#include "modulation/AutoMod.h"
+#include "support/SafeFiles.h"
+
+namespace spinroll::test
+{
+namespace
+{
+using Probe = ProbeProcessor;
+
+juce::MemoryBlock stateWithLevel (float level)
+{
+    Probe source;
+    source.param (Probe::level).setParamValue (level);
+    return stateOf (source);
+}
+
+juce::MemoryBlock mutate (juce::MemoryBlock data, juce::Random& random)
+{
+    if (random.nextInt (4) == 0)
+        data.setSize ((size_t) random.nextInt ((int) data.getSize()));
+
+    for (auto count = random.nextInt (4); count > 0 && ! data.isEmpty(); --count)
+        data[random.nextInt ((int) data.getSize())] = (char) random.nextInt (256);
+
+    return data;
+}
+} // namespace
+
+TEST (State, ComesBackWithNoAudioRunningAndRespectsTheSaveModes)
+{
+    Probe source;
+
+    for (auto* parameter : source.getParams())
+        parameter->setParamValue (2.0f);
+
+    source.outNode.volume.setParamValue (-3.0f);
+    source.setNumMods (10);
+    source.setMod (9, ModType::adsr);
+    source.param (Probe::depth).getParam()->setModScalar (9, 0.5f);
+
+    Probe fromHost;
+    restore (fromHost, stateOf (source));
+    fromHost.waitUntilIdle();
+    EXPECT_EQ (fromHost.valueOf (Probe::level), 2.0f);
+    EXPECT_EQ (fromHost.valueOf (Probe::hostOnly), 2.0f);
+    EXPECT_EQ (fromHost.valueOf (Probe::settingsOnly), 0.0f);
+    EXPECT_EQ (fromHost.outNode.volume.getParamValue(), -3.0f);
+    EXPECT_EQ (fromHost.getMod (9)->getType(), ModType::adsr);
+    EXPECT_EQ (fromHost.param (Probe::depth).getParam()->getModScalar (9), 0.5f);
+
+    // What is saved for a preset is no host state, although it started as one.
+    Probe fromPreset;
+    fromPreset.LoadVar (fromHost.SaveVar (false));
+    fromPreset.waitUntilIdle();
+    EXPECT_EQ (fromPreset.valueOf (Probe::level), 2.0f);
+    EXPECT_EQ (fromPreset.valueOf (Probe::hostOnly), 0.0f);
+}
+
+TEST (State, AnOlderOneHasFourModulatorsWhoseKindsAreToldByTheirContent)
+{
+    Probe processor;
+    juce::MemoryBlock data;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<Probe1><Level value='3'/><mod0><Attack/></mod0><mod2><Steps/></mod2></Probe1>"), data);
+
+    restore (processor, data);
+    processor.waitUntilIdle();
+    EXPECT_EQ (processor.valueOf (Probe::level), 3.0f);
+    ASSERT_EQ (processor.getNumMods(), 4);
+    EXPECT_EQ (processor.getMod (0)->getType(), ModType::adsr);
+    EXPECT_EQ (processor.getMod (2)->getType(), ModType::sequencer);
+    EXPECT_EQ (processor.SaveXml (true)->getChildByName ("Level")->getDoubleAttribute ("value"), 3.0);
+}
+
+TEST (State, WhileItLoadsTheOutputIsDryAndASaveGivesItBack)
+{
+    juce::WaitableEvent loadMayEnd;
+    Probe master (true);
+    master.param (Probe::level).setParamValue (4.0f);
+    master.onLoad = [&] { loadMayEnd.wait(); };
+
+    TestHost host (master, defaultRate, 32768);
+    host.render (constant (0.1f, 2.0));
+    host.setBlockSizes ({ 64 });
+
+    const auto state = stateWithLevel (2.0f);
+    restore (master, state);
+    EXPECT_EQ (stateOf (master), state);
+
+    const auto fadeOut = host.render (constant (0.1f, 0.06));
+    EXPECT_NEAR (fadeOut.front(), 0.4f, 1.0e-4f);
+    EXPECT_NEAR (fadeOut[480], 0.1f + 0.3f * 0.1f, 2.0e-3f); // a fifth of the way down is -20 dB
+    EXPECT_LT (largestStep (fadeOut), 2.0e-3);
+    EXPECT_TRUE (master.isLoading());
+    EXPECT_EQ (host.render (constant (0.1f, 0.1)).back(), 0.1f);
+    EXPECT_EQ (stateOf (master), state);
+
+    loadMayEnd.signal();
+    master.waitUntilIdle();
+    const auto fadeIn = host.render (constant (0.1f, 0.06));
+    EXPECT_LT (largestStep (fadeIn), 2.0e-3);
+    EXPECT_NEAR (fadeIn.back(), 0.2f, 1.0e-5f);
+}
+
+TEST (State, AMemberLoadsWithItsOwnerAndLeavesTheOwnersPropertiesAlone)
+{
+    Probe source, target;
+    source.member = std::make_unique<Probe>();
+    target.member = std::make_unique<Probe>();
+    source.setNumMods (6);
+    source.member->param (Probe::depth).setParamValue (42.0f);
+    source.member->setMetaProperty ("numOfMods", 1);
+    source.member->setMetaProperty ("title", "Inner");
+
+    restore (target, stateOf (source));
+    target.waitUntilIdle();
+    EXPECT_EQ (target.member->valueOf (Probe::depth), 42.0f);
+    EXPECT_EQ (target.member->getMetaProperty ("title"), "Inner");
+    EXPECT_EQ (target.getNumMods(), 6);
+}
+
+TEST (State, RestoresAndSavesFromTwoThreadsWhileAudioRunsAndTheLastOneWins)
+{
+    const juce::MemoryBlock states[] { stateWithLevel (0.5f), stateWithLevel (2.0f) };
+    Probe master (true);
+    TestHost host (master, defaultRate, 128);
+    AudioThread audio (host, stereo (sine (440.0, 0.1)), AudioThread::Pace::flatOut);
+
+    const auto churn = [&]
+    {
+        for (int round = 0; round < 30; ++round)
+        {
+            restore (master, states[round % 2]);
+
+            while (round % 3 == 0 && master.isBusy())
+                std::this_thread::yield();
+
+            EXPECT_FALSE (stateOf (master).isEmpty());
+        }
+    };
+
+    std::thread other (churn);
+    churn();
+    other.join();
+
+    restore (master, stateWithLevel (1.5f));
+    master.waitUntilIdle();
+    EXPECT_EQ (master.valueOf (Probe::level), 1.5f);
+    EXPECT_TRUE (audio.wasAlwaysFinite());
+}
+
+TEST (State, DamagedDataChangesNothingOrLoadsButNeverCrashes)
+{
+    Probe processor;
+    TestHost host (processor);
+    processor.param (Probe::level).setParamValue (3.0f);
+    const auto state = stateWithLevel (1.0f);
+
+    const char endlessChildren[] { 'A', 0, 0, 4, -1, -1, -1, 127 };
+    juce::MemoryBlock endlessNesting;
+
+    for (int level = 0; level < 100000; ++level)
+        endlessNesting.append ("A\0\0\1\1", 5);
+
+    for (const auto& data : { juce::MemoryBlock(), juce::MemoryBlock (state.getData(), state.getSize() / 2),
+                              juce::MemoryBlock (endlessChildren, sizeof (endlessChildren)), endlessNesting })
+    {
+        restore (processor, data);
+        EXPECT_FALSE (processor.isBusy());
+        EXPECT_EQ (processor.valueOf (Probe::level), 3.0f);
+    }
+
+    juce::Random random (11);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        restore (processor, mutate (state, random));
+        processor.waitUntilIdle();
+    }
+
+    EXPECT_TRUE (allFinite (host.render (noise (0.1))));
+}
+
+TEST (Settings, SurviveAnInstanceThatIsDestroyedAtOnceAndAStateThatArrivesMeanwhile)
+{
+    const auto state = stateWithLevel (2.0f);
+
+    {
+        Probe master (true);
+        master.param (Probe::settingsOnly).setParamValue (7.0f);
+        master.param (Probe::depth).setInverted (true);
+        master.setFavorite (3, "Mine");
+    }
+
+    for (int round = 0; round < 10; ++round)
+        Probe().setAsMasterProcessor (true);
+
+    Probe master;
+    master.setAsMasterProcessor (true);
+    restore (master, state);
+    master.waitUntilIdle();
+
+    EXPECT_EQ (master.valueOf (Probe::settingsOnly), 7.0f);
+    EXPECT_EQ (master.valueOf (Probe::level), 2.0f);
+    EXPECT_TRUE (master.param (Probe::depth).isInverted());
+    EXPECT_EQ (master.getFavorite (3), "Mine");
+}
+
+TEST (Settings, ADamagedFileOrAFolderInItsPlaceIsReplaced)
+{
+    const auto file = MySharedData::getSettingsFile ("Probe 1");
+    file.getChildFile ("inside").create();
+    Probe (true).setFavorite (0, "Kept");
+
+    juce::MemoryBlock good;
+    ASSERT_TRUE (file.loadFileAsData (good));
+    juce::Random random (5);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto damaged = mutate (good, random);
+        file.replaceWithData (damaged.getData(), damaged.getSize());
+        Probe (true).setFavorite (0, "Again");
+        EXPECT_EQ (readTreeFromFile (file)["favorite0"], "Again");
+    }
+}
+
+TEST (SafeFiles, AFailedWriteKeepsTheOldFileAndNamesStayInsideTheirFolder)
+{
+    const auto file = homeFolder().getChildFile ("take/file");
+    ASSERT_TRUE (writeFileSafely (file, [] (auto& out) { return out.writeText ("old", false, false, nullptr); }));
+    EXPECT_FALSE (writeFileSafely (file, [] (auto& out) { return ! out.writeText ("new", false, false, nullptr); }));
+    EXPECT_EQ (file.loadFileAsString(), "old");
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    for (const auto* name : { "../x", "a/../../x", "/etc/x", "~/x", "..\\x", "..", "" })
+    {
+        EXPECT_EQ (getFileInside (homeFolder(), name), juce::File()) << name;
+        EXPECT_EQ (homeFolder().getChildFile (makeSafeFileName (name)).getParentDirectory(), homeFolder()) << name;
+    }
+}
+
+} // namespace spinroll::test

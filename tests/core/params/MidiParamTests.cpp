@@ -1,0 +1,213 @@
+#include "core/ProbeProcessor.h"
+
+namespace spinroll::test
+{
+namespace
+{
+struct HostEars : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float value) override { values.push_back (value); }
+    void parameterGestureChanged (int, bool starting) override { gestures.push_back (starting); }
+
+    std::vector<float> values;
+    std::vector<bool> gestures;
+};
+
+juce::ValueTree sceneOf (const MidiParam& parameter, juce::ValueTree parent = juce::ValueTree ("scene"))
+{
+    parameter.saveScene (parent);
+    return parent;
+}
+} // namespace
+
+TEST (Quantization, MovesLengthsOntoEachGrid)
+{
+    using namespace BeatQuantizations;
+
+    const std::tuple<double, Beat, double> cases[] {
+        { 0.3, straight, 0.25 },    { -0.3, straight, -0.25 }, { 0.003, straight, 0.0 }, { 1.5, dotted, 1.5 },
+        { 0.3, dotted, 0.375 },     { 0.3, triplets, 1.0 / 3 }, { 0.3, common, 1.0 / 3 }, { 0.38, common, 0.375 },
+        { 0.45, common, 0.5 },      { 3.7, evens, 4.0 },       { 4.2, evens, 6.0 },      { 4.2, nextEvens, 4.0 },
+        { 7.3, fives, 6.0 },        { -1.3, magnitude, 1.3 },  { 0.0, intOrReciprocal, 0.0 }, { 2.6, allInts, 3.0 },
+    };
+
+    for (const auto& [input, kind, expected] : cases)
+        EXPECT_NEAR (Q_Functions::Quantize (input, kind), expected, 1.0e-9) << input << " by kind " << kind;
+}
+
+TEST (Quantization, MovesPitchesUpToTheNextDegreeOfTheScale)
+{
+    const std::tuple<float, int, float> cases[] { { 1.5f, 0, 2.0f },  { 4.9f, 0, 4.0f }, { 6.0f, 0, 7.0f }, { 12.2f, 0, 12.0f },
+                                                  { -0.5f, 0, 0.0f }, { 0.0f, 2, 1.0f }, { -6.0f, 0, -5.0f } };
+
+    for (const auto& [input, key, expected] : cases)
+        EXPECT_EQ (Q_Functions::quantizeToScale (input, MusicalScales::major, key), expected) << input;
+}
+
+TEST (MidiParam, WholeNumbersSurviveTheWayThroughAPositionButFractionsAreCut)
+{
+    MidiParam steps ({ .id = "Steps", .end = 100.0f, .integer = true });
+
+    for (int step = 0; step <= 100; ++step)
+    {
+        steps.updateValue ((float) step / 100.0f, false);
+        EXPECT_EQ (steps.getParamValue(), (float) step);
+    }
+
+    steps.updateValue (0.057f, false);
+    EXPECT_EQ (steps.getParamValue(), 5.0f);
+    EXPECT_EQ (steps.getNumSteps(), 101);
+}
+
+TEST (MidiParam, KeepsItsValueInUnitsWhenItsSkewRangeOrQuantisationChanges)
+{
+    MidiParam gain ("Gain");
+    gain.setRange (-100.0f, 24.0f);
+    gain.setSkewFactorFromMidPoint (0.0);
+    EXPECT_NEAR (gain.getValue(), 0.5f, 1.0e-5f);
+
+    gain.setMaxRange (-12.0f, 12.0f);
+    gain.getParam()->applyModulation();
+    EXPECT_EQ (gain.getParamValue(), 0.0f);
+
+    MidiParam length ({ .id = "Length", .end = 20.0f, .value = 10.0f });
+    length.setBeatQuant (BeatQuantizations::straight);
+    EXPECT_EQ (length.getParamValue(), 4.0f);
+    EXPECT_EQ (length.getValue(), 1.0f);
+    EXPECT_EQ (length.getUnits(), "meas");
+}
+
+TEST (MidiParam, InversionMirrorsTheHostsViewAndSurvivesSceneAndRangeChanges)
+{
+    MidiParam fader ("Fader");
+    fader.setInverted (true);
+    fader.updateValue (0.2f, true);
+    EXPECT_NEAR (fader.getParamValue(), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (fader.getValue(), 0.2f, 1.0e-6f);
+
+    const auto scene = sceneOf (fader);
+    fader.setRange (0.0f, 2.0f);
+    EXPECT_NEAR (fader.getParamValue(), 0.8f, 1.0e-6f);
+
+    MidiParam restored ("Fader");
+    restored.setInverted (true);
+    restored.loadScene (scene);
+    EXPECT_NEAR (restored.getParamValue(), 0.8f, 1.0e-6f);
+}
+
+TEST (MidiParam, TellsTheHostOfOwnAndLinkedChangesButDoesNotEchoTheHosts)
+{
+    HostEars host;
+    ProbeProcessor processor;
+    auto& depth = processor.param (ProbeProcessor::depth);
+    MidiParam alias ("Other", depth);
+    depth.addListener (&host);
+
+    depth.setValue (0.1f);
+    deliverMessages();
+    EXPECT_TRUE (host.values.empty());
+    EXPECT_FLOAT_EQ (alias.getParamValue(), 10.0f);
+
+    alias.setParamValue (25.0f);
+    deliverMessages();
+    EXPECT_EQ (host.values, std::vector { 0.25f });
+    EXPECT_EQ (alias.getName(), "Depth");
+}
+
+TEST (MidiParam, GesturesReachTheHostBalancedByEitherWay)
+{
+    for (const auto direct : { true, false })
+    {
+        SCOPED_TRACE (direct);
+        HostEars host;
+        ProbeProcessor processor;
+        auto& depth = processor.param (ProbeProcessor::depth);
+        MidiParam alias ("Other", depth);
+        depth.addListener (&host);
+        DawSupportsSyncAutomation = direct;
+
+        depth.startGesture();
+        depth.startGesture();
+        depth.setParamValue (3.0f);
+        alias.endGesture();
+
+        EXPECT_EQ (host.gestures.size(), direct ? 2u : 0u);
+        EXPECT_TRUE (waitUntil ([&] { return host.gestures == std::vector { true, false }; }));
+        DawSupportsSyncAutomation = true;
+    }
+}
+
+TEST (MidiParam, ASceneBringsBackRangeQuantisationAndEveryDepthAndForgetsALiftedLimit)
+{
+    const auto make = []
+    {
+        auto parameter = std::make_unique<MidiParam> (ParamSpec { .id = "Pitch 1", .start = -24.0f, .end = 24.0f, .defaultValue = 12.0f });
+        parameter->setQProps (QuantizeType::pitch, { -24.0f, 24.0f });
+        return parameter;
+    };
+
+    const auto source = make(), target = make();
+    source->setPitchQuant (MusicalScales::major);
+    source->setRange (-12.0f, 12.0f);
+    source->setParamValue (7.0f);
+    source->getParam()->setModScalar (11, -0.5f);
+
+    auto scene = sceneOf (*source);
+    target->loadScene (scene);
+    EXPECT_EQ (target->getParamValue(), 7.0f);
+    EXPECT_EQ (target->getParam()->getPitchQuant(), MusicalScales::major);
+    EXPECT_EQ (target->getCurrentRange().end, 12.0f);
+    EXPECT_EQ (target->getParam()->getModScalar (11), -0.5f);
+
+    source->setRange (-24.0f, 24.0f);
+    target->loadScene (sceneOf (*source, scene));
+    EXPECT_EQ (target->getCurrentRange().end, 24.0f);
+
+    const auto fresh = make();
+    fresh->loadScene (juce::ValueTree ("empty"));
+    EXPECT_EQ (fresh->getParamValue(), 12.0f);
+}
+
+TEST (RealTimePoints, RampToEachPointAndThenHeadForTheCurrentValue)
+{
+    MidiParam fader ("Fader");
+    auto& value = *fader.getParam();
+    value.setRealTime (true);
+
+    fader.updateValue (1.0f, false, 2.0);
+    const auto* curve = value.buildAutomationCurve (64, 48000);
+    EXPECT_EQ (curve[1], 0.0f);
+    EXPECT_NEAR (curve[2], 1.0f / 24.0f, 1.0e-6f);
+    EXPECT_EQ (curve[25], 1.0f);
+
+    // The second of two moves between blocks gets no point of its own.
+    fader.updateValue (0.0f, false);
+    fader.updateValue (0.5f, false);
+    EXPECT_EQ (value.getRealTimePoints().size(), 1);
+    EXPECT_EQ (value.buildAutomationCurve (64, 48000)[63], 0.5f);
+}
+
+TEST (ObjectWithParamArray, MirrorsAnotherListWithoutItsEnabledAndLetsGoOfTheOneBefore)
+{
+    ObjectWithParamArray mirror, first, second;
+
+    for (const auto* name : { "Gain", "Mix", "Tone" })
+        first.addParam (name);
+
+    for (const auto* name : { "Enabled", "Drive", "Size" })
+        second.addParam (name);
+
+    mirror.linkToOtherParamArray (&first);
+    mirror.linkToOtherParamArray (&second);
+
+    for (auto* parameter : mirror.getParams())
+        parameter->setParamValue (1.0f);
+
+    EXPECT_EQ (mirror.param (0).getName(), "Drive");
+    EXPECT_EQ (second.valueOf (0), 0.0f);
+    EXPECT_EQ (second.valueOf (2), 1.0f);
+    EXPECT_EQ (first.valueOf (2), 0.0f);
+    EXPECT_EQ (mirror.getMidiParam (40)->getName(), "Parameter40");
+}
+
+} // namespace spinroll::test
