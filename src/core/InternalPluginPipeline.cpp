@@ -59,6 +59,21 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
                 sample = softClip (sample);
 }
 
+/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& midi, juce::MidiBuffer& scratch,
+                    int numSamples)
+{
+    constexpr int noteMessageSize = 3;
+
+    for (const auto event : midi)
+        if (event.numBytes == noteMessageSize)
+            keyboard.processNextMidiEvent (event.getMessage());
+
+    scratch.clear();
+    keyboard.processNextMidiBuffer (scratch, 0, numSamples, true);
+    midi.addEvents (scratch, 0, -1, 0);
+}
+
 void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<float>& destination) noexcept
 {
     const auto numSources = juce::jmin (2, processed.getNumChannels());
@@ -80,7 +95,8 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
     setRateAndBufferSizeDetails (sampleRate, blockSize);
 
     for (auto* buffer : { &workingBuffer, &dryBuffer })
-        buffer->setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()), blockHeadroom * blockSize);
+        buffer->setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                         blockHeadroom * blockSize);
 
     dryBuffer.clear();
     blockMidi.ensureSize (midiBytesReserved);
@@ -125,7 +141,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     const auto startTicks = juce::Time::getHighResolutionTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    mergeKeyboard (keyboardState, midi, blockMidi, numSamples);
 
     if (isMaster)
     {

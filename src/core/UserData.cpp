@@ -37,15 +37,18 @@ void UserData::loadUserData()
     if (! userFile.create() || ! userFile.loadFileAsData (content))
         return;
 
-    if (std::exchange (contentOfFile, content) == content)
+    if (contentOfFile == content)
         return;
+
+    contentOfFile = content;
 
     // The tree keeps its identity, because the service clients refer to it.
     const juce::ScopedValueSetter loading (userDataLoading, true);
     const auto stored = readTreeFromData (content.getData(), content.getSize());
     userData.copyPropertiesAndChildrenFrom (stored.isValid() ? stored : juce::ValueTree (userData.getType()), nullptr);
 
-    if (const auto path = userData[directoryKey].toString(); juce::File::isAbsolutePath (path) && juce::File (path).exists())
+    if (const auto path = userData[directoryKey].toString();
+        juce::File::isAbsolutePath (path) && juce::File (path).exists())
         directory = path;
 }
 
@@ -176,7 +179,9 @@ juce::Rectangle<int> UserData::getSavedBounds (const juce::String& windowName)
 void UserData::setSavedBounds (const juce::String& windowName, juce::Rectangle<int> bounds)
 {
     const juce::ScopedLock guard (userLock);
-    getWindowNode (windowName).setProperty (widthKey, bounds.getWidth(), nullptr).setProperty (heightKey, bounds.getHeight(), nullptr);
+    getWindowNode (windowName)
+        .setProperty (widthKey, bounds.getWidth(), nullptr)
+        .setProperty (heightKey, bounds.getHeight(), nullptr);
 }
 
 juce::File UserData::getDirectory() const
