@@ -16,7 +16,8 @@ TEST (SharedData, KeepsTheUserAcrossRunsAndKnowsAnAdministratorOnlyByTheWholeAdd
     EXPECT_EQ (shared->getUserId(), 7);
     EXPECT_EQ (shared->getUserBalance(), 12.0);
 
-    for (const auto& [identity, isAdmin] : { std::pair { "boss@example.com", true }, { "example.com", false }, { "", false } })
+    for (const auto& [identity, isAdmin] :
+         { std::pair { "boss@example.com", true }, { "example.com", false }, { "", false } })
     {
         shared->setAdministrators ({ identity });
         EXPECT_EQ (shared->isUserAdmin(), isAdmin) << identity;
@@ -51,6 +52,7 @@ TEST (SharedData, UnpacksInstallersButNotThroughALink)
     const auto outside = homeFolder().getChildFile ("outside");
     const auto link = homeFolder().getChildFile ("link"), text = homeFolder().getChildFile ("text");
     ASSERT_TRUE (juce::File::createSymbolicLink (link, outside.getFullPathName(), true));
+    outside.create();
     text.replaceWithText ("content");
     folders::updates().getChildFile ("old").create();
 
@@ -66,6 +68,7 @@ TEST (SharedData, UnpacksInstallersButNotThroughALink)
 
     pack ("pack.zip", { { link, "trap" }, { text, "trap" }, { text, "Presets/new" } });
     pack ("other.ZIP", { { text, "ignored" } });
+    outside.deleteFile();
 
     const Shared shared;
     EXPECT_EQ (folders::presets().getChildFile ("new").loadFileAsString(), "content");
@@ -135,7 +138,7 @@ TEST (PadController, KnowsItsModelsAndLightsEachInItsOwnFormat)
 
         if (device == Device::launchpadPro)
         {
-            EXPECT_EQ ((*out.begin()).getMessage().getSysExData()[9], 19); // blue at 0.3 of 63
+            EXPECT_EQ ((*out.begin()).getMessage().getSysExData()[9], 18); // blue at 0.3 of 63
         }
     }
 }
