@@ -25,7 +25,9 @@ struct Scratch
                 source.setSample (channel, i, random.nextFloat() - 0.5f);
 
         for (size_t i = 0; i < speeds.size(); ++i)
-            speeds[i] = fastestSpeed * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (speeds.size()));
+            speeds[i] = fastestSpeed
+                        * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i)
+                                    / static_cast<float> (speeds.size()));
     }
 
     /** Times readBlock (speeds), and fails when it allocates. */
@@ -46,7 +48,9 @@ struct Scratch
         }
 
         state.counters["allocations"] = numAllocations;
-        state.counters["core %"] = { 0.01 * blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert };
+        state.counters["per audio second"] = { static_cast<double> (blockSize) / sampleRate,
+                                               benchmark::Counter::kIsIterationInvariantRate
+                                                   | benchmark::Counter::kInvert };
 
         if (numAllocations > 0)
             state.SkipWithError ("the resampler allocated");
@@ -66,7 +70,8 @@ void LiveResamplerScratching (benchmark::State& state)
     scratch.measure (state,
                      [&] (std::span<const float> speeds)
                      {
-                         scratch.position = resampler.resample_Using_Freq_Array (&scratch.source, scratch.output, speeds, scratch.position, LiveResampler::Ends::wrap);
+                         scratch.position = resampler.resample_Using_Freq_Array (
+                             &scratch.source, scratch.output, speeds, scratch.position, LiveResampler::Ends::wrap);
                      });
 }
 
@@ -80,7 +85,9 @@ void ClipResamplerScratching (benchmark::State& state)
                      {
                          const auto read = [&] (SimpleResampler& resampler, int channel)
                          {
-                             return resampler.resample (scratch.output.getWritePointer (channel), scratch.source.getReadPointer (channel), scratch.source.getNumSamples(), scratch.position, speeds, false);
+                             return resampler.resample (
+                                 scratch.output.getWritePointer (channel), scratch.source.getReadPointer (channel),
+                                 scratch.source.getNumSamples(), scratch.position, speeds, false);
                          };
 
                          read (left, 0);

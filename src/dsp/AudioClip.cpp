@@ -284,6 +284,8 @@ void AudioClip::saveScene (juce::ValueTree tree) const
 
     if (path.isNotEmpty())
         tree.setProperty (fileToLoadKey, path, nullptr);
+    else
+        tree.removeProperty (fileToLoadKey, nullptr);
 }
 
 float AudioClip::getCachedRMS (int startSample, int samplesPerStep, int channel)

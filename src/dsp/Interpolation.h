@@ -38,6 +38,26 @@ inline double wrapAngle (double radians) noexcept
     return wrapPosition (radians, juce::MathConstants<double>::twoPi);
 }
 
+/** 1 forwards and at rest, -1 backwards. */
+constexpr int directionOf (float speed) noexcept
+{
+    return speed < 0.0f ? -1 : 1;
+}
+
+/** The first whole index at or beyond a position, in a direction of travel. */
+constexpr juce::int64 indexAhead (double position, int direction) noexcept
+{
+    // Runs for every sample, and std::floor is a library call on the baseline x86 instruction set.
+    const auto truncated = static_cast<juce::int64> (position);
+    return (position - static_cast<double> (truncated)) * direction > 0.0 ? truncated + direction : truncated;
+}
+
+/** The last whole index at or before a position, in a direction of travel. */
+constexpr juce::int64 indexBehind (double position, int direction) noexcept
+{
+    return indexAhead (position, -direction);
+}
+
 /** The Catmull-Rom curve between `from` (t = 0) and `to` (t = 1). */
 constexpr float catmullRom (float before, float from, float to, float after, float t) noexcept
 {

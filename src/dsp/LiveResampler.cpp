@@ -26,17 +26,6 @@ constexpr float riaaQ = 0.70710677f;
 constexpr float riaaShelfGain = 0.5f;
 constexpr float riaaStageMakeUp = 1.4125376f;
 
-/** The first whole index at or beyond a position, in the direction of travel. */
-juce::int64 indexAhead (double position, int direction) noexcept
-{
-    return static_cast<juce::int64> (direction > 0 ? std::ceil (position) : std::floor (position));
-}
-
-int directionOf (float speed) noexcept
-{
-    return speed < 0.0f ? -1 : 1;
-}
-
 float readRing (std::span<const float> ring, double position, float increment) noexcept
 {
     const auto index = static_cast<int> (position);
@@ -193,7 +182,7 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
 
         if (! isPreFiltering())
         {
-            isAudible = loadPairs (input, indexAhead (position, -direction), ahead);
+            isAudible = loadPairs (input, indexBehind (position, direction), ahead);
             nextIndex = ahead + direction;
         }
         else if ((ahead - nextIndex) * direction >= 0)

@@ -29,17 +29,6 @@ float cutOffFor (float speed) noexcept
 {
     return nominalRate * std::clamp (speed > 1.0f ? 0.5f / speed : 0.5f * speed, lowestCutOff, highestCutOff);
 }
-
-int directionOf (float speed) noexcept
-{
-    return speed < 0.0f ? -1 : 1;
-}
-
-/** The last whole index at or before a position, in the direction of travel. */
-juce::int64 indexBehind (double position, int direction) noexcept
-{
-    return static_cast<juce::int64> (direction > 0 ? std::floor (position) : std::ceil (position));
-}
 } // namespace
 
 /** The samples under a read. In a loop, indices run on past the ends and are only folded when a sample is read. */
@@ -115,7 +104,7 @@ double SimpleResampler::render (std::span<float> destination, const Source& sour
 
     double distance = 0.0;
     float speed = 0.0f;
-    lastFilteredIndex = source.limit (indexBehind (position, -directionOf (speedAt (0))));
+    lastFilteredIndex = source.limit (indexAhead (position, directionOf (speedAt (0))));
 
     for (size_t i = 0; i < destination.size(); ++i)
     {
@@ -126,7 +115,7 @@ double SimpleResampler::render (std::span<float> destination, const Source& sour
 
     // Leaves the pre-filter where the next call expects to find it.
     if (const int direction = directionOf (speed); std::abs (speed) > preFilterAboveSpeed)
-        preFilterUntil (source.limit (indexBehind (position + distance, -direction)), source, direction);
+        preFilterUntil (source.limit (indexAhead (position + distance, direction)), source, direction);
 
     return distance;
 }

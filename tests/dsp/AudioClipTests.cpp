@@ -10,7 +10,10 @@ namespace
 juce::File fixture (const juce::String& name)
 {
     const auto copy = homeFolder().getChildFile (name);
-    juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("fixtures").getChildFile (name).copyFileTo (copy);
+    juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+        .getSiblingFile ("fixtures")
+        .getChildFile (name)
+        .copyFileTo (copy);
     return copy;
 }
 
@@ -19,6 +22,11 @@ juce::MemoryBlock contentOf (const juce::File& file)
     juce::MemoryBlock content;
     file.loadFileAsData (content);
     return content;
+}
+
+bool holds (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    return file.existsAsFile() && std::ranges::equal (contentOf (file), bytes);
 }
 
 juce::File writeBytes (const juce::String& name, const juce::MemoryBlock& bytes)
@@ -40,7 +48,10 @@ struct AudioClipTest : testing::Test
         return writeWav (homeFolder().getChildFile (name), stereo (signal), rate);
     }
 
-    void waitForLoad() { ASSERT_TRUE (waitUntil ([this] { return ! clip.isLoading(); })); }
+    void waitForLoad()
+    {
+        ASSERT_TRUE (waitUntil ([this] { return ! clip.isLoading(); }));
+    }
     Signal samples (int index = 0) const { return channel (clip.getMemory().takeSnapshot().samples, index); }
 
     /** Appends a block as a recording player does. False when there is no room. */
@@ -97,7 +108,7 @@ TEST_F (AudioClipTest, ABadFileLoadsNothingAndIsNotHarmed)
 
         EXPECT_EQ (clip.getNumSamples(), 0);
         EXPECT_EQ (clip.getFile(), juce::File());
-        EXPECT_TRUE (file.existsAsFile() && contentOf (file) == bytes);
+        EXPECT_TRUE (holds (file, bytes));
     }
 
     clip.setBuffer (stereo (sine (440.0, 0.1)));
@@ -124,21 +135,29 @@ TEST_F (AudioClipTest, ATruncatedFileGivesNoMoreThanItHad)
             EXPECT_FALSE (clip.isLoading());
             EXPECT_LE (clip.getNumSamples(), 9600);
             EXPECT_TRUE (allFinite (samples()));
-            EXPECT_TRUE (contentOf (file) == bytes);
+            EXPECT_TRUE (holds (file, bytes));
         }
     }
 }
 
 TEST_F (AudioClipTest, NormalisesShortClipsByTheirPositivePeakAndFadesLoudEnds)
 {
-    struct Case { float level; double seconds; float expected; };
+    struct Case
+    {
+        float level;
+        double seconds;
+        float expected;
+    };
     constexpr double rate = 8000.0;
     clip.setSampleRate (rate);
 
-    for (const auto [level, seconds, expected] : { Case { 0.5f, 1.0, 0.707f }, Case { 0.5f, 60.0, 0.5f }, Case { -0.5f, 1.0, -0.5f }, Case { 0.005f, 1.0, 0.005f } })
+    for (const auto [level, seconds, expected] : { Case { 0.5f, 1.0, 0.707f }, Case { 0.5f, 60.0, 0.5f },
+                                                   Case { -0.5f, 1.0, -0.5f }, Case { 0.005f, 1.0, 0.005f } })
     {
         clip.clear();
-        clip.loadFileToClip (writeWav (homeFolder().getChildFile ("mono.wav"), toBuffer ({ constant (level, seconds, rate) }), rate), true);
+        clip.loadFileToClip (
+            writeWav (homeFolder().getChildFile ("mono.wav"), toBuffer ({ constant (level, seconds, rate) }), rate),
+            true);
 
         const auto right = samples (1);
         EXPECT_EQ (right.front(), 0.0f);
@@ -190,7 +209,7 @@ TEST_F (AudioClipTest, TheLastRequestWinsAndNoSourceFileIsTouched)
     }
 
     EXPECT_TRUE (clip.saveClipToFile (homeFolder().getChildFile ("after.wav")));
-    EXPECT_TRUE (contentOf (longer) == before);
+    EXPECT_TRUE (holds (longer, before));
     clip.loadFileToClip (longer, false); // left running for the destructor
 }
 
@@ -207,7 +226,8 @@ TEST_F (AudioClipTest, DeletesAPreviewOnlyAmongTheDownloads)
 
 TEST_F (AudioClipTest, ASavedClipReadsBack)
 {
-    for (const auto& [name, magic] : { std::pair ("take.wav", "RIFF"), { "take.aif", "RIFF" }, { "take.flac", "fLaC" }, { "take.WAV", "fLaC" } })
+    for (const auto& [name, magic] :
+         { std::pair ("take.wav", "RIFF"), { "take.aif", "RIFF" }, { "take.flac", "fLaC" }, { "take.WAV", "fLaC" } })
     {
         SCOPED_TRACE (name);
         const auto file = homeFolder().getChildFile (name);
@@ -223,7 +243,9 @@ TEST_F (AudioClipTest, ASavedClipReadsBack)
         restored.setSampleRate (defaultRate);
         restored.loadFileToClip (file, true);
         ASSERT_EQ (restored.getNumSamples(), clip.getNumSamples());
-        EXPECT_LT (largestDifference (slice (channel (restored.getMemory().takeSnapshot().samples, 1), 0.01, 0.1), slice (samples (1), 0.01, 0.1)), 1.0e-4);
+        EXPECT_LT (largestDifference (slice (channel (restored.getMemory().takeSnapshot().samples, 1), 0.01, 0.1),
+                                      slice (samples (1), 0.01, 0.1)),
+                   1.0e-4);
     }
 }
 
@@ -243,7 +265,8 @@ TEST_F (AudioClipTest, AFailedSaveLeavesTheOldFile)
 TEST_F (AudioClipTest, ASceneNamesTheFileAndFallsBackOnItsChild)
 {
     const auto file = wav ("a.wav", sine (440.0, 0.1));
-    juce::ValueTree scene ("scene", { { "path", "/nowhere/a.wav" } }, { juce::ValueTree ("AudioClip", { { "path", file.getFullPathName() } }) });
+    juce::ValueTree scene ("scene", { { "path", "/nowhere/a.wav" } },
+                           { juce::ValueTree ("AudioClip", { { "path", file.getFullPathName() } }) });
     clip.loadScene (scene);
     waitForLoad();
     EXPECT_EQ (clip.getNumSamples(), 4800);

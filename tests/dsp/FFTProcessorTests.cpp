@@ -75,6 +75,9 @@ TEST_F (FFTProcessorTest, PassesAudioAndShowsItsSpectrumWithoutAllocating)
 TEST_F (FFTProcessorTest, QueuesTheMonoMixOfTheEndOfALongBlock)
 {
     prepare();
+    host->renderSilence (0.1); // the strips fade in
+    analyser.getCurrentFFT();
+
     host->setBlockSizes ({ 10000 });
     host->render (toBuffer ({ Signal (10000, 0.5f), Signal (10000, 0.0f) }));
     EXPECT_EQ (analyser.getNumReadyInQueue(), 8191);
