@@ -77,6 +77,9 @@ public:
     virtual void saveSession (juce::ValueTree) {}
     virtual void settingsLoaded (juce::ValueTree) {}
     virtual void loadAudio (juce::File) {}
+
+    /** Whether loadAudio() does anything, so that the browser knows to offer audio. */
+    virtual bool canLoadAudio() const { return false; }
     virtual void globalFocusChanged() {}
 
     /** Message thread. Each answer of the processor's client arrives once. */

@@ -1,16 +1,14 @@
 #include "store_ui/LibraryFoldersPanel.h"
 
-#include "ui/style/Palette.h"
+#include "store_ui/PanelStyle.h"
 #include "ui/widgets/Screen.h"
 
 namespace spinroll
 {
+using namespace panelStyle;
+
 namespace
 {
-constexpr int margin = 8;
-constexpr int rowHeight = 22;
-constexpr float fontHeight = 14.0f;
-
 juce::String countOf (int count, const juce::String& noun)
 {
     return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
@@ -114,24 +112,17 @@ void LibraryFoldersPanel::paintListBoxItem (int row, juce::Graphics& g, int widt
     if (isSelected)
         g.fillAll (findColour (Palette::panelLight).withAlpha (0.4f));
 
-    g.setColour (findColour (Palette::text));
-    g.setFont (fontHeight);
-    g.drawFittedText (folders[row].getFullPathName(), margin, 0, width - 2 * margin, height, juce::Justification::centredLeft, 1);
+    paintText (g, *this, folders[row].getFullPathName(), juce::Rectangle (width, height).reduced (margin, 0));
 }
 
 void LibraryFoldersPanel::paint (juce::Graphics& g)
 {
-    refreshColors();
-    g.fillAll (findColour (Palette::background));
-    g.setColour (findColour (Palette::backgroundDark));
-    g.fillRoundedRectangle (list.getBounds().toFloat(), 4.0f);
-
-    g.setColour (findColour (Palette::text).withAlpha (0.7f));
-    g.setFont (fontHeight);
-    g.drawText (status, statusArea, juce::Justification::centredLeft);
+    paintBackground (g, *this);
+    paintWell (g, *this, list.getBounds());
+    paintCaption (g, *this, status, statusArea);
 
     if (folders.isEmpty())
-        g.drawText ("Add or drop a folder of audio files", list.getBounds(), juce::Justification::centred);
+        paintCaption (g, *this, "Add or drop a folder of audio files", list.getBounds(), juce::Justification::centred);
 }
 
 void LibraryFoldersPanel::resized()
