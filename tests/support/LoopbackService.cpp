@@ -13,7 +13,16 @@ constexpr std::string_view endOfHeaders = "\r\n\r\n";
 
 void write (juce::StreamingSocket& client, std::string_view data)
 {
-    client.write (data.data(), static_cast<int> (data.size()));
+    // The socket does not block, so it takes a long body in pieces.
+    while (! data.empty() && client.waitUntilReady (false, 5000) == 1)
+    {
+        const auto sent = client.write (data.data(), static_cast<int> (data.size()));
+
+        if (sent <= 0)
+            return;
+
+        data.remove_prefix (static_cast<size_t> (sent));
+    }
 }
 } // namespace
 
@@ -115,7 +124,8 @@ void LoopbackService::serve (juce::StreamingSocket& client)
     if (request.headers.containsIgnoreCase ("Expect: 100-continue"))
         write (client, "HTTP/1.1 100 Continue\r\n\r\n");
 
-    const auto length = request.headers.fromFirstOccurrenceOf ("Content-Length:", false, true).trimStart().getIntValue();
+    const auto length =
+        request.headers.fromFirstOccurrenceOf ("Content-Length:", false, true).trimStart().getIntValue();
 
     while (std::ssize (request.body) < length)
         if (! receiveMore (client, request.body))
@@ -127,7 +137,8 @@ void LoopbackService::serve (juce::StreamingSocket& client)
         const juce::ScopedLock scope (lock);
         requests.push_back (request);
 
-        if (const auto found = replies.find (request.path.upToFirstOccurrenceOf ("?", false, false)); found != replies.end())
+        if (const auto found = replies.find (request.path.upToFirstOccurrenceOf ("?", false, false));
+            found != replies.end())
             reply = found->second;
     }
 
@@ -141,8 +152,10 @@ void LoopbackService::sendReply (juce::StreamingSocket& client, const Reply& rep
 
     if (reply.manner != Manner::silent)
     {
-        write (client, "HTTP/1.1 " + std::to_string (reply.status) + " Status\r\nConnection: close\r\nContent-Length: " + std::to_string (length) + "\r\n\r\n");
-        write (client, std::string_view (reply.body).substr (0, reply.manner == Manner::complete ? length : length / 2));
+        write (client, "HTTP/1.1 " + std::to_string (reply.status)
+                           + " Status\r\nConnection: close\r\nContent-Length: " + std::to_string (length) + "\r\n\r\n");
+        write (client,
+               std::string_view (reply.body).substr (0, reply.manner == Manner::complete ? length : length / 2));
     }
 
     if (reply.manner == Manner::complete || reply.manner == Manner::cutShort)
