@@ -3,6 +3,7 @@
 #include "core/ModulatorList.h"
 #include "core/PlugLoadSave.h"
 #include "core/PresetLibrary.h"
+#include "core/ProductVersion.h"
 #include "effects_host/EffectsHost.h"
 #include "effects_host/views/PluginListWindow.h"
 #include "effects_host/views/PluginWindow.h"
@@ -18,7 +19,6 @@ namespace spinroll
 namespace
 {
 constexpr int numMasterSlots = 4;
-constexpr const char* processorVersion = "9.15";
 
 const juce::Colour enabledColour { 0xff7fe08a }, liveColour { 0xffff8a3d }, recordSyncColour { 0xffffd700 };
 
@@ -142,7 +142,8 @@ void InternalPlugin::initParams()
 
     static std::atomic<bool> refreshingUserData { false };
 
-    if (! refreshingUserData && shared->getEmail() != UserData::placeholderEmail && ! refreshingUserData.exchange (true))
+    if (! refreshingUserData && shared->getEmail() != UserData::placeholderEmail
+        && ! refreshingUserData.exchange (true))
         refreshUserMeta (false);
 }
 

@@ -46,12 +46,27 @@ TEST (ValueText, WritesValuesAsAMusicianReadsThem)
     const auto in = [] (const char* units, const char* prefix = "") { return ValueFormat { units, prefix }; };
     const ValueFormat noteLength { "meas", "", true }, pitch { "semis", "", false, true };
 
-    for (const auto& [value, format, text] : std::initializer_list<Case> {
-             { 0.25f, noteLength, "1/4 " }, { 1.0f / 6, noteLength, "1/4 trip" }, { 1.0f / 12, noteLength, "1/8 trip" }, { 0.375f, noteLength, "1/4 dot" },
-             { 3.0f / 16, noteLength, "1/8 dot" }, { 3.0f / 32, noteLength, "1/16 dot" }, { 2.0f, noteLength, "2 meas" }, { 0.25f, in ("meas"), "0.25 meas" },
-             { -0.5f, in ("", "1/"), "-1/2 " }, { -2.0f, in ("", "1/"), "-2 " }, { 1500.0f, in ("Hz"), "1.5 kHz" }, { 12500.0f, in ("Hz"), "12 kHz" },
-             { 2500.0f, in ("ms"), "2.5 s" }, { -0.5f, in ("dB"), "-0.50 dB" }, { -2.5f, in ("dB"), "-2.5 dB" }, { -37.5f, in ("dB"), "-37 dB" },
-             { 2.9995f, in ("dB"), "3 dB" }, { 0.75f, in ("", ":1"), "4.0:1 " }, { 1.0f, in ("", ":1"), "\xe2\x88\x9e:1 " }, { 60.0f, pitch, "C4" }, { 63.0f, pitch, "Eb4" } })
+    for (const auto& [value, format, text] : std::initializer_list<Case> { { 0.25f, noteLength, "1/4 " },
+                                                                           { 1.0f / 6, noteLength, "1/4 trip" },
+                                                                           { 1.0f / 12, noteLength, "1/8 trip" },
+                                                                           { 0.375f, noteLength, "1/4 dot" },
+                                                                           { 3.0f / 16, noteLength, "1/8 dot" },
+                                                                           { 3.0f / 32, noteLength, "1/16 dot" },
+                                                                           { 2.0f, noteLength, "2 meas" },
+                                                                           { 0.25f, in ("meas"), "0.25 meas" },
+                                                                           { -0.5f, in ("", "1/"), "-1/2 " },
+                                                                           { -2.0f, in ("", "1/"), "-2 " },
+                                                                           { 1500.0f, in ("Hz"), "1.5 kHz" },
+                                                                           { 12500.0f, in ("Hz"), "12 kHz" },
+                                                                           { 2500.0f, in ("ms"), "2.5 s" },
+                                                                           { -0.5f, in ("dB"), "-0.50 dB" },
+                                                                           { -2.5f, in ("dB"), "-2.5 dB" },
+                                                                           { -37.5f, in ("dB"), "-37 dB" },
+                                                                           { 2.9995f, in ("dB"), "3 dB" },
+                                                                           { 0.75f, in ("", ":1"), "4.0:1 " },
+                                                                           { 1.0f, in ("", ":1"), "\xe2\x88\x9e:1 " },
+                                                                           { 60.0f, pitch, "C4" },
+                                                                           { 63.0f, pitch, "Eb4" } })
         EXPECT_EQ (formatValue (value, format).toStdString(), text);
 }
 
@@ -183,7 +198,8 @@ TEST_F (Knob, HoveringAndLearningParseNoArtwork)
 
 TEST_F (Knob, TheArtworksGreysTakeTheKnobsColour)
 {
-    EXPECT_EQ (KnobFace::recolour ("#444444 white #EEEEFF url(#rim) #", juce::Colours::red), "#440000 #FF0000 #EEEEFF url(#rim) #");
+    EXPECT_EQ (KnobFace::recolour ("#444444 white #EEEEFF url(#rim) #", juce::Colours::red),
+               "#440000 #FF0000 #EEEEFF url(#rim) #");
 }
 
 TEST_F (Knob, SurvivesItsParameterGoingAwayUnderAnOpenMenu)
@@ -214,7 +230,9 @@ TEST_F (Knob, TheMenuOffersWhatTheParameterHas)
     depth.setName ("crossfade");
     myMenuCallback (ParameterMenuId::invert, &knob);
     knob.setLinkArray (&processor);
-    EXPECT_EQ (listItems (getSliderMenu (knob)), (Items { "Midi Learn", "Beat Quantization", "Pitch Quantization", "Base Key", "*Hamster Style (inverted)", "Parameter" }));
+    EXPECT_EQ (listItems (getSliderMenu (knob)),
+               (Items { "Midi Learn", "Beat Quantization", "Pitch Quantization", "Base Key", "Mods",
+                        "*Hamster Style (inverted)", "Parameter" }));
 
     myMenuCallback (40669, &knob);
     myMenuCallback (60011, &knob);

@@ -33,7 +33,9 @@ int getTallestDisplayHeight()
 } // namespace
 
 AP_Editor::AP_Editor (std::unique_ptr<juce::Component> nativeUI, InternalPlugin& shownProcessor)
-    : juce::AudioProcessorEditor (shownProcessor), plugin (shownProcessor), layout (std::move (nativeUI), shownProcessor)
+    : juce::AudioProcessorEditor (shownProcessor),
+      plugin (shownProcessor),
+      layout (std::move (nativeUI), shownProcessor)
 {
     addAndMakeVisible (layout);
     setOpaque (true);
@@ -62,6 +64,9 @@ AP_Editor::AP_Editor (std::unique_ptr<juce::Component> nativeUI, InternalPlugin&
 AP_Editor::~AP_Editor()
 {
     removeMouseListener (this);
+
+    // A menu left open would still be running when the host unloads the plug-in.
+    juce::PopupMenu::dismissAllActiveMenus();
 
     const ScopedSettingsLock lock;
     auto settings = sharedData->getSettingsFor (plugin.getName());
@@ -171,7 +176,8 @@ void AP_Editor::applySizeLimits()
     const auto smallest = natural * (hasMiniView() ? smallestMiniScale : 1.0);
     const auto largest = natural * largestScale;
 
-    getConstrainer()->setSizeLimits (static_cast<int> (smallest.getWidth()), static_cast<int> (smallest.getHeight()), static_cast<int> (largest.getWidth()), static_cast<int> (largest.getHeight()));
+    getConstrainer()->setSizeLimits (static_cast<int> (smallest.getWidth()), static_cast<int> (smallest.getHeight()),
+                                     static_cast<int> (largest.getWidth()), static_cast<int> (largest.getHeight()));
     getConstrainer()->setFixedAspectRatio (natural.getAspectRatio());
 }
 
@@ -182,7 +188,8 @@ void AP_Editor::applyStoredSize()
     const auto aspect = limits.getFixedAspectRatio();
     const int stored = readSetting (widthKey, 0);
 
-    auto width = static_cast<double> (juce::jlimit (limits.getMinimumWidth(), limits.getMaximumWidth(), stored > 0 ? stored : layout.getNativeMinWidth()));
+    auto width = static_cast<double> (juce::jlimit (limits.getMinimumWidth(), limits.getMaximumWidth(),
+                                                    stored > 0 ? stored : layout.getNativeMinWidth()));
 
     if (const auto tallest = getTallestDisplayHeight(); tallest > 0 && width / aspect > tallest)
         width = aspect * shareOfDisplay * tallest;

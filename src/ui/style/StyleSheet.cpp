@@ -10,8 +10,6 @@ namespace
 {
 using ColorPalette = StyleSheet::ColorPalette;
 
-constexpr float lightThemeBrightness = 0.5f;
-
 /** Held while a sheet is recoloured, and while another thread reads a colour or an icon's path from it. */
 juce::CriticalSection& getRecolouringLock()
 {
@@ -92,7 +90,7 @@ juce::Colour StyleSheet::getDefaultPanelLight()
 bool StyleSheet::isLightTheme()
 {
     const auto* style = getDefault();
-    return style != nullptr && style->palette.seed.getBrightness() >= lightThemeBrightness;
+    return style != nullptr && style->palette.isLight();
 }
 
 StyleSheet::ColorPalette StyleSheet::buildPalette (juce::Colour seed)
@@ -103,7 +101,7 @@ StyleSheet::ColorPalette StyleSheet::buildPalette (juce::Colour seed)
     const auto brightness = p.key.getBrightness();
     const auto saturation = p.key.getSaturation();
 
-    if (brightness >= lightThemeBrightness)
+    if (p.isLight())
         shadeForLightSeed (p, brightness);
     else
         shadeForDarkSeed (p, brightness);

@@ -24,6 +24,8 @@ public:
         juce::Colour accent;
         juce::Colour text, textAlt, textAccent25, textAccent50, textAccent75;
         juce::Colour textCopy, panelLightCopy;
+
+        bool isLight() const noexcept { return seed.getBrightness() >= 0.5f; }
     };
 
     /** The two embedded faces, shared by every StyleSheet. */

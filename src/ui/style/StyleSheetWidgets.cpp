@@ -5,7 +5,8 @@
 
 namespace spinroll
 {
-void StyleSheet::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
+void StyleSheet::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
+                                       bool down)
 {
     paintAsButton (g, button, highlighted, down, button.getToggleState());
 }
@@ -25,13 +26,17 @@ void StyleSheet::drawButtonText (juce::Graphics& g, juce::TextButton& button, bo
     if (button.getWidth() < 12 || button.getHeight() < 12)
         return;
 
-    auto colour = button.findColour (juce::TextButton::buttonOnColourId).brighter (0.3f).withLightness (0.86f).withRotatedHue (hueDrift (static_cast<float> (button.getX() + button.getY())));
+    auto colour = button.findColour (juce::TextButton::buttonOnColourId)
+                      .brighter (0.3f)
+                      .withLightness (0.86f)
+                      .withRotatedHue (hueDrift (static_cast<float> (button.getX() + button.getY())));
 
     if (! button.isEnabled())
         colour = colour.withAlpha (0.33f).withMultipliedBrightness (0.5f);
 
+    // Dimmed as far as in a dark theme, the text would be as bright as a light background.
     if (! button.getToggleState())
-        colour = colour.withMultipliedBrightness (0.66f);
+        colour = colour.withMultipliedBrightness (palette.isLight() ? 0.95f : 0.66f);
 
     g.setFont (getTextButtonFont (button, button.getHeight()));
     g.setColour (colour);
@@ -42,7 +47,9 @@ void StyleSheet::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 {
     const auto area = button.getLocalBounds();
 
-    g.setColour (button.getToggleState() ? juce::Colours::gold : button.findColour (Palette::text).withAlpha (0.33f).withMultipliedSaturation (0.5f));
+    g.setColour (button.getToggleState()
+                     ? juce::Colours::gold
+                     : button.findColour (Palette::text).withAlpha (0.33f).withMultipliedSaturation (0.5f));
     g.drawRoundedRectangle (area.toFloat().reduced (1.0f), 5.0f, 0.7f);
     g.setFont (std::min (area.toFloat().getHeight() * 0.75f, 12.0f));
     g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 10);
@@ -50,7 +57,8 @@ void StyleSheet::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 
 int StyleSheet::getTabButtonBestWidth (juce::TabBarButton& button, int tabDepth)
 {
-    const auto text = compat::textWidth (compat::makeFont (static_cast<float> (tabDepth) * 0.6f), button.getButtonText().trim());
+    const auto text =
+        compat::textWidth (compat::makeFont (static_cast<float> (tabDepth) * 0.6f), button.getButtonText().trim());
     const auto wanted = static_cast<int> (text) + 2 * getTabButtonOverlap (tabDepth);
     return juce::jlimit (2 * tabDepth, 8 * tabDepth, wanted) + 20;
 }
@@ -83,7 +91,9 @@ void StyleSheet::drawLabelRoundingNumeric (juce::Graphics& g, juce::Label& label
         const auto font = label.getFont();
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
-        g.drawFittedText (label.getText().substring (0, shownCharacters), label.getBorderSize().subtractedFrom (area), label.getJustificationType(), std::max (1, static_cast<int> (area.toFloat().getHeight() / font.getHeight())));
+        g.drawFittedText (label.getText().substring (0, shownCharacters), label.getBorderSize().subtractedFrom (area),
+                          label.getJustificationType(),
+                          std::max (1, static_cast<int> (area.toFloat().getHeight() / font.getHeight())));
     }
     else if (! label.isEnabled())
     {
@@ -96,7 +106,8 @@ void StyleSheet::drawLabelRoundingNumeric (juce::Graphics& g, juce::Label& label
 
 void StyleSheet::fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor& editor)
 {
-    g.fillAll (editor.isEnabled() ? editor.findColour (juce::TextEditor::backgroundColourId) : editor.findColour (Palette::panel));
+    g.fillAll (editor.isEnabled() ? editor.findColour (juce::TextEditor::backgroundColourId)
+                                  : editor.findColour (Palette::panel));
 }
 
 void StyleSheet::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
@@ -129,7 +140,8 @@ void StyleSheet::drawPopupMenuBackground (juce::Graphics& g, int width, int heig
     constexpr float corner = 4.0f;
     const auto area = juce::Rectangle<int> (width, height).toFloat();
     const auto drift = hueDrift ((area.getWidth() + area.getHeight()) * 1.1f);
-    const auto fromCorner = [&] (juce::Colour inner, juce::Colour outer) { return juce::ColourGradient (inner, {}, outer.withRotatedHue (drift), area.getBottomRight(), true); };
+    const auto fromCorner = [&] (juce::Colour inner, juce::Colour outer)
+    { return juce::ColourGradient (inner, {}, outer.withRotatedHue (drift), area.getBottomRight(), true); };
 
     // Where windows cannot be translucent the corners would keep the white that the menu starts from.
     if (! juce::Desktop::canUseSemiTransparentWindows())
@@ -141,7 +153,8 @@ void StyleSheet::drawPopupMenuBackground (juce::Graphics& g, int width, int heig
     g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
 }
 
-void StyleSheet::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& name)
+void StyleSheet::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                             const juce::String& name)
 {
     const int position = area.getX() / 2 + area.getY() / 2;
     const auto drift = hueDrift (static_cast<float> (position));
@@ -150,13 +163,16 @@ void StyleSheet::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rect
     g.fillRect (area);
     g.setFont (getPopupMenuFont().boldened());
     g.setColour (findColour (juce::PopupMenu::headerTextColourId).withRotatedHue (drift));
-    g.drawFittedText (name, area.withTrimmedLeft (12).withTrimmedRight (4).withHeight (area.proportionOfHeight (0.8f)), juce::Justification::bottomLeft, 1);
+    g.drawFittedText (name, area.withTrimmedLeft (12).withTrimmedRight (4).withHeight (area.proportionOfHeight (0.8f)),
+                      juce::Justification::bottomLeft, 1);
 }
 
-void StyleSheet::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool isVertical, int thumbStart, int thumbSize, bool, bool)
+void StyleSheet::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
+                                bool isVertical, int thumbStart, int thumbSize, bool, bool)
 {
     const auto area = juce::Rectangle<int> (x, y, width, height).toFloat();
-    const auto thumbArea = isVertical ? juce::Rectangle<int> (x, thumbStart, width, thumbSize) : juce::Rectangle<int> (thumbStart, y, thumbSize, height);
+    const auto thumbArea = isVertical ? juce::Rectangle<int> (x, thumbStart, width, thumbSize)
+                                      : juce::Rectangle<int> (thumbStart, y, thumbSize, height);
     const auto pill = [] (juce::Rectangle<float> bounds)
     {
         juce::Path path;
@@ -165,7 +181,8 @@ void StyleSheet::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, 
     };
     const auto across = [&] (juce::Colour first, float from, juce::Colour second, float to)
     {
-        const auto at = [&] (float proportion) { return isVertical ? area.getRelativePoint (proportion, 0.0f) : area.getRelativePoint (0.0f, proportion); };
+        const auto at = [&] (float proportion)
+        { return isVertical ? area.getRelativePoint (proportion, 0.0f) : area.getRelativePoint (0.0f, proportion); };
         return juce::ColourGradient (first, at (from), second, at (to), false);
     };
     const auto shade = [] (juce::uint8 alpha) { return juce::Colours::black.withAlpha (alpha); };
@@ -188,7 +205,8 @@ void StyleSheet::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, 
 
     {
         const juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (isVertical ? juce::Rectangle<int> (x + width / 2, y, width, height) : juce::Rectangle<int> (x, y + height / 2, width, height));
+        g.reduceClipRegion (isVertical ? juce::Rectangle<int> (x + width / 2, y, width, height)
+                                       : juce::Rectangle<int> (x, y + height / 2, width, height));
         g.setGradientFill (across (shade (0x10), 0.6f, shade (0), 1.0f));
         g.fillPath (thumb);
     }
@@ -197,7 +215,8 @@ void StyleSheet::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, 
     g.strokePath (thumb, juce::PathStrokeType (0.4f));
 }
 
-void StyleSheet::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour backgroundColour, bool isOpen, bool isMouseOver)
+void StyleSheet::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area,
+                                           juce::Colour backgroundColour, bool isOpen, bool isMouseOver)
 {
     juce::Path triangle;
 
@@ -214,15 +233,18 @@ void StyleSheet::drawTableHeaderBackground (juce::Graphics& g, juce::TableHeader
 {
     const auto area = header.getLocalBounds().toFloat();
 
-    g.setGradientFill (juce::ColourGradient::vertical (findColour (Palette::panel), findColour (Palette::panelLight), area));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (findColour (Palette::panel), findColour (Palette::panelLight), area));
     g.fillAll();
     g.setColour (findColour (Palette::panel));
     g.drawLine ({ area.getBottomLeft(), area.getBottomRight() });
 }
 
-void StyleSheet::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&, const juce::String& name, int, int width, int height, bool, bool, int columnFlags)
+void StyleSheet::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&, const juce::String& name, int,
+                                        int width, int height, bool, bool, int columnFlags)
 {
-    const auto heading = name.equalsIgnoreCase ("User_Name") ? juce::String ("User") : name.substring (0, 1).toUpperCase() + name.substring (1);
+    const auto heading = name.equalsIgnoreCase ("User_Name") ? juce::String ("User")
+                                                             : name.substring (0, 1).toUpperCase() + name.substring (1);
     const auto w = static_cast<float> (width), h = static_cast<float> (height);
 
     g.setFont (compat::makeFont (13.0f, juce::Font::italic));

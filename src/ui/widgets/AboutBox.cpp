@@ -1,5 +1,6 @@
 #include "ui/widgets/AboutBox.h"
 
+#include "core/ProductVersion.h"
 #include "support/BuildConfig.h"
 #include "support/JuceCompat.h"
 #include "ui/style/Painting.h"
@@ -18,7 +19,8 @@ constexpr int firstYear = 2008;
 
 AboutBox::AboutBox()
     : makerLink (makerName, juce::URL (config::makerAddress)),
-      logo (juce::Drawable::createFromImageData (CommonBinaryData::Quillmont_Logo_png, CommonBinaryData::Quillmont_Logo_pngSize))
+      logo (juce::Drawable::createFromImageData (CommonBinaryData::Quillmont_Logo_png,
+                                                 CommonBinaryData::Quillmont_Logo_pngSize))
 {
     closeButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     closeButton.onClick = [this] { delete this; };
@@ -42,7 +44,8 @@ AboutBox::AboutBox()
 
 juce::String AboutBox::getLegalNotice()
 {
-    return "Copyright " + juce::String (makerName) + ", " + juce::String (firstYear) + "-" + juce::String (juce::Time::getCurrentTime().getYear());
+    return "Copyright " + juce::String (makerName) + ", " + juce::String (firstYear) + "-"
+           + juce::String (juce::Time::getCurrentTime().getYear());
 }
 
 void AboutBox::paint (juce::Graphics& g)
@@ -58,7 +61,7 @@ void AboutBox::paint (juce::Graphics& g)
 
     g.setColour (findColour (Palette::text));
     g.setFont (compat::makeFont (11.0f));
-    g.drawText (juce::String ("v") + config::version, line (40, 12), juce::Justification::centredRight);
+    g.drawText (juce::String ("v") + processorVersion, line (40, 12), juce::Justification::centredRight);
     g.setFont (compat::makeFont (11.0f, juce::Font::bold));
     g.drawText (getLegalNotice(), line (lowerThird - 35, 15), juce::Justification::centredRight);
     g.setColour (juce::Colours::goldenrod);
@@ -67,7 +70,7 @@ void AboutBox::paint (juce::Graphics& g)
 
 void AboutBox::resized()
 {
-    makerLink.setBounds (getWidth() - 122, 110, 145, 20);
+    makerLink.setBounds (getWidth() - 142, 110, 145, 20);
     closeButton.setBounds (getWidth() - 70, getHeight() - 30, 60, 25);
 }
 } // namespace spinroll

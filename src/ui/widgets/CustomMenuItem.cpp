@@ -5,7 +5,8 @@
 
 namespace spinroll
 {
-CustomMenuItem::CustomMenuItem (const juce::DrawablePath* iconToCopy, juce::String itemText, bool isCurrent) : text (std::move (itemText)), current (isCurrent)
+CustomMenuItem::CustomMenuItem (const juce::DrawablePath* iconToCopy, juce::String itemText, bool isCurrent)
+    : text (std::move (itemText)), current (isCurrent)
 {
     if (iconToCopy == nullptr)
         return;
@@ -16,7 +17,8 @@ CustomMenuItem::CustomMenuItem (const juce::DrawablePath* iconToCopy, juce::Stri
     icon.setStrokeThickness (1.0f);
 }
 
-void CustomMenuItem::addTo (juce::PopupMenu& menu, int itemId, Icon icon, const juce::String& text, const juce::String& title, bool isCurrent)
+void CustomMenuItem::addTo (juce::PopupMenu& menu, int itemId, Icon icon, const juce::String& text,
+                            const juce::String& title, bool isCurrent)
 {
     juce::PopupMenu::Item item (title);
     item.itemID = itemId;
@@ -63,9 +65,19 @@ void CustomMenuItem::paint (juce::Graphics& g)
     g.drawText (text, area.withTrimmedLeft (area.getHeight()), juce::Justification::centredLeft);
 }
 
+juce::PopupMenu::Options contextMenuOptionsFor (juce::Component& source)
+{
+    return juce::PopupMenu::Options().withTargetComponent (source).withDeletionCheck (source).withMousePosition();
+}
+
 juce::PopupMenu::Options dropDownOptionsFor (juce::Component& box)
 {
-    return juce::PopupMenu::Options().withTargetComponent (box).withDeletionCheck (box).withMinimumWidth (box.getWidth()).withMaximumNumColumns (1).withStandardItemHeight (juce::jlimit (12, 24, box.getHeight()));
+    return juce::PopupMenu::Options()
+        .withTargetComponent (box)
+        .withDeletionCheck (box)
+        .withMinimumWidth (box.getWidth())
+        .withMaximumNumColumns (1)
+        .withStandardItemHeight (juce::jlimit (12, 24, box.getHeight()));
 }
 
 void limitHeightToHalfTheWidth (juce::Component& box)

@@ -28,6 +28,9 @@ private:
     bool current;
 };
 
+/** The options of a menu at the mouse whose choice is dropped if its source has gone by then. */
+juce::PopupMenu::Options contextMenuOptionsFor (juce::Component& source);
+
 /** The options of a one-column menu that drops from a choice box. */
 juce::PopupMenu::Options dropDownOptionsFor (juce::Component& box);
 

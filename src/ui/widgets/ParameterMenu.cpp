@@ -23,9 +23,18 @@ struct Choice
 };
 
 // The masks are stored in states, so they stay as they are even where a name suggests other degrees.
-constexpr Choice scales[] { { "none", 1 }, { "semis", 4095 }, { "major", 2741 }, { "minor", 1453 }, { "maj pent", 661 }, { "min pent", 1193 }, { "maj blue", 669 }, { "min blue", 1257 }, { "spanish", 1459 }, { "gypsy", 2483 }, { "mixolydian", 1717 }, { "dorian", 1709 }, { "phrygian", 1451 }, { "locrian", 2773 }, { "whole tone", 1365 }, { "diminished", 2925 }, { "half Dim", 1755 }, { "Mel Minor Asc", 2733 } };
+constexpr Choice scales[] { { "none", 1 },          { "semis", 4095 },      { "major", 2741 },
+                            { "minor", 1453 },      { "maj pent", 661 },    { "min pent", 1193 },
+                            { "maj blue", 669 },    { "min blue", 1257 },   { "spanish", 1459 },
+                            { "gypsy", 2483 },      { "mixolydian", 1717 }, { "dorian", 1709 },
+                            { "phrygian", 1451 },   { "locrian", 2773 },    { "whole tone", 1365 },
+                            { "diminished", 2925 }, { "half Dim", 1755 },   { "Mel Minor Asc", 2733 } };
 
-constexpr Choice beatKinds[] { { "none", BeatQuantizations::none }, { "dotted", BeatQuantizations::dotted }, { "straight", BeatQuantizations::straight }, { "triplets", BeatQuantizations::triplets }, { "common", BeatQuantizations::common }, { "all ints", BeatQuantizations::allInts } };
+constexpr Choice beatKinds[] {
+    { "none", BeatQuantizations::none },         { "dotted", BeatQuantizations::dotted },
+    { "straight", BeatQuantizations::straight }, { "triplets", BeatQuantizations::triplets },
+    { "common", BeatQuantizations::common },     { "all ints", BeatQuantizations::allInts }
+};
 
 constexpr std::array keyNames { "C ", "C#", "D ", "Eb", "E ", "F ", "F#", "G ", "Ab", "A ", "Bb", "B " };
 constexpr int numKeys = static_cast<int> (keyNames.size());
@@ -58,7 +67,9 @@ juce::PopupMenu getKeyMenu (int currentKey)
     juce::PopupMenu menu;
 
     for (int key = 0; key < numKeys; ++key)
-        menu.addColouredItem (Id::keyBase + key, keyNames[static_cast<size_t> (key)], juce::Colours::lightblue.withRotatedHue (0.02f * static_cast<float> (key)), true, key == currentKey);
+        menu.addColouredItem (Id::keyBase + key, keyNames[static_cast<size_t> (key)],
+                              juce::Colours::lightblue.withRotatedHue (0.02f * static_cast<float> (key)), true,
+                              key == currentKey);
 
     return menu;
 }
@@ -69,10 +80,12 @@ void addQuantisationItems (juce::PopupMenu& menu, const ParameterValueObject& va
     const auto pitch = value.getQProps (QuantizeType::pitch);
 
     if (beat.active)
-        addSubMenu (menu, pitch.active ? "Beat Quantization" : "Quantization", Q_Functions::getMenu (value.getBeatQuant(), false), Icon::gridIcon);
+        addSubMenu (menu, pitch.active ? "Beat Quantization" : "Quantization",
+                    Q_Functions::getMenu (value.getBeatQuant(), false), Icon::gridIcon);
 
     if (pitch.active)
-        addSubMenu (menu, beat.active ? "Pitch Quantization" : "Quantization", Q_Functions::getMenu (value.getPitchQuant(), true), Icon::gridIcon);
+        addSubMenu (menu, beat.active ? "Pitch Quantization" : "Quantization",
+                    Q_Functions::getMenu (value.getPitchQuant(), true), Icon::gridIcon);
 
     if (pitch.active && pitch.keySelectable)
         menu.addSubMenu ("Base Key", getKeyMenu (pitch.key));
@@ -92,15 +105,16 @@ void addParameterItems (juce::PopupMenu& menu, const MidiParam& param)
 
 void addAdminItems (juce::PopupMenu& menu, const MidiParam& param)
 {
-    const auto bracketed = [] (const MidiParam::Range& range) { return "[" + juce::String (range.start) + " " + juce::String (range.end) + "]"; };
+    const auto bracketed = [] (const MidiParam::Range& range)
+    { return "[" + juce::String (range.start) + " " + juce::String (range.end) + "]"; };
     auto itemId = static_cast<int> (Id::adminInfo);
 
-    for (const auto& line : { param.getName() + "(" + (param.getId().isValid() ? param.getId().toString() : "invalid") + ")",
-             "range: " + bracketed (param.getCurrentRange()) + " / " + bracketed (param.getMaxRange()),
-             "units: " + param.getUnits(),
-             "skew: " + juce::String (param.getMaxRange().skew),
-             "val: " + juce::String (param.getParamValue()) + " Prop: " + juce::String (param.getValue()),
-             "enabled: " + juce::String (param.isEnabled() ? 1 : 0) })
+    for (const auto& line :
+         { param.getName() + "(" + (param.getId().isValid() ? param.getId().toString() : "invalid") + ")",
+           "range: " + bracketed (param.getCurrentRange()) + " / " + bracketed (param.getMaxRange()),
+           "units: " + param.getUnits(), "skew: " + juce::String (param.getMaxRange().skew),
+           "val: " + juce::String (param.getParamValue()) + " Prop: " + juce::String (param.getValue()),
+           "enabled: " + juce::String (param.isEnabled() ? 1 : 0) })
         menu.addItem (itemId++, line);
 
     menu.addSeparator();
@@ -113,7 +127,8 @@ InternalPlugin* findProcessorAround (const juce::Component* source)
 }
 
 /** `place` gives the mixer's top-left corner for its width. */
-void showModMixer (const MidiParam& param, const juce::Component* source, const std::function<juce::Point<int> (int)>& place)
+void showModMixer (const MidiParam& param, const juce::Component* source,
+                   const std::function<juce::Point<int> (int)>& place)
 {
     auto* processor = findProcessorAround (source);
     const auto index = processor != nullptr ? processor->indexOfParam (&param) : -1;
@@ -174,12 +189,14 @@ void midiParamMenuCallback (int itemId, MidiParam* param, juce::Component* sourc
 
 void showMidiParamMenu (MidiParam& param, juce::Component& source)
 {
-    getMidiParamMenu (&param).showMenuAsync (juce::PopupMenu::Options().withDeletionCheck (source),
-        [weakParam = juce::WeakReference<MidiParam> (&param), weakSource = juce::Component::SafePointer (&source)] (int result)
-        {
-            if (weakSource != nullptr)
-                midiParamMenuCallback (result, weakParam, weakSource.getComponent());
-        });
+    getMidiParamMenu (&param).showMenuAsync (contextMenuOptionsFor (source),
+                                             [weakParam = juce::WeakReference<MidiParam> (&param),
+                                              weakSource = juce::Component::SafePointer (&source)] (int result)
+                                             {
+                                                 if (weakSource != nullptr)
+                                                     midiParamMenuCallback (result, weakParam,
+                                                                            weakSource.getComponent());
+                                             });
 }
 
 juce::PopupMenu getSliderMenu (QM_Slider& slider)
@@ -215,7 +232,8 @@ void myMenuCallback (int itemId, QM_Slider* slider)
     else if (itemId == Id::modMixer)
     {
         const auto area = slider->getScreenBounds();
-        showModMixer (*param, slider, [area] (int width) { return juce::Point (area.getCentreX() - width / 2, area.getBottom()); });
+        showModMixer (*param, slider,
+                      [area] (int width) { return juce::Point (area.getCentreX() - width / 2, area.getBottom()); });
     }
     else if (isInBlock (itemId, Id::linkBase))
     {

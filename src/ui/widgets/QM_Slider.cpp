@@ -2,6 +2,7 @@
 
 #include "core/MySharedData.h"
 #include "core/params/MidiParam.h"
+#include "ui/widgets/CustomMenuItem.h"
 #include "ui/widgets/ParameterMenu.h"
 #include "ui/widgets/ValueText.h"
 
@@ -340,7 +341,8 @@ void QM_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
 
 void QM_Slider::showContextMenu()
 {
-    getSliderMenu (*this).showMenuAsync (juce::PopupMenu::Options().withDeletionCheck (*this), [slider = SafePointer (this)] (int result) { myMenuCallback (result, slider.getComponent()); });
+    getSliderMenu (*this).showMenuAsync (contextMenuOptionsFor (*this), [slider = SafePointer (this)] (int result)
+                                         { myMenuCallback (result, slider.getComponent()); });
 }
 
 void QM_Slider::showValueList()
@@ -348,7 +350,9 @@ void QM_Slider::showValueList()
     if (boundParam->getValueLabels().isEmpty())
         return;
 
-    getValueListMenu (*boundParam).showMenuAsync (juce::PopupMenu::Options().withDeletionCheck (*this), [slider = SafePointer (this)] (int result) { enumMenuCallback (result, slider.getComponent()); });
+    getValueListMenu (*boundParam)
+        .showMenuAsync (contextMenuOptionsFor (*this), [slider = SafePointer (this)] (int result)
+                        { enumMenuCallback (result, slider.getComponent()); });
 }
 
 void QM_Slider::lookAndFeelChanged()
@@ -378,7 +382,8 @@ void QM_Slider::resized()
     if (! hasRotaryStyle())
         label.setBounds (0, 0, width, 15);
     else if (forceRotary || isKnobShaped)
-        label.setBounds (0, static_cast<int> (static_cast<float> (std::min (height - 17, width - 8)) * 0.97f) + 2, width, 20);
+        label.setBounds (0, static_cast<int> (static_cast<float> (std::min (height - 17, width - 8)) * 0.97f) + 2,
+                         width, 20);
     else
         label.setBounds (getLocalBounds());
 }

@@ -34,14 +34,16 @@ float withModulation (float proportion, const MidiParam& param)
 }
 
 /** Shades the stretch that modulation adds, fading in from the set value. */
-void paintModulationSpan (juce::Graphics& g, Area span, juce::Point<float> from, juce::Point<float> to, juce::Colour colour)
+void paintModulationSpan (juce::Graphics& g, Area span, juce::Point<float> from, juce::Point<float> to,
+                          juce::Colour colour)
 {
     g.setGradientFill (Gradient (colour.withAlpha (0.0f), from, colour, to, false));
     g.fillRect (span);
     g.drawRect (span, 2.0f);
 }
 
-void paintBar (juce::Graphics& g, const MidiParam& param, float length, float thickness, juce::Colour back, juce::Colour fill)
+void paintBar (juce::Graphics& g, const MidiParam& param, float length, float thickness, juce::Colour back,
+               juce::Colour fill)
 {
     const Area area (length, thickness);
     const auto value = param.getValue();
@@ -61,7 +63,8 @@ void paintBar (juce::Graphics& g, const MidiParam& param, float length, float th
     else if (const auto modulated = withModulation (value, param); modulated != value)
     {
         const juce::Point from (value * length, 0.0f), to (modulated * length, 0.0f);
-        paintModulationSpan (g, Area (from, to).withHeight (thickness), from, to, param.getModColour().withAlpha (0.33f));
+        paintModulationSpan (g, Area (from, to).withHeight (thickness), from, to,
+                             param.getModColour().withAlpha (0.33f));
     }
 
     g.setColour (back.withAlpha (0.33f));
@@ -119,7 +122,11 @@ void QM_Slider::refreshShades (const MidiParam& param)
 
     const auto hoverGain = isMouseOverOrDragging() && isEnabled() ? 1.3f : 1.0f;
     const auto learnColour = param.isMappedToMidi() ? juce::Colours::orange : juce::Colours::green;
-    const auto shade = [&] (float brightness) { return base.withMultipliedBrightness (brightness * hoverGain).interpolatedWith (learnColour, param.isMidiLearnEnabled() ? 0.3f : 0.0f); };
+    const auto shade = [&] (float brightness)
+    {
+        return base.withMultipliedBrightness (brightness * hoverGain)
+            .interpolatedWith (learnColour, param.isMidiLearnEnabled() ? 0.3f : 0.0f);
+    };
 
     knobColour = shade (1.0f);
     knobColourDark = shade (0.5f);
@@ -152,7 +159,8 @@ void QM_Slider::paintValueTrack (juce::Graphics& g, const MidiParam& param, Area
     if (const auto current = param.getCurrentRange().getRange(); current != param.getMaxRange().getRange())
     {
         g.setColour (juce::Colours::yellow.withAlpha (0.3f));
-        g.fillPath (arcBetween (area, param.convertTo0to1 (current.getStart()), param.convertTo0to1 (current.getEnd()), valueRing));
+        g.fillPath (arcBetween (area, param.convertTo0to1 (current.getStart()), param.convertTo0to1 (current.getEnd()),
+                                valueRing));
     }
 
     if (const auto modulated = withModulation (value, param); modulated != value)
@@ -169,7 +177,8 @@ void QM_Slider::paintHorizontalFader (juce::Graphics& g, const MidiParam& param)
 {
     constexpr float corner = 5.0f, trackHeight = 10.0f, thumbWidth = 12.0f;
     const auto [w, h] = getSizeOf (*this);
-    const auto dark = findColour (Palette::backgroundDark), body = findColour (Palette::background), light = findColour (Palette::panelLight);
+    const auto dark = findColour (Palette::backgroundDark), body = findColour (Palette::background),
+               light = findColour (Palette::panelLight);
     const Area track (2.0f, std::floor (h / 2.0f) - trackHeight / 2.0f, w - 4.0f, trackHeight);
 
     g.setColour (dark.withAlpha (0.75f));
@@ -177,7 +186,8 @@ void QM_Slider::paintHorizontalFader (juce::Graphics& g, const MidiParam& param)
     g.setGradientFill (Gradient::vertical (body, findColour (Palette::panel), track));
     g.drawRoundedRectangle (track, corner, 1.0f);
 
-    const auto left = std::max (0.0f, std::min (param.getParam()->getNormalisedValue() * w - thumbWidth / 2.0f, w - thumbWidth));
+    const auto left =
+        std::max (0.0f, std::min (param.getParam()->getNormalisedValue() * w - thumbWidth / 2.0f, w - thumbWidth));
     const Area thumb (left, 1.0f, thumbWidth, h - 2.0f);
 
     g.setColour (body);
@@ -199,7 +209,8 @@ void QM_Slider::paintVerticalFader (juce::Graphics& g, const MidiParam& param)
         return;
 
     const auto dark = findColour (Palette::backgroundDark);
-    const auto lifted = [dark] (float amount) { return dark.withBrightness (std::fmod (dark.getBrightness() + amount, 1.0f)); };
+    const auto lifted = [dark] (float amount)
+    { return dark.withBrightness (std::fmod (dark.getBrightness() + amount, 1.0f)); };
     g.setColour (dark.withAlpha (0.66f));
     g.fillRoundedRectangle (track, trackWidth / 2.0f);
     g.setGradientFill (Gradient::vertical (lifted (0.3f), lifted (0.5f), track));
@@ -208,22 +219,25 @@ void QM_Slider::paintVerticalFader (juce::Graphics& g, const MidiParam& param)
     const auto value = param.getParam()->getNormalisedValue();
     const auto yOf = [track] (float proportion) { return track.getBottom() - proportion * track.getHeight(); };
     const auto thumbHeight = std::max (std::floor (h / 20.0f), 10.0f);
-    const auto centre = juce::jlimit (labelHeight + 1.0f + thumbHeight / 2.0f, h - 1.0f - thumbHeight / 2.0f, yOf (value));
+    const auto centre =
+        juce::jlimit (labelHeight + 1.0f + thumbHeight / 2.0f, h - 1.0f - thumbHeight / 2.0f, yOf (value));
 
     if (const auto modulated = withModulation (value, param); modulated != value)
     {
         const juce::Point from (track.getX() + 1.0f, centre), to (from.x, yOf (modulated));
-        paintModulationSpan (g, Area (from, to).withWidth (trackWidth - 2.0f), from, to, param.getModColour().withAlpha (0.5f));
+        paintModulationSpan (g, Area (from, to).withWidth (trackWidth - 2.0f), from, to,
+                             param.getModColour().withAlpha (0.5f));
     }
 
     const Area thumb (0.0f, centre - thumbHeight / 2.0f, w - 2.0f, thumbHeight);
-    auto shading = Gradient::vertical (knobColourDarker.withAlpha (0.9f), centre + 0.1f * thumbHeight, findColour (Palette::background).withAlpha (0.6f), centre + 0.8f * thumbHeight);
+    auto shading = Gradient::vertical (knobColourDarker.withAlpha (0.9f), centre + 0.1f * thumbHeight,
+                                       findColour (Palette::background).withAlpha (0.6f), centre + 0.8f * thumbHeight);
     g.setGradientFill (shading);
-    g.fillRoundedRectangle (thumb, h / 3.0f);
+    g.fillRoundedRectangle (thumb, thumbHeight / 3.0f);
 
     shading.setColour (0, findColour (Palette::panelLight).withMultipliedBrightness (1.25f));
     g.setGradientFill (shading);
-    g.drawRoundedRectangle (thumb, h / 3.0f, 1.25f);
+    g.drawRoundedRectangle (thumb, thumbHeight / 3.0f, 1.25f);
 }
 
 void QM_Slider::paint_bar_horizontal (juce::Graphics& g, const MidiParam& param)
@@ -252,6 +266,7 @@ void QM_Slider::paint_button (juce::Graphics& g, const MidiParam& param)
     }
 
     const auto icon = param.getValue() == 1.0f ? param.getParam()->getOnIcon() : param.getParam()->getIcon();
-    drawIconWithin (g, *icon, area.reduced (2).toFloat(), juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+    drawIconWithin (g, *icon, area.reduced (2).toFloat(),
+                    juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 }
 } // namespace spinroll
