@@ -58,7 +58,7 @@ private:
     SelectorPager pager { *this };
     QM_ComboBox paramBox { "parameters" };
     QM_Slider paramSlider;
-    ModSlider depthSlider { nullptr };
+    ModSlider depthSlider;
 };
 
 /** The tab of one modulator. It owns that modulator's editor, which the layout places. */

@@ -17,10 +17,14 @@ juce::AffineTransform getGraphInset (const juce::Component& component);
 
 /** How far up a meter from -60 dB to 0 dB a linear level lies, 0 to 1. */
 float getMeterProportion (float level) noexcept;
+float getMeterLevel (float proportion) noexcept;
 
 /** Fills the component with a bar of the level on that scale. */
 void paintMeterBar (juce::Graphics& g, juce::Component& component, float level);
 
 /** The rounded background of a panel. It brightens under the mouse, and as a window of its own. */
 void paintAsSmallContainer (juce::Graphics& g, juce::Component* component);
+
+/** Bounds cut down to whole pixels, and never of a negative size. */
+juce::Rectangle<int> truncated (float x, float y, float width, float height) noexcept;
 } // namespace spinroll

@@ -21,6 +21,10 @@ public:
     void setMod (AutoMod::Ptr modulator);
     bool isLinking() const noexcept { return current == this; }
 
+    /** Whether the modulator is the one with the process-wide focus. */
+    bool isFocused() const;
+    void dropFocus();
+
     /** Sets the parameter's depth for the modulator to 1; with a modifier key, toggles it between 0 and 1. */
     void link (MidiParam* param, juce::ModifierKeys keys) const;
 
@@ -38,6 +42,7 @@ private:
 
     void begin();
     void end();
+    void finish();
     void notify() const { juce::NullCheckedInvocation::invoke (onStateChange); }
 
     static inline ModLinker* current = nullptr;

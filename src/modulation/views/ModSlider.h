@@ -12,8 +12,6 @@ class ModSlider : public juce::Slider
 public:
     explicit ModSlider (AutoMod::Ptr modulatorToShow);
 
-    void setModulator (AutoMod::Ptr modulatorToShow) { modulator = std::move (modulatorToShow); }
-
     /** -1 to 1. Setting it tells nobody. */
     float getDepth() const;
     void setDepth (float depth);
@@ -21,7 +19,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    AutoMod::Ptr modulator;
+    const AutoMod::Ptr modulator;
     SyncRepaintProxy repainter { this };
 };
 } // namespace spinroll
