@@ -16,7 +16,7 @@ class DynamicControl : public ColorShiftingComponent,
 public:
     static constexpr int collapsedWidth = 20;
 
-    /** A cell without a chain. Clicks do not reach its children until a subclass lets them. */
+    /** A cell without a chain. */
     explicit DynamicControl (const juce::String& name);
 
     /** The chain may be null, and may go away. */
@@ -57,11 +57,22 @@ protected:
     void leaveParent();
 
 private:
+    /** A press on a child focuses the chain too, and the cell lights up while the mouse is over one. */
+    struct ChildListener : juce::MouseListener
+    {
+        explicit ChildListener (DynamicControl& owner) : cell (owner) {}
+        void mouseDown (const juce::MouseEvent& event) override { cell.DynamicControl::mouseDown (event); }
+        void mouseEnter (const juce::MouseEvent&) override { cell.repaint(); }
+        void mouseExit (const juce::MouseEvent&) override { cell.repaint(); }
+        DynamicControl& cell;
+    };
+
     void setUpCell (const juce::String& name, float saturation);
     void animateToWidth (int width);
     void paintUpwards (juce::Graphics&, const juce::String& text) const;
 
     const EffectsReferencer::Ptr referencer;
+    ChildListener childListener { *this };
     juce::ComponentAnimator animator;
     juce::ComponentBoundsConstrainer constrainer;
     juce::ResizableCornerComponent corner { this, &constrainer };

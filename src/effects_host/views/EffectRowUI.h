@@ -30,6 +30,8 @@ public:
 private:
     void setUpButtons();
     void loadClicked();
+    void automationClicked();
+    void dropEditor();
     void embedEditorOf (InternalPlugin& effect);
     void layOutPresetStrip();
     void layOutKnobs();
@@ -45,5 +47,6 @@ private:
     juce::DrawableButton browseButton { "browse presets", juce::DrawableButton::ImageFitted };
     juce::OwnedArray<QM_Slider> knobs;
     std::unique_ptr<juce::Component> editor;
+    const juce::AudioPluginInstance* editedPlugin = nullptr;
 };
 } // namespace spinroll

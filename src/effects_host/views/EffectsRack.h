@@ -32,5 +32,6 @@ private:
 
     const EffectsReferencer::Ptr referencer { new EffectsReferencer() };
     juce::OwnedArray<EffectPanel> panels;
+    int numPanelsWanted = 4;
 };
 } // namespace spinroll
