@@ -1,5 +1,6 @@
 #include "effects_host/EffectsHost.h"
 
+#include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
 
 namespace spinroll
@@ -110,9 +111,8 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         return;
 
     const auto wet = mixRamp.advance (enable.isOn() ? mix.getValue() : 0.0f, buffer.getNumSamples());
-    const auto isFullyWet = wet.start == 1.0f && wet.end == 1.0f;
 
-    if (! isFullyWet)
+    if (wet.start != 1.0f || wet.end != 1.0f)
         dryCopy.makeCopyOf (buffer, true);
 
     for (auto* slot : getSlotsForBlock())
@@ -125,8 +125,7 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         }
     }
 
-    for (int channel = 0; ! isFullyWet && channel < buffer.getNumChannels(); ++channel)
-        wet.crossfade (buffer, channel, dryCopy.getReadPointer (channel));
+    blendWithDry (buffer, dryCopy, wet.start, wet.end);
 }
 
 void EffectsHost::addEffect()

@@ -1,3 +1,4 @@
+#include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
 #include "effects_host/PluginEffect.h"
 
@@ -23,7 +24,9 @@ PluginEffect::ScopedPause::ScopedPause (PluginEffect& effectToPause) : effect (e
 PluginEffect::PlaySettings PluginEffect::getPlaySettings() const
 {
     const juce::ScopedLock scope (infoLock);
-    return playSettings.sampleRate > 0.0 ? playSettings : PlaySettings { sharedData->getSampleRate(), std::max (1, sharedData->getBlockSize()) };
+    return playSettings.sampleRate > 0.0
+               ? playSettings
+               : PlaySettings { sharedData->getSampleRate(), std::max (1, sharedData->getBlockSize()) };
 }
 
 void PluginEffect::prepareToPlay (double sampleRate, int blockSize)
@@ -120,7 +123,8 @@ void PluginEffect::copyToWorkBuffer (const juce::AudioBuffer<float>& buffer)
     workBuffer.setSize (getNumChannelsOf (*instance), numSamples, false, false, true);
 
     // A side chain, which follows the main input, gets silence.
-    const auto numCopied = std::min ({ StepFader::numChannels, buffer.getNumChannels(), std::max (1, instance->getMainBusNumInputChannels()) });
+    const auto numCopied = std::min (
+        { StepFader::numChannels, buffer.getNumChannels(), std::max (1, instance->getMainBusNumInputChannels()) });
 
     for (int channel = 0; channel < workBuffer.getNumChannels(); ++channel)
     {
@@ -145,7 +149,8 @@ void PluginEffect::runInstance (juce::MidiBuffer& midi)
     for (int start = 0; start < numSamples; start += instanceBlockSize)
     {
         const auto length = std::min (instanceBlockSize, numSamples - start);
-        juce::AudioBuffer<float> part (workBuffer.getArrayOfWritePointers(), workBuffer.getNumChannels(), start, length);
+        juce::AudioBuffer<float> part (workBuffer.getArrayOfWritePointers(), workBuffer.getNumChannels(), start,
+                                       length);
 
         midiOfPart.clear();
         midiOfPart.addEvents (midi, start, length, -start);
@@ -156,17 +161,17 @@ void PluginEffect::runInstance (juce::MidiBuffer& midi)
 void PluginEffect::mixInto (juce::AudioBuffer<float>& buffer)
 {
     const auto isHeard = enabled.isOn() && (internalInstance == nullptr || ! internalInstance->isLoading());
-    const auto dry = wetRamp.advance (isHeard ? mix.getParamValueProp() : 0.0f, buffer.getNumSamples()).inverted();
-    const auto lastSample = buffer.getNumSamples() - 1;
+    const auto numSamples = buffer.getNumSamples();
+    const auto wet = wetRamp.advance (isHeard ? mix.getParamValueProp() : 0.0f, numSamples);
 
-    // A mono plug-in is heard on both sides.
-    const auto lastWetChannel = std::max (1, instance->getMainBusNumOutputChannels()) - 1;
+    // With fewer wet channels than output channels, a mono plug-in is heard on both sides.
+    const auto numChannels = std::min (StepFader::numChannels, buffer.getNumChannels());
+    const auto numWetChannels = std::clamp (instance->getMainBusNumOutputChannels(), 1, numChannels);
+    juce::AudioBuffer<float> output (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+    const juce::AudioBuffer<float> processed (workBuffer.getArrayOfWritePointers(), numWetChannels, numSamples);
 
-    for (int channel = 0; channel < std::min (StepFader::numChannels, buffer.getNumChannels()); ++channel)
-    {
-        const auto lastInput = buffer.getSample (channel, lastSample);
-        dry.crossfade (buffer, channel, workBuffer.getReadPointer (std::min (channel, lastWetChannel)));
-        stepFader.setOffset (channel, buffer.getSample (channel, lastSample) - lastInput);
-    }
+    stepFader.noteInput (output);
+    blendWithDry (output, processed, 1.0f - wet.start, 1.0f - wet.end);
+    stepFader.noteOutput (output);
 }
 } // namespace spinroll

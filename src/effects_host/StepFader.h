@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 
 namespace spinroll
@@ -14,8 +15,13 @@ public:
     static constexpr int numChannels = 2;
     static constexpr int fadeSamples = 128;
 
-    /** Notes how far the last sample of a channel's output lay from its input. */
-    void setOffset (int channel, float offset) noexcept { offsets[static_cast<size_t> (channel)] = offset; }
+    /** Call these with the block before and after the effect, to note how far it has moved the last sample. */
+    void noteInput (const juce::AudioBuffer<float>& block) noexcept { offsets = getLastFrame (block); }
+
+    void noteOutput (const juce::AudioBuffer<float>& block) noexcept
+    {
+        std::ranges::transform (getLastFrame (block), offsets, offsets.begin(), std::minus());
+    }
 
     /** The effect has stopped. Does nothing unless it was being heard. */
     void start() noexcept
@@ -34,13 +40,21 @@ public:
 
         for (int channel = 0; channel < std::min (numChannels, buffer.getNumChannels()); ++channel)
             for (int i = 0; i < length; ++i)
-                buffer.addSample (channel, i, step[static_cast<size_t> (channel)] * static_cast<float> (samplesLeft - i) / fadeSamples);
+                buffer.addSample (channel, i,
+                                  step[static_cast<size_t> (channel)] * static_cast<float> (samplesLeft - i)
+                                      / fadeSamples);
 
         samplesLeft -= length;
     }
 
 private:
     using Offsets = std::array<float, numChannels>;
+
+    static Offsets getLastFrame (const juce::AudioBuffer<float>& block) noexcept
+    {
+        const auto last = block.getNumSamples() - 1;
+        return { block.getSample (0, last), block.getSample (block.getNumChannels() > 1 ? 1 : 0, last) };
+    }
 
     Offsets offsets {};
     Offsets step {};

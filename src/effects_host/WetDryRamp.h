@@ -6,7 +6,7 @@
 
 namespace spinroll
 {
-/** A wet gain that moves linearly towards its target, and the crossfade that it makes over a block. */
+/** A wet gain that moves linearly towards its target, block by block. */
 class WetDryRamp
 {
 public:
@@ -15,11 +15,6 @@ public:
     {
         float start = 0.0f;
         float end = 0.0f;
-
-        Span inverted() const noexcept { return { 1.0f - start, 1.0f - end }; }
-
-        /** Scales a channel by this span and adds another signal at the inverted one. */
-        void crossfade (juce::AudioBuffer<float>& buffer, int channel, const float* other) const noexcept;
     };
 
     WetDryRamp (float initialGain, int lengthInSamples) noexcept;

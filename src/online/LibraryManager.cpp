@@ -3,6 +3,7 @@
 #include "online/AudioScanner.h"
 #include "support/Folders.h"
 #include "support/SafeFiles.h"
+#include "support/TreeTools.h"
 
 #include <map>
 
@@ -43,14 +44,15 @@ constexpr std::array audioSections { LibraryManager::Section::samples, LibraryMa
 
 LibraryManager::Section getSectionFor (double seconds)
 {
-    return seconds < LibraryManager::shortestTrackSeconds ? LibraryManager::Section::samples : LibraryManager::Section::tracks;
+    return seconds < LibraryManager::shortestTrackSeconds ? LibraryManager::Section::samples
+                                                          : LibraryManager::Section::tracks;
 }
 
-void mergeProperties (const juce::ValueTree& source, juce::ValueTree& item)
+/** A preset's state is large, and has its home in the preset's file. */
+void mergeRecord (const juce::ValueTree& source, juce::ValueTree& item)
 {
-    for (int i = 0; i < source.getNumProperties(); ++i)
-        if (const auto name = source.getPropertyName (i); name != key::state)
-            item.setProperty (name, source[name], nullptr);
+    mergeProperties (item, source);
+    item.removeProperty (key::state, nullptr);
 }
 
 juce::String getFirstText (const juce::ValueTree& item, std::initializer_list<juce::Identifier> keys)
@@ -319,7 +321,7 @@ bool LibraryManager::updateItemWithPath (const juce::String& path, const juce::V
     if (! item.isValid())
         return false;
 
-    mergeProperties (properties, item);
+    mergeRecord (properties, item);
     indexPathsOf (item);
     markChanged();
     return true;
@@ -327,7 +329,10 @@ bool LibraryManager::updateItemWithPath (const juce::String& path, const juce::V
 
 void LibraryManager::addAudioFile (const juce::File& file, double seconds)
 {
-    addAsset ({ "audio", { { key::name, file.getFileNameWithoutExtension() }, { key::path, file.getFullPathName() }, { key::length, seconds } } });
+    addAsset ({ "audio",
+                { { key::name, file.getFileNameWithoutExtension() },
+                  { key::path, file.getFullPathName() },
+                  { key::length, seconds } } });
 }
 
 void LibraryManager::addAsset (const juce::ValueTree& record)
@@ -347,7 +352,7 @@ void LibraryManager::addAsset (const juce::ValueTree& record)
     if (! item.isValid())
         item = appendItem (getSectionFor (record[key::length]));
 
-    mergeProperties (record, item);
+    mergeRecord (record, item);
     indexPathsOf (item);
     markChanged();
 }
@@ -371,7 +376,7 @@ void LibraryManager::addPreset (const juce::ValueTree& meta)
     if (! item.isValid())
         item = appendItem (Section::presets);
 
-    mergeProperties (meta, item);
+    mergeRecord (meta, item);
     item.setProperty (key::pack, pack, nullptr);
     addPack (productName, pack);
     markChanged();
@@ -380,7 +385,9 @@ void LibraryManager::addPreset (const juce::ValueTree& meta)
 void LibraryManager::addPack (const juce::String& productName, const juce::String& pack)
 {
     if (pack.isNotEmpty() && ! getPresetPacks (productName).contains (pack))
-        appendItem (Section::packs).setProperty (key::name, pack, nullptr).setProperty (key::productName, productName, nullptr);
+        appendItem (Section::packs)
+            .setProperty (key::name, pack, nullptr)
+            .setProperty (key::productName, productName, nullptr);
 }
 
 void LibraryManager::scanDirectory (const juce::File& folder)
