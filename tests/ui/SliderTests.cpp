@@ -281,6 +281,7 @@ TEST_F (Knob, AClickListsValueLabelsWhichAreWordsOrValues)
     EXPECT_FLOAT_EQ (depth.getParamValue(), 50.0f);
     EXPECT_EQ (formatParameterValue (depth), "mid");
 
+    depth.setInverted (true);
     depth.setValueLabels ({ "1/4", "1/2", "2" }, true);
     enumMenuCallback (2, &knob);
     enumMenuCallback (0, &knob);

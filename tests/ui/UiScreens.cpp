@@ -1,5 +1,9 @@
 #include "ui/UiFixtures.h"
+#include "online/DownloadLinks.h"
 #include "ui/frame/AP_Editor.h"
+#include "ui/frame/NotificationScreen.h"
+#include "ui/widgets/AdBox.h"
+#include "ui/widgets/HelpWindow.h"
 #include "ui/frame/MetronomeWidget.h"
 #include "ui/widgets/AboutBox.h"
 #include "ui/widgets/AudioLevelIndicator.h"
@@ -17,6 +21,8 @@
 #include "ui/widgets/TriggerButton.h"
 #include "ui/widgets/WaveformComboBox.h"
 #include "ui/widgets/XY.h"
+
+#include <BinaryData.h>
 
 namespace spinroll::test
 {
@@ -233,6 +239,30 @@ TEST_P (UiScreens, Windows)
     showMidiParamMenu (depth, panel);
     addPictureOf (*juce::Component::getCurrentlyModalComponent(), 570, 350);
     window.savePicture (named ("ui-windows"));
+}
+
+TEST_P (UiScreens, Panels)
+{
+    const juce::String address ("https://example.invalid/advert.png");
+    const auto file = getLocalFileForDownload (juce::URL (address));
+    ASSERT_TRUE (file.create().wasOk() && file.replaceWithData (CommonBinaryData::tunecrate_logo_png, CommonBinaryData::tunecrate_logo_pngSize));
+
+    Panel panel (900, 330);
+    panel.add<AdBox> ({ 10, 10, 500, 200 }, juce::ValueTree ("advert", { { "image_url", address }, { "headline", "New breaks" }, { "download_link", address }, { "view_link", address } }));
+
+    auto& picture = panel.add<ImageBox> ({ 10, 220, 300, 100 });
+    picture.setShowOutline (true);
+    picture.setImageURL (address);
+
+    auto& help = panel.add<HelpWindow> ({ 330, 220, 180, 100 });
+    auto& button = panel.add<juce::TextButton> ({ 530, 220, 80, 26 }, "Sync", "Sync: Lock the LFO to host tempo.");
+    auto& notice = panel.add<Panel> ({ 520, 10, 370, 200 }).add<NotificationScreen> ({ 370, 200 }, &processor);
+    processor.notification = { "Exporting", 40.0f };
+
+    WindowRig window (panel);
+    button.grabKeyboardFocus();
+    ASSERT_TRUE (waitUntil ([&] { return help.getText() == button.getTooltip() && notice.isVisible(); }));
+    window.savePicture (named ("ui-panels"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, UiScreens, testing::Values ("dark", "light"), [] (const auto& run) { return run.param; });

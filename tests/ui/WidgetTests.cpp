@@ -1,6 +1,9 @@
 #include "ui/UiFixtures.h"
 #include "dsp/WaveGenerator.h"
+#include "effects_host/EffectsHost.h"
+#include "effects_host/EffectsReferencer.h"
 #include "online/DownloadLinks.h"
+#include "support/LoopbackService.h"
 #include "ui/widgets/AdBox.h"
 #include "ui/widgets/AudioLevelIndicator.h"
 #include "ui/widgets/Goniometer.h"
@@ -218,6 +221,15 @@ TEST_F (Widgets, ThePadPlaysItsOwnParametersUntilItIsLinked)
     pad.linkXY (&param (PanelProcessor::depth), nullptr);
     window.click ({ 70.0f, 50.0f });
     EXPECT_FLOAT_EQ (param (PanelProcessor::depth).getParamValue(), 25.0f);
+
+    auto chain = std::make_unique<EffectsHost> (&processor);
+    pad.setFXRef (new EffectsReferencer (chain.get()));
+    EXPECT_EQ (pad.getYParam(), chain->getMidiParam (1));
+
+    chain.reset();
+    window.click ({ 70.0f, 50.0f });
+    pad.setFXRef (nullptr);
+    EXPECT_EQ (pad.getXParam()->getName(), "X");
 }
 
 TEST_F (Widgets, ChoiceBoxesReportOnlyARealChangeAndKeepItInAScene)
@@ -321,6 +333,23 @@ TEST_F (UiTest, AnImageBoxReadsItsCacheAndNothingOutsideIt)
     box.setImageURL (outside.getFullPathName());
     box.setImageURL ("no address");
     EXPECT_EQ (box.getImage().getWidth(), 7);
+}
+
+TEST_F (UiTest, AnImageBoxFetchesAPictureOnceAndThenReadsItFromDisk)
+{
+    const auto served = homeFolder().getChildFile ("served.png");
+    writePicture (served);
+    LoopbackService service;
+    service.serveFile ("media/cover.PNG", served);
+
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        ImageBox box;
+        box.setImageURL (service.getUrl ("media/cover.PNG").toString (true));
+        EXPECT_TRUE (waitUntil ([&] { return box.getImage().getWidth() == 7; }));
+    }
+
+    EXPECT_EQ (service.getRequests().size(), 1u);
 }
 
 TEST_F (UiTest, AnAdvertShowsOnlyLinksThatAreSafeToOpen)

@@ -114,7 +114,9 @@ TEST_F (Windows, NothingThatShowsAProcessorOutlivesIt)
 
     windowOf (open (doomed.get())).placeOnDesktop();
     myMenuCallback (ParameterMenuId::editor, &knob);
-    FloatingWindows::showTemporary (std::make_unique<Panel> (50, 50), {}, *doomed);
+    myMenuCallback (ParameterMenuId::modMixer, &knob);
+    AP_Layout::findAround (knob)->handleMenuResult (AP_Layout::mods);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 7);
 
     window.reset();
     editor.reset();

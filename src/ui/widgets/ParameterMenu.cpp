@@ -268,12 +268,13 @@ void enumMenuCallback (int itemId, QM_Slider* slider)
         return;
 
     const auto& labels = param->getValueLabels();
+    const auto position = static_cast<float> (index) / static_cast<float> (std::max (1, labels.size() - 1));
 
     if (! param->getShowLabels())
-        param->updateValue (static_cast<float> (index) / static_cast<float> (std::max (1, labels.size() - 1)), true);
+        slider->setShownValue (param->convertFrom0to1 (position));
     else if (labels[index].startsWith ("1/"))
-        param->setParamValue (1.0f / labels[index].substring (2).getFloatValue());
+        slider->setShownValue (1.0f / labels[index].substring (2).getFloatValue());
     else
-        param->setParamValue (labels[index].getFloatValue());
+        slider->setShownValue (labels[index].getFloatValue());
 }
 } // namespace spinroll

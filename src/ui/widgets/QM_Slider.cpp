@@ -330,13 +330,19 @@ void QM_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
     if (boundParam->getLabelPrefix() == ratioPrefix)
         value = value != 0.0f ? 1.0f - 1.0f / value : boundParam->getMaxRange().start;
 
-    // Positions are mirrored on their way into an inverted parameter, and a typed number is meant as it stands.
-    const auto position = boundParam->convertTo0to1 (value);
+    setShownValue (value);
+}
 
+void QM_Slider::setShownValue (float valueInUnits)
+{
+    if (boundParam == nullptr)
+        return;
+
+    // An inverted parameter mirrors whatever it is given, so it is given the mirror image.
     if (boundParam->isInverted())
-        boundParam->updateValue (1.0f - position, true);
+        boundParam->updateValue (1.0f - boundParam->convertTo0to1 (valueInUnits), true);
     else
-        boundParam->setParamValue (value);
+        boundParam->setParamValue (valueInUnits);
 }
 
 void QM_Slider::showContextMenu()

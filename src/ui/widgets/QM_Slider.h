@@ -61,6 +61,9 @@ public:
     bool isButtonMode() const;
     void toggleInverted();
 
+    /** Sets the value that the label will show, whether or not the parameter is inverted. */
+    void setShownValue (float valueInUnits);
+
     void setSkewFactor (double skew);
     double valueToProportionOfLength (double value) const;
     double proportionOfLengthToValue (double proportion) const;
