@@ -78,20 +78,15 @@ void LiveResamplerScratching (benchmark::State& state)
 void ClipResamplerScratching (benchmark::State& state)
 {
     Scratch scratch;
-    SimpleResampler left, right;
+    SimpleResampler resampler;
 
     scratch.measure (state,
                      [&] (std::span<const float> speeds)
                      {
-                         const auto read = [&] (SimpleResampler& resampler, int channel)
-                         {
-                             return resampler.resample (
-                                 scratch.output.getWritePointer (channel), scratch.source.getReadPointer (channel),
-                                 scratch.source.getNumSamples(), scratch.position, speeds, false);
-                         };
-
-                         read (left, 0);
-                         scratch.position += read (right, 1);
+                         scratch.position += resampler.resample (
+                             { scratch.output.getWritePointer (0), scratch.output.getWritePointer (1) },
+                             { scratch.source.getReadPointer (0), scratch.source.getReadPointer (1) },
+                             scratch.source.getNumSamples(), scratch.position, speeds, false);
                      });
 }
 } // namespace

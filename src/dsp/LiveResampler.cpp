@@ -72,9 +72,11 @@ public:
     bool contains (juce::int64 index) const noexcept { return isRing || (index >= 0 && index < length); }
     double fold (double position) const noexcept { return isRing ? wrapPosition (position, length) : position; }
 
-    float read (size_t channel, juce::int64 index) const noexcept
+    /** A mono source gives its one channel twice. */
+    StereoFrame read (juce::int64 index) const noexcept
     {
-        return channels[channel][wrapIndex (index, length)];
+        const auto folded = wrapIndex (index, length);
+        return StereoFrame { channels[0][folded], channels[numChannels - 1][folded] };
     }
 
 private:
@@ -84,13 +86,88 @@ private:
     bool isRing;
 };
 
-float LiveResampler::LowPass::process (float input) noexcept
+forcedinline void LiveResampler::ReadHead::design (float speed) noexcept
 {
-    const float output = b0 * input + state;
-    state = b1 * input - a1 * output;
+    filterSpeed = speed;
+
+    // A cut-off at Nyquist would put the pole on the unit circle, where it rings for ever.
+    if (std::abs (speed - 1.0f) <= unitSpeedTolerance)
+    {
+        b0 = 1.0f;
+        b1 = a1 = 0.0f;
+        filterState = StereoFrame {};
+        return;
+    }
+
+    const float cutOffOverNyquist = speed > 1.0f ? 1.0f / speed : speed;
+    const float warped = std::tan (juce::MathConstants<float>::halfPi * cutOffOverNyquist);
+
+    b0 = b1 = warped / (warped + 1.0f);
+    a1 = (warped - 1.0f) / (warped + 1.0f);
+}
+
+forcedinline void LiveResampler::ReadHead::followSpeed (float speed) noexcept
+{
+    const float magnitude = std::abs (speed);
+
+    if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
+        design (magnitude);
+}
+
+forcedinline bool LiveResampler::ReadHead::isPreFiltering() const noexcept
+{
+    return filterSpeed > 1.0f + unitSpeedTolerance;
+}
+
+forcedinline StereoFrame LiveResampler::ReadHead::filter (StereoFrame input) noexcept
+{
+    if (! antiAliasEnabled)
+        return input;
+
+    const auto output = input * b0 + filterState;
+    filterState = input * b1 - output * a1;
     return output;
 }
 
+forcedinline void LiveResampler::ReadHead::preFilter (const Source& input, juce::int64 first, juce::int64 last,
+                                                      int direction) noexcept
+{
+    for (auto index = first; index != last + direction; index += direction)
+    {
+        if (input.contains (index))
+        {
+            behind = ahead;
+            ahead = filter (input.read (index));
+        }
+    }
+}
+
+forcedinline bool LiveResampler::ReadHead::loadPair (const Source& input, juce::int64 behindIndex,
+                                                     juce::int64 aheadIndex) noexcept
+{
+    if (! input.contains (behindIndex) || ! input.contains (aheadIndex))
+        return false;
+
+    behind = input.read (behindIndex);
+    ahead = input.read (aheadIndex);
+    return true;
+}
+
+forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction) noexcept
+{
+    auto value = blend (behind, ahead, fraction);
+
+    if (! isPreFiltering())
+        value = filter (value);
+
+    // Written so that it also catches what is not a number.
+    if (! (std::abs (value[0]) <= runawayLevel && std::abs (value[1]) <= runawayLevel))
+        value = filterState = StereoFrame {};
+
+    return value;
+}
+
+//==============================================================================
 LiveResampler::LiveResampler()
 {
     jumpPositions.ensureStorageAllocated (maxJumpsPerBlock);
@@ -124,32 +201,13 @@ void LiveResampler::prepareToPlay (int newSampleRate)
 
 void LiveResampler::refreshCoefficients (float speed) noexcept
 {
-    filterSpeed = speed;
-
-    // A cut-off at Nyquist would put the pole on the unit circle, where it rings for ever.
-    if (std::abs (speed - 1.0f) <= unitSpeedTolerance)
-    {
-        antiAliasFilters.fill ({});
-        return;
-    }
-
-    const float cutOffOverNyquist = speed > 1.0f ? 1.0f / speed : speed;
-    const float warped = std::tan (juce::MathConstants<float>::halfPi * cutOffOverNyquist);
-
-    for (auto& filter : antiAliasFilters)
-    {
-        filter.b0 = filter.b1 = warped / (warped + 1.0f);
-        filter.a1 = (warped - 1.0f) / (warped + 1.0f);
-    }
+    head.design (speed);
 }
 
 void LiveResampler::resetFilters() noexcept
 {
     resume.reset();
-    lastSamples.fill ({});
-
-    for (auto& filter : antiAliasFilters)
-        filter.state = 0.0f;
+    head.behind = head.ahead = head.filterState = StereoFrame {};
 
     for (auto* curve : { &riaaRecordFilters, &riaaPlaybackFilters })
         for (auto& stages : *curve)
@@ -163,12 +221,13 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
 {
     speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
 
-    if (source == nullptr || speeds.empty())
+    if (source == nullptr || speeds.empty() || source->getNumChannels() == 0 || destination.getNumChannels() == 0)
         return position;
 
     const Source input (*source, destination.getNumChannels(), ends);
     auto* const* output = destination.getArrayOfWritePointers();
     auto nextIndex = findWalkStart (position, speeds.front());
+    auto moving = head;
 
     for (size_t i = 0; i < speeds.size(); ++i)
     {
@@ -178,40 +237,34 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
         const auto fraction = static_cast<float> (1.0 - std::abs (static_cast<double> (ahead) - position));
         bool isAudible = true;
 
-        followSpeed (speed);
+        moving.followSpeed (speed);
 
-        if (! isPreFiltering())
+        if (! moving.isPreFiltering())
         {
-            isAudible = loadPairs (input, indexBehind (position, direction), ahead);
+            isAudible = moving.loadPair (input, indexBehind (position, direction), ahead);
             nextIndex = ahead + direction;
         }
         else if ((ahead - nextIndex) * direction >= 0)
         {
-            preFilter (input, nextIndex, ahead, direction);
+            moving.preFilter (input, nextIndex, ahead, direction);
             nextIndex = ahead + direction;
         }
 
-        for (size_t channel = 0; isAudible && channel < input.getNumChannels(); ++channel)
-            output[channel][i] += interpolate (channel, fraction);
+        if (isAudible)
+        {
+            const auto frame = moving.interpolate (fraction);
+            output[0][i] += frame[0];
+
+            if (input.getNumChannels() > 1)
+                output[1][i] += frame[1];
+        }
 
         position += speed;
     }
 
+    head = moving;
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
     return resume->position;
-}
-
-void LiveResampler::followSpeed (float speed) noexcept
-{
-    const float magnitude = std::abs (speed);
-
-    if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
-        refreshCoefficients (magnitude);
-}
-
-bool LiveResampler::isPreFiltering() const noexcept
-{
-    return filterSpeed > 1.0f + unitSpeedTolerance;
 }
 
 // The samples between two blocks are filtered when the second one starts, not when the first one ends: on a live ring
@@ -222,52 +275,6 @@ juce::int64 LiveResampler::findWalkStart (double position, float firstSpeed) con
         return static_cast<juce::int64> (std::floor (resume->position)) + resume->nextIndexOffset;
 
     return indexAhead (position, directionOf (firstSpeed));
-}
-
-void LiveResampler::preFilter (const Source& input, juce::int64 first, juce::int64 last, int direction) noexcept
-{
-    for (auto index = first; index != last + direction; index += direction)
-    {
-        if (! input.contains (index))
-            continue;
-
-        for (size_t channel = 0; channel < input.getNumChannels(); ++channel)
-        {
-            const float sample = input.read (channel, index);
-            auto& pair = lastSamples[channel];
-            pair = { pair.ahead, antiAliasEnabled ? antiAliasFilters[channel].process (sample) : sample };
-        }
-    }
-}
-
-bool LiveResampler::loadPairs (const Source& input, juce::int64 behind, juce::int64 ahead) noexcept
-{
-    if (! input.contains (behind) || ! input.contains (ahead))
-        return false;
-
-    for (size_t channel = 0; channel < input.getNumChannels(); ++channel)
-        lastSamples[channel] = { input.read (channel, behind), input.read (channel, ahead) };
-
-    return true;
-}
-
-float LiveResampler::interpolate (size_t channel, float fraction) noexcept
-{
-    auto& filter = antiAliasFilters[channel];
-    float value = std::lerp (lastSamples[channel].behind, lastSamples[channel].ahead, fraction);
-
-    if (! (std::abs (value) <= runawayLevel))
-        value = filter.state = 0.0f;
-
-    if (antiAliasEnabled && ! isPreFiltering())
-    {
-        value = filter.process (value);
-
-        if (std::abs (value) > runawayLevel)
-            resetFilters();
-    }
-
-    return value;
 }
 
 void LiveResampler::resampleFromCircularBuffer (const juce::AudioBuffer<float>& ring,
@@ -331,7 +338,7 @@ void LiveResampler::convert (juce::AudioBuffer<float>& source, juce::AudioBuffer
     refreshCoefficients (static_cast<float> (ratio));
     resetFilters();
 
-    if (isPreFiltering())
+    if (head.isPreFiltering())
         filterInPlace (source);
 
     for (int channel = 0; channel < std::min (source.getNumChannels(), destination.getNumChannels()); ++channel)
@@ -339,23 +346,24 @@ void LiveResampler::convert (juce::AudioBuffer<float>& source, juce::AudioBuffer
                         { destination.getWritePointer (channel), static_cast<size_t> (destination.getNumSamples()) },
                         ratio);
 
-    if (! isPreFiltering())
+    if (! head.isPreFiltering())
         filterInPlace (destination);
 }
 
 void LiveResampler::filterInPlace (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (! antiAliasEnabled || juce::Thread::currentThreadShouldExit())
+    if (buffer.getNumChannels() == 0 || juce::Thread::currentThreadShouldExit())
         return;
 
     const juce::ScopedNoDenormals noDenormals;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (std::min (1, buffer.getNumChannels() - 1));
 
-    for (int channel = 0; channel < std::min (buffer.getNumChannels(), maxChannels); ++channel)
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        auto& filter = antiAliasFilters[static_cast<size_t> (channel)];
-
-        for (auto& sample : std::span (buffer.getWritePointer (channel), static_cast<size_t> (buffer.getNumSamples())))
-            sample = filter.process (sample);
+        const auto frame = head.filter (StereoFrame { left[i], right[i] });
+        left[i] = frame[0];
+        right[i] = frame[1];
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/StereoFrame.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -40,11 +42,11 @@ public:
     /** Forgets the audio that has passed. */
     void resetFilters() noexcept;
 
-    void setAntiAliasEnabled (bool shouldFilter) noexcept { antiAliasEnabled = shouldFilter; }
+    void setAntiAliasEnabled (bool shouldFilter) noexcept { head.antiAliasEnabled = shouldFilter; }
     void setRiaaEnabled (bool shouldApplyCurve) noexcept { riaaEnabled = shouldApplyCurve; }
 
     /** The speed that the anti-alias filter was last designed for. */
-    float getFilterSpeed() const noexcept { return filterSpeed; }
+    float getFilterSpeed() const noexcept { return head.filterSpeed; }
 
     /** Reads `source` from `position`, one output sample per speed, and adds the result into `destination`.
 
@@ -77,19 +79,27 @@ public:
     void apply_RIAA_Playback (juce::AudioBuffer<float>& buffer, int startSample) noexcept;
 
 private:
-    /** A first-order Butterworth low-pass; transparent as constructed. */
-    struct LowPass
-    {
-        float process (float input) noexcept;
+    class Source;
 
+    /** All that changes from sample to sample. A read works on a copy, which the compiler can keep in registers. */
+    struct ReadHead
+    {
+        void design (float speed) noexcept;
+        void followSpeed (float speed) noexcept;
+        bool isPreFiltering() const noexcept;
+        StereoFrame filter (StereoFrame input) noexcept;
+        void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
+        bool loadPair (const Source&, juce::int64 behindIndex, juce::int64 aheadIndex) noexcept;
+        StereoFrame interpolate (float fraction) noexcept;
+
+        // A first-order Butterworth low-pass; transparent as constructed.
         float b0 = 1.0f, b1 = 0.0f, a1 = 0.0f;
-        float state = 0.0f;
-    };
+        StereoFrame filterState {};
+        float filterSpeed = 1.0f;
+        bool antiAliasEnabled = true;
 
-    /** The two samples between which the read head stands, named for the direction of travel. */
-    struct SamplePair
-    {
-        float behind = 0.0f, ahead = 0.0f;
+        // The two samples between which the head stands, named for the direction of travel.
+        StereoFrame behind {}, ahead {};
     };
 
     /** Where a speed-driven read ended, so that the next one can take up the pre-filter's walk. */
@@ -99,32 +109,22 @@ private:
         juce::int64 nextIndexOffset = 0;
     };
 
-    class Source;
-
     static constexpr size_t numRiaaStages = 3;
     using RiaaFilters = std::array<std::array<juce::dsp::IIR::Filter<float>, numRiaaStages>, maxChannels>;
     using ConvertChannel = void (*) (std::span<const float>, std::span<float>, double ratio);
 
-    void followSpeed (float speed) noexcept;
-    bool isPreFiltering() const noexcept;
     juce::int64 findWalkStart (double position, float firstSpeed) const noexcept;
-    void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
-    bool loadPairs (const Source&, juce::int64 behind, juce::int64 ahead) noexcept;
-    float interpolate (size_t channel, float fraction) noexcept;
 
     void convert (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination, int span, ConvertChannel);
     void filterInPlace (juce::AudioBuffer<float>&) noexcept;
     void applyRiaa (RiaaFilters&, juce::AudioBuffer<float>&, int startSample) const noexcept;
 
-    float filterSpeed = 1.0f;
+    ReadHead head;
     int sampleRate = 0;
     float jumpGain = 0.0f;
     juce::Array<int> jumpPositions;
-    bool antiAliasEnabled = true;
     bool riaaEnabled = false;
     std::optional<Resume> resume;
-    std::array<SamplePair, maxChannels> lastSamples;
-    std::array<LowPass, maxChannels> antiAliasFilters;
     RiaaFilters riaaRecordFilters, riaaPlaybackFilters;
 };
 

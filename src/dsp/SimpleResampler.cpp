@@ -12,7 +12,6 @@ namespace
 {
 // The filters work at a nominal rate, which makes their cut-off a fraction of whatever the real rate is.
 constexpr float nominalRate = 48000.0f;
-constexpr juce::uint32 nominalBlockSize = 1024;
 constexpr float lowestCutOff = 0.025f;
 constexpr float highestCutOff = 0.45f;
 
@@ -35,13 +34,18 @@ float cutOffFor (float speed) noexcept
 class SimpleResampler::Source
 {
 public:
-    Source (const float* samplesIn, int lengthIn, bool wrap) noexcept
-        : samples (samplesIn), length (std::max (lengthIn, 0)), isLoop (wrap)
+    Source (std::array<const float*, 2> samples, int lengthIn, bool wrap) noexcept
+        : channels (samples), length (std::max (lengthIn, 0)), isLoop (wrap)
     {
     }
 
     bool isEmpty() const noexcept { return length == 0; }
-    float read (juce::int64 index) const noexcept { return samples[wrapIndex (index, length)]; }
+
+    StereoFrame read (juce::int64 index) const noexcept
+    {
+        const auto folded = wrapIndex (index, length);
+        return StereoFrame { channels[0][folded], channels[1][folded] };
+    }
 
     juce::int64 limit (juce::int64 index) const noexcept
     {
@@ -49,92 +53,70 @@ public:
     }
 
 private:
-    const float* samples;
+    std::array<const float*, 2> channels;
     int length;
     bool isLoop;
 };
 
-SimpleResampler::SimpleResampler()
+void SimpleResampler::LowPass::design (float cutOffHz) noexcept
 {
-    for (auto& filter : lowPassFilters)
-    {
-        filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-        filter.prepare ({ nominalRate, nominalBlockSize, 1 });
-    }
+    const float warped = std::tan (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
+    const float scale = 2.0f / (1.0f + warped * (juce::MathConstants<float>::sqrt2 + warped));
+
+    bandFeedback = scale - 1.0f;
+    coupling = scale * warped;
+    lowGain = coupling * warped;
 }
 
-void SimpleResampler::refreshCoefficients (float speed) noexcept
+forcedinline StereoFrame SimpleResampler::LowPass::process (StereoFrame input) noexcept
 {
-    const auto mean = static_cast<float> (0.5 * (filterSpeed + speed));
+    // The trapezoidal form, multiplied out so that each state waits for as few operations as possible.
+    const auto runSection = [this] (Section& section, StereoFrame sectionInput)
+    {
+        const auto error = sectionInput - section.low;
+        const auto step = section.band * coupling + error * lowGain;
+        const auto output = section.low + step * 0.5f;
+
+        section.band = section.band * bandFeedback + error * coupling;
+        section.low += step;
+        return output;
+    };
+
+    return runSection (sections[1], runSection (sections[0], input));
+}
+
+forcedinline void SimpleResampler::ReadHead::refreshCoefficients (float speed) noexcept
+{
+    const auto mean = 0.5f * (filterSpeed + speed);
 
     if (mean < standstillSpeed || std::abs (filterSpeed - speed) < redesignHysteresis * mean)
         return;
 
     filterSpeed = speed;
-    isDesigned = true;
-
-    for (auto& filter : lowPassFilters)
-        filter.setCutoffFrequency (cutOffFor (speed));
+    lowPass.design (cutOffFor (speed));
 }
 
-void SimpleResampler::reset (float value) noexcept
+forcedinline StereoFrame SimpleResampler::ReadHead::filter (StereoFrame input) noexcept
 {
-    lastFilteredIndex = 0;
-    prevSample = nextSample = value;
-
-    for (auto& filter : lowPassFilters)
-        filter.reset (value);
+    const bool isDesigned = lowPass.lowGain > 0.0f;
+    return filteringEnabled && isDesigned ? lowPass.process (input) : input;
 }
 
-float SimpleResampler::filterSample (float input) noexcept
+forcedinline void SimpleResampler::ReadHead::preFilterUntil (juce::int64 target, const Source& source,
+                                                             int direction) noexcept
 {
-    if (filteringEnabled && isDesigned)
-        for (auto& filter : lowPassFilters)
-            input = filter.processSample (0, input);
+    if (! filteringEnabled || source.isEmpty())
+        return;
 
-    return input;
-}
-
-template <typename SpeedAt>
-double SimpleResampler::render (std::span<float> destination, const Source& source, double position,
-                                SpeedAt&& speedAt) noexcept
-{
-    if (destination.empty())
-        return 0.0;
-
-    double distance = 0.0;
-    float speed = 0.0f;
-    lastFilteredIndex = source.limit (indexAhead (position, directionOf (speedAt (0))));
-
-    for (size_t i = 0; i < destination.size(); ++i)
+    while ((target - lastFilteredIndex) * direction > 0)
     {
-        speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
-        destination[i] = readAt (source, position + distance, speed);
-        distance += speed;
+        lastFilteredIndex += direction;
+        prevSample = nextSample;
+        nextSample = filter (source.read (lastFilteredIndex));
     }
-
-    // Leaves the pre-filter where the next call expects to find it.
-    if (const int direction = directionOf (speed); std::abs (speed) > preFilterAboveSpeed)
-        preFilterUntil (source.limit (indexAhead (position + distance, direction)), source, direction);
-
-    return distance;
 }
 
-double SimpleResampler::resample (float* destination, const float* source, int sourceLength, double position,
-                                  std::span<const float> speeds, bool wrap) noexcept
-{
-    return render ({ destination, speeds.size() }, { source, sourceLength, wrap }, position,
-                   [speeds] (size_t i) { return speeds[i]; });
-}
-
-double SimpleResampler::resampleConstantRate (float* destination, const float* source, int sourceLength,
-                                              double position, int numSamples, float speed, bool wrap) noexcept
-{
-    return render ({ destination, static_cast<size_t> (std::max (numSamples, 0)) }, { source, sourceLength, wrap },
-                   position, [speed] (size_t) { return speed; });
-}
-
-float SimpleResampler::readAt (const Source& source, double position, float speed) noexcept
+forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source, double position, float speed) noexcept
 {
     const float magnitude = std::abs (speed);
     const bool isFast = magnitude > preFilterAboveSpeed;
@@ -157,20 +139,78 @@ float SimpleResampler::readAt (const Source& source, double position, float spee
     }
 
     const auto weight = static_cast<float> (std::abs (position - static_cast<double> (wholePosition)));
-    const float value = std::lerp (prevSample, nextSample, weight) * std::min (magnitude / standstillSpeed, 1.0f);
-    return isFast ? value : filterSample (value);
+    const auto value = blend (prevSample, nextSample, weight);
+
+    return isFast ? value : filter (magnitude < standstillSpeed ? value * (magnitude / standstillSpeed) : value);
 }
 
-void SimpleResampler::preFilterUntil (juce::int64 target, const Source& source, int direction) noexcept
+//==============================================================================
+void SimpleResampler::refreshCoefficients (float speed) noexcept
 {
-    if (! filteringEnabled || source.isEmpty())
-        return;
+    head.refreshCoefficients (speed);
+}
 
-    while ((target - lastFilteredIndex) * direction > 0)
+void SimpleResampler::reset (float value) noexcept
+{
+    const StereoFrame level { value, value };
+
+    head.lastFilteredIndex = 0;
+    head.prevSample = head.nextSample = level;
+    head.lowPass.sections.fill ({ level, level });
+}
+
+float SimpleResampler::filterSample (float input) noexcept
+{
+    return head.filter (StereoFrame { input, input })[0];
+}
+
+template <typename SpeedAt>
+double SimpleResampler::render (std::array<float*, 2> destination, size_t numSamples, const Source& source,
+                                double position, SpeedAt&& speedAt) noexcept
+{
+    if (numSamples == 0)
+        return 0.0;
+
+    auto moving = head;
+    double distance = 0.0;
+    float speed = 0.0f;
+    moving.lastFilteredIndex = source.limit (indexAhead (position, directionOf (speedAt (0))));
+
+    for (size_t i = 0; i < numSamples; ++i)
     {
-        lastFilteredIndex += direction;
-        prevSample = std::exchange (nextSample, filterSample (source.read (lastFilteredIndex)));
+        speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
+        const auto frame = moving.readAt (source, position + distance, speed);
+        destination[0][i] = frame[0];
+        destination[1][i] = frame[1];
+        distance += speed;
     }
+
+    // Leaves the pre-filter where the next call expects to find it.
+    if (const int direction = directionOf (speed); std::abs (speed) > preFilterAboveSpeed)
+        moving.preFilterUntil (source.limit (indexAhead (position + distance, direction)), source, direction);
+
+    head = moving;
+    return distance;
+}
+
+double SimpleResampler::resample (std::array<float*, 2> destination, std::array<const float*, 2> source,
+                                  int sourceLength, double position, std::span<const float> speeds, bool wrap) noexcept
+{
+    return render (destination, speeds.size(), { source, sourceLength, wrap }, position,
+                   [speeds] (size_t i) { return speeds[i]; });
+}
+
+double SimpleResampler::resample (float* destination, const float* source, int sourceLength, double position,
+                                  std::span<const float> speeds, bool wrap) noexcept
+{
+    return resample (std::array { destination, destination }, { source, source }, sourceLength, position, speeds, wrap);
+}
+
+double SimpleResampler::resampleConstantRate (float* destination, const float* source, int sourceLength,
+                                              double position, int numSamples, float speed, bool wrap) noexcept
+{
+    return render ({ destination, destination }, static_cast<size_t> (std::max (numSamples, 0)),
+                   { { source, source }, sourceLength, wrap }, position, [speed] (size_t) { return speed; });
 }
 
 double SimpleResampler::resampleBuffer (juce::Array<float>& output, const juce::Array<float>& input)
@@ -185,7 +225,7 @@ double SimpleResampler::resampleBuffer (juce::Array<float>& output, const juce::
             periodicInput.push_back (sample - input.getFirst());
 
     refreshCoefficients (static_cast<float> (input.size()) / static_cast<float> (output.size()));
-    const bool isShrinking = filterSpeed > preFilterAboveSpeed;
+    const bool isShrinking = head.filterSpeed > preFilterAboveSpeed;
 
     if (isShrinking)
     {
@@ -194,7 +234,7 @@ double SimpleResampler::resampleBuffer (juce::Array<float>& output, const juce::
     }
 
     periodicOutput.assign (numPeriods * static_cast<size_t> (output.size()), 0.0f);
-    interpolateInChunks<juce::WindowedSincInterpolator> (periodicInput, periodicOutput, filterSpeed,
+    interpolateInChunks<juce::WindowedSincInterpolator> (periodicInput, periodicOutput, head.filterSpeed,
                                                          periodicOutput.size());
 
     if (! isShrinking)
@@ -209,12 +249,11 @@ double SimpleResampler::resampleBuffer (juce::Array<float>& output, const juce::
 
 void SimpleResampler::applyEllipticFilter (std::span<float> samples) const
 {
-    if (! filteringEnabled)
+    if (! head.filteringEnabled)
         return;
 
     const auto ellipticCoefficients = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderEllipticMethod (
-        cutOffFor (static_cast<float> (filterSpeed)), nominalRate, ellipticTransitionWidth, ellipticPassbandDb,
-        ellipticStopbandDb);
+        cutOffFor (head.filterSpeed), nominalRate, ellipticTransitionWidth, ellipticPassbandDb, ellipticStopbandDb);
 
     for (auto* section : ellipticCoefficients)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/StereoFrame.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -9,7 +11,7 @@
 namespace spinroll
 {
 
-/** Reads one channel of a clip at a speed that changes from sample to sample.
+/** Reads a clip at a speed that changes from sample to sample.
 
     Positions and speeds are in source samples; a negative speed reads backwards. A four-pole low-pass follows the
     speed: it filters the source before the interpolation above unit speed, and the output after it otherwise. Towards
@@ -20,18 +22,16 @@ namespace spinroll
 class SimpleResampler
 {
 public:
-    SimpleResampler();
-
     /** Moves the low-pass to suit the magnitude of a speed, unless that is within 5 % of the last design. */
     void refreshCoefficients (float speed) noexcept;
 
     /** Forgets the audio that has passed, and starts again from a constant value. */
     void reset (float value = 0.0f) noexcept;
 
-    void setFilteringEnabled (bool shouldFilter) noexcept { filteringEnabled = shouldFilter; }
+    void setFilteringEnabled (bool shouldFilter) noexcept { head.filteringEnabled = shouldFilter; }
 
     /** The speed that the low-pass was last set for; 0 before the first design. */
-    double getFilterSpeed() const noexcept { return filterSpeed; }
+    double getFilterSpeed() const noexcept { return head.filterSpeed; }
 
     /** Overwrites `destination` with one sample per speed, read from `position` on, and returns the distance moved.
 
@@ -40,6 +40,10 @@ public:
     */
     double resample (float* destination, const float* source, int sourceLength, double position,
                      std::span<const float> speeds, bool wrap) noexcept;
+
+    /** As resample(), for two channels at once. */
+    double resample (std::array<float*, 2> destination, std::array<const float*, 2> source, int sourceLength,
+                     double position, std::span<const float> speeds, bool wrap) noexcept;
 
     /** As resample(), with one speed throughout. */
     double resampleConstantRate (float* destination, const float* source, int sourceLength, double position,
@@ -56,19 +60,43 @@ public:
 private:
     class Source;
 
-    template <typename SpeedAt>
-    double render (std::span<float> destination, const Source&, double position, SpeedAt&&) noexcept;
+    /** Two Butterworth state-variable sections in series. */
+    struct LowPass
+    {
+        void design (float cutOffHz) noexcept;
+        StereoFrame process (StereoFrame input) noexcept;
 
-    float readAt (const Source&, double position, float speed) noexcept;
-    void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
+        struct Section
+        {
+            StereoFrame band {}, low {};
+        };
+
+        float bandFeedback = 0.0f, coupling = 0.0f, lowGain = 0.0f;
+        std::array<Section, 2> sections;
+    };
+
+    /** All that changes from sample to sample. A read works on a copy, which the compiler can keep in registers. */
+    struct ReadHead
+    {
+        void refreshCoefficients (float speed) noexcept;
+        StereoFrame filter (StereoFrame input) noexcept;
+        StereoFrame readAt (const Source&, double position, float speed) noexcept;
+        void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
+
+        LowPass lowPass;
+        StereoFrame prevSample {}, nextSample {};
+        juce::int64 lastFilteredIndex = 0;
+        float filterSpeed = 0.0f;
+        bool filteringEnabled = true;
+    };
+
+    template <typename SpeedAt>
+    double render (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
+                   SpeedAt&&) noexcept;
+
     void applyEllipticFilter (std::span<float> samples) const;
 
-    double filterSpeed = 0.0;
-    juce::int64 lastFilteredIndex = 0;
-    bool filteringEnabled = true;
-    bool isDesigned = false;
-    float prevSample = 0.0f, nextSample = 0.0f;
-    std::array<juce::dsp::StateVariableTPTFilter<float>, 2> lowPassFilters;
+    ReadHead head;
     std::vector<float> periodicInput, periodicOutput;
 };
 
