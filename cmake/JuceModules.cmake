@@ -23,6 +23,14 @@ endif()
 # Software painting is too slow to use without optimisation, and nobody steps through it.
 target_compile_options(spinroll_juce PRIVATE -w $<$<CONFIG:Debug>:-O1>)
 
+# JUCE's GIF reader, which makes the dragging-hand cursor, indexes before its buffer, and its MemoryBlock compares empty
+# blocks through null pointers. Neither does harm, but either would end a sanitised run.
+if(SPINROLL_SANITIZERS MATCHES "undefined")
+    set_source_files_properties(
+        "${JUCE_MODULES_DIR}/juce_core/juce_core.cpp" "${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
+        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds,nonnull-attribute")
+endif()
+
 target_compile_definitions(spinroll_juce INTERFACE $<TARGET_PROPERTY:spinroll_juce,COMPILE_DEFINITIONS>)
 target_include_directories(spinroll_juce SYSTEM INTERFACE $<TARGET_PROPERTY:spinroll_juce,INCLUDE_DIRECTORIES>)
 
