@@ -37,6 +37,7 @@ public:
 
     /** Takes juce::Button::ConnectedEdgeFlags. Any connected edge makes the corners square. */
     void setConnectedEdges (int edges);
+    int getConnectedEdges() const noexcept { return connectedEdges; }
 
     /** Takes over the parameter's colour and its learning or modulated state. */
     void refreshUI();

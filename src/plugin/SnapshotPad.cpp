@@ -1,0 +1,54 @@
+#include "plugin/SnapshotPad.h"
+
+#include "plugin/SpinrollProcessor.h"
+#include "ui/style/Painting.h"
+
+namespace spinroll
+{
+
+SpinrollEditor::Snapshot::Snapshot (SpinrollProcessor& processor, int playerIndex)
+    : player (processor.getPlayer (playerIndex)),
+      snapshotButton (&processor.param (SpinrollProcessor::firstSnapshot + playerIndex)),
+      clearButton (&processor.param (SpinrollProcessor::firstClear + playerIndex))
+{
+    for (auto* button : { &snapshotButton, &clearButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        button->getMidiParam()->addChangeListener (this);
+        button->addMouseListener (this, true);
+        addAndMakeVisible (button);
+    }
+}
+
+SpinrollEditor::Snapshot::~Snapshot()
+{
+    for (auto* button : { &snapshotButton, &clearButton })
+        button->getMidiParam()->removeChangeListener (this);
+}
+
+void SpinrollEditor::Snapshot::mouseDown (const juce::MouseEvent&)
+{
+    player.focus();
+}
+
+void SpinrollEditor::Snapshot::paint (juce::Graphics& g)
+{
+    refreshColors();
+    paintAsButton (g, *this, isMouseOver (true), isMouseButtonDown (true), isEnabled());
+
+    if (player.isFocused())
+    {
+        g.setColour (findColour (Palette::accent));
+        g.drawRoundedRectangle (getLocalBounds().toFloat(), 8.0f, 2.5f);
+    }
+}
+
+void SpinrollEditor::Snapshot::resized()
+{
+    snapshotButton.setBounds (0, 0, getHeight(), getHeight());
+
+    if (player.isLoaded())
+        clearButton.setBounds (getWidth() - 24, 4, 20, 20);
+}
+
+} // namespace spinroll

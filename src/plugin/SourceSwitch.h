@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace spinroll
+{
+
+/** Chooses what the instrument puts out, and crossfades briefly from one choice to the next so that it never clicks. */
+class SourceSwitch
+{
+public:
+    enum Source
+    {
+        decks,
+        scratchedInput,
+        liveInput
+    };
+
+    /** Starts on the live input. */
+    void prepare (double sampleRate) noexcept;
+
+    /** Audio thread. The block holds the decks' mix, and its first two channels become the output. */
+    void process (Source chosen, juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& scratched,
+                  const juce::AudioBuffer<float>& live) noexcept;
+
+private:
+    static constexpr double fadeSeconds = 0.005;
+
+    std::array<juce::SmoothedValue<float>, 3> gains;
+};
+
+} // namespace spinroll

@@ -1,0 +1,391 @@
+// The player's block: from presses to play points, and from play points to audio.
+
+#include "dsp/LiveResampler.h"
+#include "sampler/SamplePlayer.h"
+#include "turntable/MeterPhase.h"
+#include "turntable/TimedPoints.h"
+#include "turntable/Turntable.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr double speedRampSeconds = 0.05;
+constexpr double doublePressSeconds = 0.3;
+constexpr juce::uint32 longPressMs = 2000, longPressExpiresMs = 2500;
+constexpr int latestCuePressSamples = 10000;
+} // namespace
+
+void SamplePlayer::play (int position, float velocity, bool takeFocus)
+{
+    const juce::ScopedLock guard (transportLock);
+
+    if (! hasSamples())
+        return;
+
+    const auto start = position == fromFirstCue ? getCuePosition (0) : position;
+    queue ({ start, 0, 1.0f });
+    setVelocity (velocity);
+
+    if (! isOn (PlayerParam::syncPosition) && ! isOn (PlayerParam::syncLock))
+        slipTarget = start;
+
+    if (takeFocus)
+        focusRequest.trigger();
+}
+
+void SamplePlayer::addPlayPoint (double position, int offset, float gain)
+{
+    queue ({ position, offset, gain });
+}
+
+void SamplePlayer::jumpBy (double distance, int offset)
+{
+    if (isPlaying())
+        queue ({ distance, offset, 1.0f, true });
+}
+
+void SamplePlayer::movePlayPosition (double position)
+{
+    const juce::ScopedLock guard (transportLock);
+
+    if (isPlaying())
+        queue ({ position, 0, 1.0f });
+    else
+        voice.setPosition (position);
+}
+
+void SamplePlayer::queue (const PlayPoint& point)
+{
+    const juce::ScopedLock guard (transportLock);
+
+    if (playPoints.size() < mostPlayPoints)
+        playPoints.push_back (point);
+    else
+        playPoints.back() = point;
+}
+
+void SamplePlayer::setVelocity (float velocity)
+{
+    constexpr float softestDb = -80.0f;
+    const auto loudness = std::pow (juce::jlimit (0.0f, 1.0f, velocity), 0.2f);
+    velocityGain = juce::Decibels::decibelsToGain (juce::jmap (loudness, softestDb, 0.0f));
+    outNode.scaleVolumeTarget (velocityGain);
+}
+
+//==============================================================================
+void SamplePlayer::prepareToPlay_internal (double sampleRate, int blockSize)
+{
+    envelope.setSampleRate ((int) sampleRate);
+    followSampleRate (sampleRate);
+
+    const juce::ScopedLock guard (transportLock);
+    speedRamp.reset (sampleRate, speedRampSeconds);
+    speedArray.reserve ((size_t) blockSize);
+    voice.prepare (sampleRate, blockSize);
+}
+
+void SamplePlayer::followSampleRate (double sampleRate)
+{
+    const auto ratio = sampleRate / clip.getSampleRate();
+    const juce::ScopedLock replacing (replacementLock);
+    clip.setSampleRate (sampleRate);
+
+    if (ratio == 1.0 || clip.isLoading() || clip.getNumSamples() == 0)
+        return;
+
+    {
+        const juce::ScopedLock guard (transportLock);
+        endRecordingAndStacking();
+        recordHelper.abandon();
+        playPoints.clear();
+        voice.setPosition (voice.getPosition() * ratio);
+    }
+
+    if (! clip.hasUnsavedChanges() && clip.reload())
+        return;
+
+    // No file holds these samples, so they are converted where they are.
+    auto old = clip.getMemory().takeSnapshot().samples;
+    juce::AudioBuffer<float> converted (2, std::max (1, juce::roundToInt (old.getNumSamples() * ratio)));
+    LiveResampler resampler;
+    resampler.prepareToPlay ((int) sampleRate);
+    resampler.resampleUsingLagrange (old, converted);
+
+    const auto length = converted.getNumSamples();
+    clip.getMemory().replace (std::move (converted), length);
+}
+
+void SamplePlayer::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    blockWasRendered = false;
+    InternalPlugin::processBlock (block, midi);
+    clockSeconds += block.getNumSamples() / (double) getWorkingSampleRate();
+
+    if (! blockWasRendered)
+        dropTimedPoints();
+}
+
+void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
+{
+    const juce::ScopedLock guard (transportLock);
+    const auto numSamples = block.getNumSamples();
+
+    if (! hasPlayHead() || block.getNumChannels() == 0)
+        return;
+
+    if (isLoop() && ! shared->getTransport().isPlaying())
+    {
+        playPoints.clear();
+        dropTimedPoints();
+        voice.begin (numSamples, {});
+        voice.stop();
+        voice.renderUntil (numSamples);
+    }
+    else
+    {
+        processInsetLoop (numSamples);
+        buildPlayRealTime();
+        applyVelocities();
+        checkRollovers (numSamples);
+        buildOutput (block);
+
+        if (std::exchange (gateWasReleased, false))
+            stop();
+    }
+
+    for (int channel = 0; channel < std::min (2, block.getNumChannels()); ++channel)
+        block.copyFrom (channel, 0, voice.getOutput(), channel, 0, numSamples);
+
+    blockWasRendered = true;
+}
+
+void SamplePlayer::mixOutputTo (juce::AudioBuffer<float>& destination) const
+{
+    if (! blockWasRendered || (shared->isSoloActive() && ! outNode.solo.isOn()))
+        return;
+
+    const auto numSamples = std::min (destination.getNumSamples(), voice.getOutput().getNumSamples());
+
+    for (int channel = 0; channel < std::min (2, destination.getNumChannels()); ++channel)
+        destination.addFrom (channel, 0, voice.getOutput(), channel, 0, numSamples);
+}
+
+//==============================================================================
+void SamplePlayer::processInsetLoop (int numSamples)
+{
+    if (! isPlaying())
+        return;
+
+    if (valueOf (PlayerParam::sliceTrigger) <= 0.0f)
+        return sliceAnchor.reset();
+
+    auto position = getPlayPosition();
+    const auto anchor = *(sliceAnchor = sliceAnchor.value_or (position));
+    const auto bpm = getBPM();
+    const auto secondsPerMeasure = bpm > 0.0f ? 240.0 / bpm : 2.0;
+    const auto length = getWorkingSampleRate() * secondsPerMeasure * valueOf (PlayerParam::sliceLength);
+
+    for (int i = 0; i < numSamples; ++i, position += 1.0)
+        if (position < anchor || position >= anchor + length)
+            queue ({ position = anchor, i, 1.0f });
+}
+
+void SamplePlayer::buildPlayRealTime()
+{
+    for (const auto button : { PlayerParam::play, PlayerParam::launch })
+        takeTimedPoints (param (button), [this] (RealTimeCurve point) { launchChanged (point); });
+
+    for (int cue = 0; cue < numCues; ++cue)
+        takeTimedPoints (param (PlayerParam::firstCue + cue), [&] (RealTimeCurve point) { cueChanged (cue, point); });
+
+    if (isLoop() && isOn (PlayerParam::launch))
+    {
+        const auto pressedAt = param (PlayerParam::launch).getParam()->getLastChangeTime();
+        const auto heldMs = juce::Time::getMillisecondCounter() - pressedAt;
+
+        if (heldMs > longPressMs && heldMs < longPressExpiresMs)
+            longPressRequest.trigger();
+    }
+}
+
+void SamplePlayer::clearAfterLongPress()
+{
+    if (isLoading())
+        showOnButton (PlayerParam::launch, false);
+    else
+        clear();
+}
+
+void SamplePlayer::dropTimedPoints()
+{
+    const auto drop = [this] (int button) { takeTimedPoints (param (button), [] (RealTimeCurve) {}); };
+    drop (PlayerParam::play);
+    drop (PlayerParam::launch);
+
+    for (int cue = 0; cue < numCues; ++cue)
+        drop (PlayerParam::firstCue + cue);
+}
+
+void SamplePlayer::launchChanged (RealTimeCurve point)
+{
+    const auto now = clockSeconds + point.time / getWorkingSampleRate();
+    const auto before = std::exchange (lastTriggerSeconds, now);
+
+    if (point.value == 0.0f)
+        gateWasReleased = gateWasReleased || (playMode == PlayMode::Gate && hasSamples() && ! recording);
+    else if (isLoop() && hasSamples() && before.has_value() && now - *before < doublePressSeconds)
+        setStacking (! stacking, true);
+    else
+        launchPressed (point);
+}
+
+void SamplePlayer::launchPressed (RealTimeCurve press)
+{
+    if (recording)
+    {
+        triggerStopRecording();
+    }
+    else if (! hasSamples())
+    {
+        if (armToRec)
+            recordRequest.trigger();
+    }
+    else if (stacking)
+    {
+        setStacking (false, true);
+    }
+    else if (isLoop())
+    {
+        toggleOnOff();
+    }
+    else if (isTrack() && isPlaying())
+    {
+        stop();
+    }
+    else
+    {
+        queueAtCue (0, press);
+        focusRequest.trigger();
+    }
+}
+
+void SamplePlayer::cueChanged (int cue, RealTimeCurve point)
+{
+    auto& button = param (PlayerParam::firstCue + cue);
+
+    // The dispatcher will see this value too, and acts on it.
+    if (point.value == button.getValue() || point.time < -latestCuePressSamples)
+        return;
+
+    if (point.value == 0.0f)
+    {
+        gateWasReleased = gateWasReleased || playMode == PlayMode::Gate;
+    }
+    else if (getCuePoint (cue) != unsetCue)
+    {
+        queueAtCue (cue, point);
+    }
+    else if (isPlaying())
+    {
+        pressCue (cue);
+        button.sendChangeMessageSoon();
+    }
+}
+
+void SamplePlayer::queueAtCue (int cue, RealTimeCurve press)
+{
+    const auto time = (int) press.time;
+    queue ({ getCuePosition (cue) + std::max (0, -time), std::max (0, time), press.value });
+    gateWasReleased = false;
+}
+
+void SamplePlayer::applyVelocities()
+{
+    if (playPoints.empty() || isLoop() || isTrack() || ! hasSamples())
+        return;
+
+    auto velocity = 0.0f;
+
+    for (const auto& point : playPoints)
+    {
+        if (point.gain != 0.0f || playMode == PlayMode::Gate)
+            velocity = point.gain;
+
+        if (point.gain == 0.0f && playMode == PlayMode::Gate)
+        {
+            loopRunning = false;
+            envelope.stopPlaying (true);
+        }
+    }
+
+    if (velocity != 0.0f)
+        setVelocity (velocity);
+    else
+        outNode.scaleVolumeTarget (velocityGain);
+}
+
+//==============================================================================
+void SamplePlayer::buildFreqPath (int numSamples)
+{
+    if (isScratching())
+        set (PlayerParam::resync, 0.0f);
+
+    speedRamp.setTargetValue (valueOf (PlayerParam::freq) * std::exp2 (valueOf (PlayerParam::speed) / 12.0f));
+    speedArray.resize ((size_t) numSamples);
+
+    for (auto& speed : speedArray)
+        speed = speedRamp.getNextValue();
+
+    currentSpeed = speedRamp.getCurrentValue();
+
+    if (auto* linked = getLinkedTurntable(); linked != nullptr && linked->getSpeedArray().size() == speedArray.size())
+        juce::FloatVectorOperations::multiply (speedArray.data(), linked->getSpeedArray().data(), numSamples);
+}
+
+void SamplePlayer::buildOutput (const juce::AudioBuffer<float>& input)
+{
+    const auto numSamples = input.getNumSamples();
+    recordBuffer (input);
+
+    // While a loop is being cut, its points wait for it.
+    const auto isCutting = recordHelper.isCutting();
+    const auto canPlay = hasSamples() && ! recording && ! isCutting;
+
+    if (! canPlay && ! isCutting)
+        playPoints.clear();
+
+    const auto wasPlaying = canPlay && isPlaying();
+    const auto points = canPlay ? std::span<const PlayPoint> (playPoints) : std::span<const PlayPoint>();
+
+    if (wasPlaying || ! points.empty())
+        buildFreqPath (numSamples);
+
+    const auto samples = clip.read();
+    voice.begin (numSamples, { canPlay ? &samples.getBuffer() : nullptr, speedArray, isLoop() && loopRunning });
+
+    // A loop that has waited for the host goes on where it stood.
+    if (wasPlaying)
+        voice.jumpTo (voice.getPosition());
+    else
+        voice.stop();
+
+    for (const auto& point : points)
+    {
+        const auto offset = juce::jlimit (0, numSamples - 1, point.offset);
+
+        if (offset < voice.getNumRendered() || (point.isRelative && ! isPlaying()))
+            continue;
+
+        voice.renderUntil (offset);
+        voice.jumpTo (point.isRelative ? wrapPosition (voice.getPosition() + point.position, samples.getNumSamples())
+                                       : point.position);
+        setPlayState (SamplerState::Playing);
+    }
+
+    voice.renderUntil (numSamples);
+
+    if (canPlay)
+        playPoints.clear();
+}
+} // namespace spinroll

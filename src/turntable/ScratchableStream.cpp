@@ -1,0 +1,150 @@
+#include "turntable/ScratchableStream.h"
+
+#include "turntable/MeterPhase.h"
+#include "turntable/Turntable.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr int ringSeconds = 60;
+constexpr double roundingAllowance = 0.001;
+} // namespace
+
+void ScratchableStream::prepareToPlay (double sampleRate, int blockSize)
+{
+    resampler.prepareToPlay ((int) sampleRate);
+    resampler.setAntiAliasEnabled (true);
+    resampler.setRiaaEnabled (false);
+    setPlayConfigDetails (2, 2, sampleRate, blockSize);
+
+    const juce::ScopedLock noReaders (readersLock);
+    ring.setSize (2, (int) (sampleRate * ringSeconds));
+    emptyRing();
+}
+
+void ScratchableStream::clear()
+{
+    const juce::ScopedLock noReaders (readersLock), noBlock (getCallbackLock());
+
+    if (ring.getNumSamples() > 0)
+        emptyRing();
+}
+
+void ScratchableStream::emptyRing()
+{
+    ring.clear();
+    channels = { ring.getWritePointer (0), ring.getWritePointer (1) };
+    levels.prepare (ring.getNumSamples());
+    readPosition = 0.0;
+    writeTime = readTime = 0;
+}
+
+void ScratchableStream::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
+{
+    const juce::ScopedTryLock unlessBeingCleared (getCallbackLock());
+    const auto numSamples = block.getNumSamples();
+
+    if (! unlessBeingCleared.isLocked() || ring.getNumSamples() == 0 || numSamples == 0)
+        return;
+
+    if (resyncWanted.exchange (false))
+        readPosition = getWriteIndex();
+
+    const auto lag = wrapPosition (getWriteIndex() - readPosition, ring.getNumSamples());
+    record (block);
+
+    if (deck != nullptr && (int) deck->getSpeedArray().size() == numSamples)
+        play (block, deck->getSpeedArray(), lag + numSamples);
+    else
+        readPosition = getWriteIndex();
+
+    readTime =
+        writeTime - (juce::int64) std::ceil (wrapPosition (getWriteIndex() - readPosition, ring.getNumSamples()));
+}
+
+void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
+{
+    for (int channel = 0; channel < std::min (2, block.getNumChannels()); ++channel)
+    {
+        auto index = getWriteIndex();
+
+        for (const auto sample : std::span (block.getReadPointer (channel), (size_t) block.getNumSamples()))
+        {
+            channels[(size_t) channel][index] = std::isfinite (sample) ? sample : 0.0f;
+
+            if (++index == ring.getNumSamples())
+                index = 0;
+        }
+    }
+
+    levels.add (block);
+    writeTime += block.getNumSamples();
+}
+
+void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,
+                              double distanceToWriteHead) noexcept
+{
+    auto moved = 0.0, furthest = 0.0;
+
+    for (const auto speed : speeds)
+        furthest = std::max (furthest, moved += speed);
+
+    const auto reachesWriteHead = furthest >= distanceToWriteHead - roundingAllowance;
+
+    if (reachesWriteHead)
+        std::ranges::fill (speeds, (float) (distanceToWriteHead / (double) speeds.size()));
+
+    block.clear();
+    readPosition = resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
+
+    if (reachesWriteHead)
+        readPosition = getWriteIndex();
+}
+
+int ScratchableStream::copyAudioTo (juce::AudioBuffer<float>& destination, int split) const
+{
+    const juce::ScopedLock reading (readersLock);
+    const auto length = ring.getNumSamples();
+
+    if (length == 0 || ! juce::isPositiveAndNotGreaterThan (split, destination.getNumSamples()))
+        return 0;
+
+    // The ring's oldest second is left alone: the write head may get there during the copy.
+    const auto head = readTime.load();
+    const auto now = writeTime.load();
+    const auto oldest = std::max<juce::int64> (0, now - length + length / ringSeconds);
+    const auto end = std::min (now, head + destination.getNumSamples() - split);
+
+    for (int channel = 0; channel < std::min (2, destination.getNumChannels()); ++channel)
+    {
+        for (auto time = std::max (oldest, head - split); time < end;)
+        {
+            const auto index = (int) (time % length);
+            const auto count = (int) std::min<juce::int64> (end - time, length - index);
+            destination.copyFrom (channel, (int) (time - head) + split, channels[(size_t) channel] + index, count);
+            time += count;
+        }
+    }
+
+    return (int) (end - head);
+}
+
+void ScratchableStream::addToRMSArray (std::span<float> points, int windowLength) const
+{
+    const auto step = points.empty() ? 0 : windowLength / (int) points.size();
+
+    if (step < 1)
+        return;
+
+    // Starting on a multiple of the step keeps the outline from shimmering as it scrolls.
+    const juce::ScopedLock reading (readersLock);
+    auto time = (readTime / step - (juce::int64) points.size() / 2) * step;
+
+    for (auto& point : points)
+    {
+        point += levels.getLevel (time, step);
+        time += step;
+    }
+}
+} // namespace spinroll

@@ -1,0 +1,59 @@
+#include "turntable/StreamLevels.h"
+
+namespace spinroll
+{
+void StreamLevels::prepare (int samplesToKeep)
+{
+    energies = decltype (energies) ((size_t) (samplesToKeep / samplesPerBin + 1));
+    numBinsDone = 0;
+    openBin = {};
+    samplesInOpenBin = 0;
+}
+
+void StreamLevels::add (const juce::AudioBuffer<float>& block) noexcept
+{
+    const auto channelsInUse = std::min (numChannels, (size_t) block.getNumChannels());
+    const auto* const* samples = block.getArrayOfReadPointers();
+
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        for (size_t channel = 0; channel < channelsInUse; ++channel)
+            openBin[channel] += juce::square (samples[channel][i]);
+
+        if (++samplesInOpenBin < samplesPerBin)
+            continue;
+
+        auto& bin = energies[(size_t) numBinsDone % energies.size()];
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            bin[channel].store (std::exchange (openBin[channel], 0.0f), std::memory_order_relaxed);
+
+        samplesInOpenBin = 0;
+        ++numBinsDone;
+    }
+}
+
+float StreamLevels::getLevel (juce::int64 startTime, int length) const noexcept
+{
+    const auto newest = numBinsDone.load();
+    const auto first = startTime / samplesPerBin;
+    const auto end = std::min (newest, std::max (first + 1, (startTime + length) / samplesPerBin));
+
+    if (startTime < 0 || first >= end || first < newest - (juce::int64) energies.size())
+        return 0.0f;
+
+    auto level = 0.0f;
+
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        auto energy = 0.0f;
+
+        for (auto bin = first; bin < end; ++bin)
+            energy += energies[(size_t) bin % energies.size()][channel].load (std::memory_order_relaxed);
+
+        level += std::sqrt (energy / (float) ((end - first) * samplesPerBin)) / (float) numChannels;
+    }
+
+    return std::isfinite (level) ? level : 0.0f;
+}
+} // namespace spinroll

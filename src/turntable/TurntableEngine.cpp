@@ -1,0 +1,250 @@
+// The deck's work on the audio thread: its speed, its slicer and the mix of its players.
+
+#include "sampler/SamplePlayer.h"
+#include "turntable/Turntable.h"
+#include "turntable/TurntableManager.h"
+#include "turntable/TurntableMidiAdaptor.h"
+#include "turntable/VinylAdaptor.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr double speedFilterHz = 25.0, speedFilterQ = 0.35355;
+constexpr double fullSensitivity = 200.0;
+constexpr double brakeShareOfFriction = 0.1;
+constexpr double windingSpeed = 4.0;
+constexpr double snapDistance = 0.001;
+constexpr float nearSpeedDistance = 0.05f;
+constexpr size_t samplesPerHistoryValue = 32;
+constexpr int samplesPerQueuedGain = 100;
+} // namespace
+
+void Turntable::setMouseScratching (bool isNowScratching)
+{
+    mouseScratching = isNowScratching;
+    set (DeckParam::touch, isNowScratching ? 1.0f : 0.0f);
+}
+
+void Turntable::setMidiScratching (bool isNowScratching)
+{
+    if (midiScratching.exchange (isNowScratching) != isNowScratching)
+        set (DeckParam::touch, isNowScratching ? 1.0f : 0.0f);
+}
+
+float Turntable::getBaseSpeed() const noexcept
+{
+    return isOn (DeckParam::play) ? std::exp2 (valueOf (DeckParam::playSpeed) / 12.0f) : 0.0f;
+}
+
+bool Turntable::isPlayingNearBaseSpeed() const noexcept
+{
+    return std::abs (lastSpeed - getBaseSpeed()) < nearSpeedDistance;
+}
+
+void Turntable::prepareToPlay_internal (double sampleRate, int blockSize)
+{
+    vinylAdaptor->prepareToPlay (sampleRate, blockSize);
+    midiAdaptor->prepareToPlay (sampleRate, blockSize);
+
+    mixBuffer.setSize (2, blockSize);
+    inputCopy.setSize (2, blockSize);
+    playerMidi.ensureSize (TurntableManager::midiBytesPerBlock);
+    speedArray.reserve ((size_t) blockSize);
+    gainCurve.reserve ((size_t) blockSize);
+    outNode.volume.getParam()->getRealTimePoints().reserve (blockSize);
+
+    speedRamp.reset (sampleRate, controlRampSeconds);
+    gainRamp.reset (sampleRate, controlRampSeconds);
+    speedFilter.design (sampleRate, speedFilterHz, speedFilterQ);
+    speedFilter.reset();
+}
+
+void Turntable::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    midiAdaptor->addDeviceMidi (midi, block.getNumSamples());
+    InternalPlugin::processBlock (block, midi);
+}
+
+void Turntable::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    const auto numSamples = block.getNumSamples();
+    vinylAdaptor->processBlock (block, midi);
+    midiAdaptor->processMidi (midi, numSamples);
+
+    if (snapToNormalSpeed.exchange (false))
+        speedRamp.setCurrentAndTargetValue (1.0);
+
+    speedRamp.setTargetValue (calculateCurrentFreq());
+
+    if (isScratching())
+        set (DeckParam::sync, 0.0f);
+
+    buildFreqPath (numSamples);
+    mixPlayers (block, midi);
+}
+
+double Turntable::calculateCurrentFreq()
+{
+    const double base = getBaseSpeed(), friction = valueOf (DeckParam::friction);
+    const auto current = speedRamp.getCurrentValue();
+    auto target = std::lerp (current, base, friction);
+
+    if (mouseScratching)
+    {
+        target = isScratching() ? mouseScratch * valueOf (DeckParam::sensitivity) / fullSensitivity * base : 0.0;
+    }
+    else if (! enabled.isOn())
+    {
+        target = std::lerp (current, 0.0, brakeShareOfFriction * friction);
+        set (DeckParam::sync, 0.0f);
+    }
+
+    if (isOn (DeckParam::fastForward))
+        target = windingSpeed;
+    else if (isOn (DeckParam::rewind))
+        target = -windingSpeed;
+
+    // A brake's first steps are this small too, and must not be taken back.
+    const auto isBraking = ! mouseScratching && ! enabled.isOn() && base != 0.0;
+    return std::abs (base - target) < snapDistance && ! isBraking ? base : target;
+}
+
+void Turntable::buildFreqPath (int numSamples)
+{
+    speedArray.resize ((size_t) numSamples);
+
+    for (auto& speed : speedArray)
+        speed = speedFilter.process ((float) speedRamp.getNextValue());
+
+    if (const auto vinyl = vinylAdaptor->getFreqArray();
+        vinylAdaptor->getType() != TimecodeReader::none && vinyl.size() == speedArray.size())
+        juce::FloatVectorOperations::multiply (speedArray.data(), vinyl.data(), numSamples);
+
+    if (const auto jog = midiAdaptor->getSpeedOffsets(); midiScratching && jog.size() == speedArray.size())
+        juce::FloatVectorOperations::add (speedArray.data(), jog.data(), numSamples);
+
+    recordSpeedHistory();
+    checkSlip (numSamples);
+    moveInset();
+
+    lastSpeed = speedArray.back();
+    set (DeckParam::freqTarget, speedArray.back());
+}
+
+void Turntable::recordSpeedHistory() noexcept
+{
+    for (size_t i = 0; i + samplesPerHistoryValue <= speedArray.size(); i += samplesPerHistoryValue)
+    {
+        speedHistory.push (speedArray[i]);
+        speedQueue.push (juce::jlimit (-1.0f, 1.0f, speedArray[i] / (float) windingSpeed));
+    }
+}
+
+void Turntable::checkSlip (int numSamples)
+{
+    if (std::abs (speedArray.front() - 1.0f) > nearSpeedDistance)
+    {
+        set (DeckParam::sync, 0.0f);
+        samplesNearNormalSpeed = 0;
+    }
+    else
+    {
+        samplesNearNormalSpeed += numSamples;
+    }
+
+    if (! isOn (DeckParam::slipMode) || isOn (DeckParam::sync) || isOn (DeckParam::sliceTrigger))
+        return;
+
+    const auto beat = shared->getTransport().getPpqPosition();
+    const auto startsPairOfBeats = std::trunc (beat / 2.0) != std::trunc (std::exchange (lastBeat, beat) / 2.0);
+
+    if (startsPairOfBeats && samplesNearNormalSpeed > shared->getMeasureLengthSamples() / 8)
+        set (DeckParam::sync, 1.0f);
+}
+
+void Turntable::moveInset()
+{
+    const double window = sliceLength;
+    auto sliceStart = slicePosition.load();
+    auto position = sliceStart;
+
+    for (size_t i = 0; i < speedArray.size(); ++i)
+    {
+        position += speedArray[i];
+
+        if (window == 0.0 || (position >= 0.0 && position < window))
+            continue;
+
+        const auto jump = position < 0.0 ? window : -window;
+        position += jump;
+
+        forEachLinkedPlayer ([&] (SamplePlayer& player)
+                             { player.jumpBy (jump * player.valueOf (PlayerParam::tempo), (int) i); });
+    }
+
+    auto measureStart = measurePosition.load();
+    auto measure = measureStart + (float) ((position - sliceStart) / shared->getMeasureLengthSamples());
+
+    if (measure >= 1.0f)
+        measure -= 1.0f;
+
+    // A position that the message thread has set meanwhile wins.
+    slicePosition.compare_exchange_strong (sliceStart, position);
+    measurePosition.compare_exchange_strong (measureStart, measure);
+}
+
+void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi)
+{
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = std::min (2, block.getNumChannels());
+    mixBuffer.setSize (2, numSamples, false, false, true);
+    inputCopy.setSize (2, numSamples, false, false, true);
+    mixBuffer.clear();
+
+    if (numChannels == 0)
+        return;
+
+    forEachLinkedPlayer (
+        [&] (SamplePlayer& player)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                inputCopy.copyFrom (channel, 0, block, channel % numChannels, 0, numSamples);
+
+            playerMidi.clear();
+            playerMidi.addEvents (midi, 0, -1, 0);
+            player.processBlock (inputCopy, playerMidi);
+            player.mixOutputTo (mixBuffer);
+        });
+
+    gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
+                                               gainCurve.data(), numSamples);
+}
+
+void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
+{
+    const auto shape = manager != nullptr ? manager->getCrossfaderShape() : CrossfaderShape();
+    const auto index = getIndex();
+    const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
+    auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
+    gainCurve.resize ((size_t) numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (i == 0 || crossfader[i] != crossfader[i - 1])
+            gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[i]));
+
+        if (i == 0 || volumeDb[i] != volumeDb[i - 1])
+            volumeGain = juce::Decibels::decibelsToGain (volumeDb[i]);
+
+        gainCurve[(size_t) i] = gainRamp.getNextValue() * volumeGain;
+
+        if (std::exchange (lastQueued, faderGain * volumeGain) != faderGain * volumeGain
+            || i % samplesPerQueuedGain == 0)
+            gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
+    }
+}
+} // namespace spinroll
