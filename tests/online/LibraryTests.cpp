@@ -1,7 +1,9 @@
 #include "online/LibraryManager.h"
+#include "store_ui/LibraryFoldersPanel.h"
 #include "support/Folders.h"
 #include "support/LoopbackService.h"
-#include "support/TestRig.h"
+#include "ui/UiFixtures.h"
+#include "ui/widgets/Screen.h"
 
 namespace spinroll::test
 {
@@ -107,5 +109,27 @@ TEST (Library, TakesInAudioThatItDownloadsEvenWithoutAService)
     library.downloadFile (server.getUrl ("clips/stab.wav"));
     ASSERT_TRUE (waitUntil ([&] { return library.getNumItems (Section::samples) == 1; }));
     EXPECT_EQ (library.getAssetNumber (1)["path"].toString(), folders::downloads().getChildFile ("clips/stab.wav").getFullPathName());
+}
+
+using LibraryScreens = UiTest;
+
+TEST_F (LibraryScreens, TheFolderWindowScansADroppedFolderAndRemovesIt)
+{
+    auto& library = shared->getLibrary();
+    library.selectLibraryPaths();
+    ASSERT_NE (findChild<LibraryFoldersPanel> (*findWindow<Screen>()), nullptr);
+    FloatingWindows::closeAll();
+
+    LibraryFoldersPanel panel (library);
+    WindowRig window (panel);
+    panel.filesDropped ({ writeAudio ("Breaks/amen.wav", 1.0).getParentDirectory().getFullPathName() }, 0, 0);
+    ASSERT_TRUE (waitUntil ([&] { return ! library.isScanning(); }));
+    deliverMessages();
+    EXPECT_EQ (library.getNumItems (Section::samples), 1);
+
+    window.click ({ 100.0f, 18.0f });
+    window.savePicture ("scan-for-audio");
+    window.click (*findChild<juce::Button> (panel, "Remove"));
+    EXPECT_EQ (library.getNumItems (Section::samples), 0);
 }
 } // namespace spinroll::test
