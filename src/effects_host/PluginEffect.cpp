@@ -294,15 +294,16 @@ void PluginEffect::loadScene (juce::ValueTree scene)
         return;
 
     // An internal effect fades itself out for its load.
-    std::optional<ScopedPause> pause;
+    if (getInternalPlugin() != nullptr)
+    {
+        plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        return;
+    }
 
-    if (getInternalPlugin() == nullptr)
-        pause.emplace (*this);
-
+    const ScopedPause pause (*this);
     plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-
-    if (mirrors != nullptr)
-        mirrors->readFromPlugin();
+    stateReader.remember (plugin, state);
+    mirrors->readFromPlugin();
 }
 
 void PluginEffect::saveScene (juce::ValueTree scene)
@@ -325,7 +326,12 @@ void PluginEffect::saveScene (juce::ValueTree scene)
         return;
 
     juce::MemoryBlock state;
-    plugin->getStateInformation (state);
+
+    if (dynamic_cast<InternalPlugin*> (plugin.get()) != nullptr)
+        plugin->getStateInformation (state);
+    else
+        state = stateReader.read (plugin);
+
     scene.setProperty (stateKey, juce::String::toHexString (state.getData(), static_cast<int> (state.getSize()), 1), nullptr);
 }
 

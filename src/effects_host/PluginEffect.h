@@ -3,6 +3,7 @@
 #include "core/AudioNode.h"
 #include "core/params/MidiParam.h"
 #include "core/params/ObjectWithParamArray.h"
+#include "effects_host/PluginStateReader.h"
 #include "effects_host/StepFader.h"
 #include "effects_host/WetDryRamp.h"
 #include "support/DeferredListener.h"
@@ -176,6 +177,7 @@ private:
     std::shared_ptr<juce::AudioPluginInstance> instance;
     InternalPlugin* internalInstance = nullptr;
     std::unique_ptr<ParameterMirrors> mirrors;
+    PluginStateReader stateReader;
     juce::PluginDescription loadedDescription;
     juce::ValueTree storedScene;
     PlaySettings playSettings;

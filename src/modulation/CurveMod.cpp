@@ -1,6 +1,7 @@
 #include "modulation/CurveMod.h"
 
 #include "modulation/ModMath.h"
+#include "ui/style/Icons.h"
 
 namespace spinroll
 {
@@ -27,6 +28,10 @@ CurveMod::CurveMod()
       rate (ParamSpec { .id = "Rate", .start = 0.1f, .end = 10000.0f, .value = 10000.0f, .units = "ms" }),
       depth (ParamSpec { .id = "Depth", .value = 1.0f })
 {
+    // A switch is drawn as its icon alone.
+    getLoopModeParam().getParam()->setIconPaths (getIconPath (Icon::loopIcon));
+    getLoopModeParam().getParam()->setColor (juce::Colours::white, false);
+
     listener.listenTo ({ &rate, &depth, &getLoopModeParam(), &getSyncParam(), &curve });
 }
 

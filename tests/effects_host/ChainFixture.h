@@ -38,8 +38,7 @@ public:
         deliverMessages();
 
         for (int i = 0; i < chain().getNumSlots(); ++i)
-            if (const auto* effect = slot (i).getInternalPlugin())
-                EXPECT_TRUE (waitUntil ([effect] { return ! effect->isBusy(); }));
+            EXPECT_TRUE (waitUntil ([&] { return slot (i).getInternalPlugin() == nullptr || ! slot (i).getInternalPlugin()->isBusy(); }));
 
         deliverMessages();
     }

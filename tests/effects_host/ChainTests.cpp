@@ -93,7 +93,7 @@ TEST_F (Chain, SwitchingRampsAndRemovingDoesNotClick)
         power->setParamValue (1.0f);
     }
 
-    measureGain (host);
+    host.render (input);
     processor.slot().destroyPlugin();
     const auto output = host.render (input);
     EXPECT_LT (std::max<double> (output.front(), largestStep (output)), 0.005);
@@ -260,6 +260,16 @@ TEST_F (HostedPlugin, DoesNotGetTheStoredSceneOfAnotherPlugin)
     processor.settle();
     makeupOf (processor).setParamValue (6.0f);
     EXPECT_NEAR (measureLevel (host), 6.0, 0.1);
+}
+
+TEST_F (HostedPlugin, ASaveThatTheMessageThreadWaitsForEndsWithTheLastKnownState)
+{
+    processor.load ("ZamComp");
+    const auto known = sceneOf (processor);
+
+    juce::ValueTree saved;
+    std::thread ([&] { saved = sceneOf (processor); }).join();
+    EXPECT_TRUE (saved.isEquivalentTo (known));
 }
 
 TEST_F (HostedPlugin, AreLoadedSwappedSavedAndRemovedWhileAudioRuns)

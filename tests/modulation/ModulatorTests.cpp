@@ -19,8 +19,8 @@ void waitForWave (AutoMod& mod)
 {
     deliverMessages();
 
-    if (const auto* lfo = dynamic_cast<WaveGenMod*> (&mod))
-        EXPECT_TRUE (waitUntil ([lfo] { return lfo->getWaveGenerator()->isReady(); }));
+    const auto* lfo = dynamic_cast<WaveGenMod*> (&mod);
+    EXPECT_TRUE (waitUntil ([lfo] { return lfo == nullptr || lfo->getWaveGenerator()->isReady(); }));
 }
 
 void setTimes (ADSRMod& envelope, float attack, float decay, float release)

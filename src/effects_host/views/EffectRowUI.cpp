@@ -207,7 +207,9 @@ void EffectRowUI::layOutPresetStrip()
     if (getWidth() < narrowestForPresets)
         return;
 
-    presetsBox.setBounds ((getWidth() - boxWidth) / 2, 3, boxWidth, height);
+    // In a narrow row the box gives way, so that its buttons do not cover those in the corner.
+    const juce::Rectangle box ((getWidth() - boxWidth) / 2, 3, boxWidth, height);
+    presetsBox.setBounds (box.withRight (std::min (box.getRight(), getWidth() - 2 * (smallButton + height + 1))));
     saveButton.setBounds (presetsBox.getRight(), presetsBox.getY(), height, height);
     browseButton.setBounds (saveButton.getBounds().translated (height, 0));
 }

@@ -24,7 +24,14 @@ PluginListWindow::PluginListWindow() : DocumentWindow ("Available Plugins", juce
     setBackgroundColour (findColour (Palette::background));
     setColour (textColourId, findColour (Palette::accent));
 
-    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr, true), true);
+    auto* list = new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr, true);
+
+#if ! JUCE_MAC
+    // Only AudioUnits need a scanning thread, and VST3 plug-ins expect the message thread.
+    list->setNumberOfThreadsForScanning (0);
+#endif
+
+    setContentOwned (list, true);
     setAlwaysOnTop (true);
     centreWithSize (getWidth() + frameAllowance, getHeight() + frameAllowance);
     setVisible (true);

@@ -67,7 +67,7 @@ void ADSRModUI::paint (juce::Graphics& g)
 
 void ADSRModUI::resized()
 {
-    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+    const auto [width, height] = getSizeOf (*this);
     trigger.setBounds (truncated (0.0f, meterTop, std::min (0.1f * width, 20.0f), height - meterTop));
 
     const auto left = static_cast<float> (trigger.getRight()) + gap;

@@ -128,7 +128,7 @@ void ModRow::ModContainer::updateButtonVisibility()
 {
     const auto isActive = mod->isActive();
 
-    if (isMouseOver (true))
+    if (linker.isMouseOverView())
     {
         modViews::showAtOnce (powerButton, isExpanded());
         modViews::showAtOnce (linkButton, isExpanded() && isActive);

@@ -101,7 +101,7 @@ void ModLinker::mouseDown (const juce::MouseEvent& event)
 
     if (knob == nullptr)
     {
-        if (event.eventComponent == &view || view.isParentOf (event.eventComponent))
+        if (isInView (event.eventComponent))
             juce::NullCheckedInvocation::invoke (onPressInside);
     }
     else if (isLinking())

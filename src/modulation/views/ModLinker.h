@@ -25,6 +25,8 @@ public:
     bool isFocused() const;
     void dropFocus();
 
+    bool isMouseOverView() const { return isInView (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse()); }
+
     /** Sets the parameter's depth for the modulator to 1; with a modifier key, toggles it between 0 and 1. */
     void link (MidiParam* param, juce::ModifierKeys keys) const;
 
@@ -40,6 +42,7 @@ private:
     void mouseDown (const juce::MouseEvent&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    bool isInView (const juce::Component* component) const { return component == &view || view.isParentOf (component); }
     void begin();
     void end();
     void finish();

@@ -164,7 +164,7 @@ void ModToolbar::ModSelector::updateButtonVisibility()
 {
     powerButton.setToggleState (mod->isActive(), juce::dontSendNotification);
 
-    if (isMouseOver (true))
+    if (linker.isMouseOverView())
     {
         modViews::showAtOnce (powerButton, true);
         modViews::showAtOnce (linkButton, true);

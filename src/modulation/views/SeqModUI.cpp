@@ -129,7 +129,7 @@ SeqModUI::SeqModUI (SeqMod* sequencerToEdit)
 
 void SeqModUI::resized()
 {
-    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+    const auto [width, height] = getSizeOf (*this);
     graph.setBounds (truncated (0.0f, 0.0f, width, 0.6f * height));
 
     const auto column = width / 3.5f;
@@ -148,8 +148,9 @@ void SeqModUI::resized()
     }
 
     const auto small = 0.5f * column - 2.0f;
-    sync.setBounds (truncated (x + 2.0f, top, small, small));
-    range.setBounds (truncated (x + 2.0f, top + small, small, small));
+    const auto smallHeight = std::min (small, 0.5f * (height - top));
+    sync.setBounds (truncated (x + 2.0f, top, small, smallHeight));
+    range.setBounds (truncated (x + 2.0f, top + smallHeight, small, smallHeight));
 
     // Only a fifth column would have room for it.
     const auto buttonSize = std::min (width - 4.0f * column - 8.0f, column);

@@ -1,6 +1,7 @@
 #include "modulation/views/WaveGenModUI.h"
 
 #include "modulation/views/GraphPainting.h"
+#include "ui/style/Painting.h"
 
 namespace spinroll
 {
@@ -32,7 +33,7 @@ void WaveGenModUI::resized()
 {
     constexpr float narrowestColumn = 10.0f;
 
-    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+    const auto [width, height] = getSizeOf (*this);
     graph.setBounds (truncated (0.0f, 0.0f, width, 0.6f * height));
 
     const auto column = width / 4.5f;

@@ -22,7 +22,12 @@ WaveGeneratorGraph::WaveGeneratorGraph (std::shared_ptr<WaveGenerator> generator
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 
     addChildComponent (selector);
-    selector.addChangeListener (this);
+    selector.onChange = [this]
+    {
+        if (generator != nullptr)
+            generator->setWaveType (static_cast<WaveType> (selector.getSelectedIndex()));
+    };
+
     selector.addMouseListener (&selectorWatcher, false);
 }
 
@@ -52,17 +57,8 @@ void WaveGeneratorGraph::refreshUI()
         selector.chooseItem (static_cast<int> (generator->getWaveType()));
 }
 
-void WaveGeneratorGraph::changeListenerCallback (juce::ChangeBroadcaster* source)
+void WaveGeneratorGraph::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    if (generator == nullptr)
-        return;
-
-    if (source == &selector)
-    {
-        generator->setWaveType (static_cast<WaveType> (selector.getSelectedIndex()));
-        return;
-    }
-
     refreshUI();
     selector.matchWaveGen (generator.get());
     refreshCanvas();

@@ -20,7 +20,7 @@ public:
     /** Makes the selector show the generator's shape. */
     void refreshUI();
 
-    /** Hidden at first. */
+    /** Hidden at first. Listen to its change messages: its onChange is the graph's. */
     WaveformComboBox& getSelector() noexcept { return selector; }
 
     void refreshGraph() override;
