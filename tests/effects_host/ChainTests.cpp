@@ -1,6 +1,7 @@
 #include "effects_host/ChainFixture.h"
 #include "effects_host/EffectsReferencer.h"
 #include "effects_host/PluginIdentity.h"
+#include "plugin/SpinrollProcessor.h"
 
 namespace spinroll::test
 {
@@ -247,6 +248,37 @@ TEST_F (HostedPlugin, IsHeardChangedThroughItsMirrorsAndRestored)
 
     sources[processor.slot().indexOfParam (&makeupOf (processor))]->setValueNotifyingHost (0.1f);
     EXPECT_NEAR (makeupOf (processor).getParamValue(), 3.0f, 0.01f);
+}
+
+TEST_F (HostedPlugin, InTheDecksChainComesBackInANewInstrument)
+{
+    const auto clip = writeWav (homeFolder().getChildFile ("tone.wav"), stereo (sine (1000.0, 2.0, defaultRate, 0.01f)));
+    const auto slotOf = [] (SpinrollProcessor& instrument) { return instrument.getDeck().getEffectsHost()->getPluginRef (0); };
+
+    const auto measureClip = [] (SpinrollProcessor& instrument)
+    {
+        TestHost through (instrument);
+        EXPECT_TRUE (through.renderUntil ([&] { return ! instrument.isBusy() && instrument.getPlayer (0).hasSamples(); }));
+        deliverMessages();
+        instrument.getPlayer (0).play (0, 1.0f, false);
+        return toDecibels (rms (slice (through.renderSilence (0.8), 0.5, 0.8)));
+    };
+
+    const auto instrument = SpinrollProcessor::create();
+    ASSERT_TRUE (waitUntil ([&] { return ! instrument->isBusy(); }));
+    instrument->getPlayer (0).loadAudio (clip);
+    const auto dry = measureClip (*instrument);
+    ASSERT_GT (dry, -70.0);
+
+    slotOf (*instrument)->loadPlugin (processor.findKnown ("ZamComp"), true);
+    deliverMessages();
+    slotOf (*instrument)->getParameterByName ("Makeup")->setParamValue (9.0f);
+    EXPECT_NEAR (measureClip (*instrument) - dry, 9.0, 0.1);
+    slotOf (*instrument)->showPlugUI();
+
+    const auto restored = SpinrollProcessor::create();
+    restore (*restored, stateOf (*instrument));
+    EXPECT_NEAR (measureClip (*restored) - dry, 9.0, 0.1);
 }
 
 TEST_F (HostedPlugin, DoesNotGetTheStoredSceneOfAnotherPlugin)

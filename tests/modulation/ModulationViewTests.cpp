@@ -278,10 +278,14 @@ TEST_F (ModViews, TheWaveGraphAndItsGeneratorAgreeOnTheShape)
 {
     setKinds ({ ModType::lfo });
     auto& generator = *mod<WaveGenMod>().getWaveGenerator();
+    generator.setWaveType (WaveType::risingSaw);
     WaveGeneratorGraph graph (mod<WaveGenMod>().getWaveGenerator());
+    EXPECT_EQ (graph.getSelector().getSelectedIndex(), static_cast<int> (WaveType::risingSaw));
 
+    graph.setSize (200, 100);
+    ASSERT_TRUE (waitUntil ([&] { return graph.getSelector().getNumItems() > 0; }));
     graph.getSelector().chooseItem (static_cast<int> (WaveType::square));
-    EXPECT_TRUE (waitUntil ([&] { return generator.getWaveType() == WaveType::square; }));
+    EXPECT_EQ (generator.getWaveType(), WaveType::square);
     generator.setWaveType (WaveType::triangle);
     EXPECT_TRUE (waitUntil ([&] { return graph.getSelector().getSelectedIndex() == static_cast<int> (WaveType::triangle); }));
 }

@@ -1,6 +1,7 @@
 #include "online/API_Adaptor.h"
 #include "online/DownloadLinks.h"
 #include "online/JsonToJuce.h"
+#include "sampler/SamplePlayer.h"
 #include "support/Folders.h"
 #include "support/LoopbackService.h"
 #include "support/TestRig.h"
@@ -192,6 +193,18 @@ TEST_F (ServiceClient, FetchesAClipByItsRecordOnce)
     EXPECT_EQ (api.getResponses().getLast().getDownloadedFile(), file);
     ASSERT_EQ (server.getRequests().size(), 2u);
     EXPECT_EQ (server.getRequests().back().method, "GET");
+}
+
+TEST_F (ServiceClient, AStoreItemArrivesInAPlayer)
+{
+    server.serveFile ("media/stab.wav", writeWav (homeFolder().getChildFile ("source.wav"), stereo (sine (440.0, 0.5))));
+
+    SamplePlayer player;
+    TestHost host (player);
+    player.loadAudio (juce::ValueTree ("clip", { { "download_link", server.getUrl ("media/stab.wav").toString (false) } }));
+
+    ASSERT_TRUE (waitUntil ([&] { return player.hasSamples(); }));
+    EXPECT_EQ (player.getClipLength(), toSamples (0.5));
 }
 
 TEST_F (ServiceClient, FailuresLeaveNoAnswerAndNoFile)

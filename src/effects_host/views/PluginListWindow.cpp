@@ -11,6 +11,13 @@ namespace
 constexpr int titleHeight = 20;
 constexpr int frameAllowance = 20;
 
+// Some AudioUnits can only be created away from the message thread, which is where a VST3 plug-in expects to be.
+#if JUCE_MAC
+constexpr bool scansOnAThread = true;
+#else
+constexpr bool scansOnAThread = false;
+#endif
+
 juce::Array<PluginListWindow*> openWindows;
 } // namespace
 
@@ -24,14 +31,7 @@ PluginListWindow::PluginListWindow() : DocumentWindow ("Available Plugins", juce
     setBackgroundColour (findColour (Palette::background));
     setColour (textColourId, findColour (Palette::accent));
 
-    auto* list = new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr, true);
-
-#if ! JUCE_MAC
-    // Only AudioUnits need a scanning thread, and VST3 plug-ins expect the message thread.
-    list->setNumberOfThreadsForScanning (0);
-#endif
-
-    setContentOwned (list, true);
+    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr, scansOnAThread), true);
     setAlwaysOnTop (true);
     centreWithSize (getWidth() + frameAllowance, getHeight() + frameAllowance);
     setVisible (true);

@@ -53,8 +53,12 @@ void WaveGeneratorGraph::setWaveGenerator (std::shared_ptr<WaveGenerator> genera
 
 void WaveGeneratorGraph::refreshUI()
 {
-    if (generator != nullptr)
-        selector.chooseItem (static_cast<int> (generator->getWaveType()));
+    if (generator == nullptr || selector.getSelectedIndex() == static_cast<int> (generator->getWaveType()))
+        return;
+
+    // Not as a choice, which the selector refuses until it has drawn its items.
+    selector.setSelectedIndex (static_cast<int> (generator->getWaveType()));
+    selector.sendChangeMessage();
 }
 
 void WaveGeneratorGraph::changeListenerCallback (juce::ChangeBroadcaster*)
