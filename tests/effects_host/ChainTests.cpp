@@ -23,7 +23,11 @@ juce::ValueTree firstSlotOf (const juce::ValueTree& scene)
 
 juce::ValueTree sceneWith (const juce::String& pluginName, int numSlots = 1)
 {
-    return { "scene", {}, { { "effectsChain", { { "numOfEffects", numSlots } }, { { "effect0", { { "pluginName", pluginName }, { "state", "01 ab ff" } } } } } } };
+    return { "scene",
+             {},
+             { { "effectsChain",
+                 { { "numOfEffects", numSlots } },
+                 { { "effect0", { { "pluginName", pluginName }, { "state", "01 ab ff" } } } } } } };
 }
 
 class Chain : public testing::Test
@@ -52,7 +56,8 @@ protected:
     {
         deliverMessages();
         const auto output = through.render (stereo (sine (1000.0, 0.5, defaultRate, 0.01f)));
-        EXPECT_LT (largestDifference (slice (channel (output, 0), 0.4, 0.5), slice (channel (output, 1), 0.4, 0.5)), 1.0e-6);
+        EXPECT_LT (largestDifference (slice (channel (output, 0), 0.4, 0.5), slice (channel (output, 1), 0.4, 0.5)),
+                   1.0e-6);
         return toDecibels (amplitudeAt (slice (channel (output), 0.4, 0.5), 1000.0) / 0.01);
     }
 };
@@ -84,7 +89,8 @@ TEST_F (Chain, SwitchingRampsAndRemovingDoesNotClick)
     host.setBlockSizes ({ 50 });
     const auto input = constant (0.5f, 0.1);
 
-    for (const auto& [power, rampSamples] : { std::pair (&chain.getEnableParam(), 2400u), { &chain.getEffect (0)->getEnabledParam(), 1000u } })
+    for (const auto& [power, rampSamples] :
+         { std::pair (&chain.getEnableParam(), 2400u), { &chain.getEffect (0)->getEnabledParam(), 1000u } })
     {
         measureGain (host);
         power->setParamValue (0.0f);
@@ -159,7 +165,8 @@ TEST_F (Chain, AMissingOrBrokenPluginLeavesAnEmptySlotThatKeepsItsState)
     broken.uniqueId = 77;
     processor.shared->getKnownPlugins().addType (broken);
 
-    for (const auto& name : { juce::String ("VST3-Gone-1234-5678"), broken.createIdentifierString(), juce::String ("custom-Unknown-0-7777") })
+    for (const auto& name : { juce::String ("VST3-Gone-1234-5678"), broken.createIdentifierString(),
+                              juce::String ("custom-Unknown-0-7777") })
     {
         SCOPED_TRACE (name);
         processor.loadGain (halfInDecibels);
@@ -228,7 +235,8 @@ TEST_F (HostedPlugin, IsHeardChangedThroughItsMirrorsAndRestored)
     const auto& sources = processor.slot().getPlugin()->getParameters();
 
     for (int i = 0; i < sources.size(); ++i)
-        EXPECT_NEAR (processor.slot().param (i).getValue(), sources[i]->getValue(), 1.0e-5f) << sources[i]->getName (20);
+        EXPECT_NEAR (processor.slot().param (i).getValue(), sources[i]->getValue(), 1.0e-5f)
+            << sources[i]->getName (20);
 
     EXPECT_EQ (makeupOf (processor).getMaxRange().getRange(), juce::Range (0.0f, 30.0f));
     EXPECT_EQ (makeupOf (processor).getUnits(), "dB");
@@ -252,14 +260,20 @@ TEST_F (HostedPlugin, IsHeardChangedThroughItsMirrorsAndRestored)
 
 TEST_F (HostedPlugin, InTheDecksChainComesBackInANewInstrument)
 {
-    const auto clip = writeWav (homeFolder().getChildFile ("tone.wav"), stereo (sine (1000.0, 2.0, defaultRate, 0.01f)));
-    const auto slotOf = [] (SpinrollProcessor& instrument) { return instrument.getDeck().getEffectsHost()->getPluginRef (0); };
+    const auto clip =
+        writeWav (homeFolder().getChildFile ("tone.wav"), stereo (sine (1000.0, 2.0, defaultRate, 0.01f)));
+    const auto slotOf = [] (SpinrollProcessor& instrument)
+    { return instrument.getDeck().getEffectsHost()->getPluginRef (0); };
 
     const auto measureClip = [] (SpinrollProcessor& instrument)
     {
         TestHost through (instrument);
-        EXPECT_TRUE (through.renderUntil ([&] { return ! instrument.isBusy() && instrument.getPlayer (0).hasSamples(); }));
+        EXPECT_TRUE (
+            through.renderUntil ([&] { return ! instrument.isBusy() && instrument.getPlayer (0).hasSamples(); }));
         deliverMessages();
+
+        // A clip is normalised when it is loaded, and would reach the soft clip.
+        instrument.getPlayer (0).outNode.volume.setParamValue (-30.0f);
         instrument.getPlayer (0).play (0, 1.0f, false);
         return toDecibels (rms (slice (through.renderSilence (0.8), 0.5, 0.8)));
     };
@@ -311,13 +325,14 @@ TEST_F (HostedPlugin, AreLoadedSwappedSavedAndRemovedWhileAudioRuns)
     const auto state = stateOf (processor);
 
     std::atomic<bool> isSaving { true };
-    std::jthread saver ([&] (std::stop_token stop)
-    {
-        while (! stop.stop_requested())
-            stateOf (processor);
+    std::jthread saver (
+        [&] (std::stop_token stop)
+        {
+            while (! stop.stop_requested())
+                stateOf (processor);
 
-        isSaving = false;
-    });
+            isSaving = false;
+        });
 
     for (int round = 0; round < 4; ++round)
     {
