@@ -1,0 +1,265 @@
+#include "turntable/Instrument.h"
+#include "turntable/MouseScratcher.h"
+#include "turntable/TurntableMidiAdaptor.h"
+#include "turntable/VinylAdaptor.h"
+
+namespace spinroll::test
+{
+TEST (Deck, RunsAtExactlyNormalSpeedAtEveryRateAndFriction)
+{
+    Instrument rig;
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        rig.host.prepare (rate, 512);
+        rig.host.renderSilence (0.3);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 1.0e-5);
+    }
+
+    rig.host.prepare (defaultRate, 256);
+    rig.set (rig.deck, DeckParam::friction, 0.01f);
+
+    for (const float playing : { 0.0f, 1.0f })
+    {
+        rig.set (rig.deck, DeckParam::play, playing);
+        rig.host.renderSilence (4.5);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), playing, 1.0e-5);
+    }
+}
+
+TEST (Deck, FollowsItsTransportControls)
+{
+    struct Case
+    {
+        int param;
+        float value, speed;
+    };
+
+    Instrument rig;
+
+    for (const auto& step : { Case { DeckParam::playSpeed, 12.0f, 2.0f }, Case { DeckParam::playSpeed, -12.0f, 0.5f },
+                              Case { DeckParam::rewind, 1.0f, -4.0f }, Case { DeckParam::fastForward, 1.0f, 4.0f } })
+    {
+        rig.set (rig.deck, step.param, step.value);
+        rig.host.renderSilence (0.4);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), step.speed, 0.001);
+        EXPECT_NEAR (rig.processor->valueOf (SpinrollProcessor::scratch), step.speed, 0.001);
+    }
+}
+
+TEST (Deck, BrakesWhenSwitchedOffAlsoAtTheLowestFriction)
+{
+    Instrument rig;
+    rig.set (rig.deck, DeckParam::friction, 0.01f);
+    rig.deck.enabled.setParamValue (0.0f);
+    rig.host.renderSilence (1.0);
+    EXPECT_NEAR (rig.deck.getLastSpeed(), std::pow (0.999, 100.0), 0.005);
+}
+
+TEST (Deck, SlipModeReturnsToTheHostAfterAScratch)
+{
+    Instrument rig;
+    rig.set (rig.deck, DeckParam::slipMode, 1.0f);
+    rig.deck.setMouseScratch (-2.0f);
+    rig.deck.setMouseScratching (true);
+    rig.host.renderSilence (0.3);
+    rig.deck.setMouseScratching (false);
+    settle();
+    EXPECT_GT (std::abs (rig.deck.getMeasurePosition() - rig.deck.getHostPhase()), 0.2f);
+
+    rig.renderToMeasure (0.05);
+    settle();
+    EXPECT_TRUE (rig.deck.param (DeckParam::sync).isOn());
+    EXPECT_EQ (rig.deck.getMeasurePosition(), rig.deck.getHostPhase());
+}
+
+TEST (Deck, RollsItsPlayersWithoutDrifting)
+{
+    Instrument rig;
+    rig.load (rig.player, sine (300.0, 4.0));
+    rig.player.play (48000, 1.0f, false);
+    rig.host.renderSilence (0.2);
+    rig.set (rig.deck, DeckParam::sliceLength, 1.0f / 64.0f);
+    rig.set (rig.deck, DeckParam::sliceTrigger, 1.0f);
+    EXPECT_EQ (rig.deck.getSliceLength(), 1500.0);
+
+    rig.host.renderSilence (0.1);
+    const auto before = rig.player.getPlayPosition();
+    const auto out = rig.host.render (Signal (32 * 1500));
+    EXPECT_NEAR (rig.player.getPlayPosition(), before, 0.5);
+    EXPECT_LT (largestStep (out), 2.0 * stepOfSine (300.0, 0.707));
+
+    rig.set (rig.deck, DeckParam::sliceTrigger, 0.0f);
+    rig.host.renderSilence (0.5);
+    EXPECT_NEAR (rig.player.getPlayPosition(), before + 24000.0, 1.0);
+}
+
+TEST (Deck, SliceButtonsHoldTheSlicerAndStopStopsThePlayers)
+{
+    Instrument rig;
+    rig.load (rig.player, sine (300.0, 1.0));
+    rig.player.play (0, 1.0f, false);
+    rig.host.renderSilence (0.1);
+
+    rig.set (rig.deck, DeckParam::firstSlice + 2, 1.0f);
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sliceOffset), 0.25f);
+    EXPECT_GT (rig.deck.getSliceLength(), 0.0);
+    rig.set (rig.deck, DeckParam::firstSlice + 2, 0.0f);
+    EXPECT_EQ (rig.deck.getSliceLength(), 0.0);
+
+    rig.set (rig.deck, DeckParam::stop, 1.0f);
+    EXPECT_FALSE (rig.player.isPlaying());
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::stop), 0.0f);
+}
+
+TEST (Deck, CueButtonsActOnTheFocusedPlayer)
+{
+    Instrument rig;
+    auto& second = rig.processor->getPlayer (1);
+    rig.set (rig.deck, DeckParam::firstClearCue, 1.0f);
+    rig.set (rig.deck, DeckParam::firstCue, 1.0f);
+    EXPECT_EQ (rig.player.getCuePoint (0), SamplePlayer::unsetCue) << "an empty player has no position to mark";
+
+    rig.load (second, sine (300.0, 1.0));
+    second.focus();
+    ASSERT_TRUE (waitUntil ([&] { return rig.deck.getFocusedSampler() == &second; }));
+    rig.set (rig.deck, DeckParam::firstCue + 2, 1.0f);
+    rig.host.renderSilence (0.01);
+    EXPECT_TRUE (second.isPlaying());
+    EXPECT_NEAR (second.getPlayPosition(), 24000.0, 480.0);
+}
+
+TEST (Deck, KeepsItsSettingsAndForcesPartOfItsScene)
+{
+    juce::MemoryBlock state;
+    {
+        Instrument rig;
+        rig.processor->setVinylControl (0, TimecodeReader::serato);
+        rig.deck.getVinylAdaptor().param (VinylAdaptor::cutoff).setParamValue (-35.0f);
+        rig.deck.getMidiAdaptor().setJogMode (TurntableMidiAdaptor::noJog);
+        rig.processor->getDeckManager().getCrossfadeCurve().setParamValue (2.0f);
+        rig.processor->getDeckManager().getCrossfade().setParamValue (0.9f);
+        mapTo (rig.processor->getDeckManager().getCutButton (2), juce::MidiMessage::noteOn (1, 60, 1.0f));
+        mapTo (rig.deck.param (DeckParam::tickBack), juce::MidiMessage::controllerEvent (1, 20, 63));
+        rig.set (rig.deck, DeckParam::sensitivity, 40.0f);
+        rig.set (rig.deck, DeckParam::touch, 1.0f);
+        rig.set (rig.deck, DeckParam::playSpeed, 5.0f);
+        rig.set (rig.deck, DeckParam::sliceLength, 2.0f);
+        state = rig.save();
+    }
+
+    Instrument rig;
+    auto& manager = rig.processor->getDeckManager();
+    EXPECT_EQ (rig.processor->getVinylControlType (0), TimecodeReader::serato);
+    EXPECT_EQ (rig.deck.getVinylAdaptor().param (VinylAdaptor::cutoff).getParamValue(), -35.0f);
+    EXPECT_EQ (rig.deck.getVinylAdaptor().param (VinylAdaptor::freq).getParamValue(), 40.0f);
+    EXPECT_EQ (rig.deck.getMidiAdaptor().getJogMode(), TurntableMidiAdaptor::noJog);
+    EXPECT_EQ (manager.getCrossfadeCurve().getParamValue(), 2.0f);
+    EXPECT_EQ (manager.getCrossfade().getParamValue(), 0.5f);
+    EXPECT_TRUE (manager.getCutButton (2).isMappedToMidi());
+    EXPECT_TRUE (rig.deck.param (DeckParam::tickBack).isMappedToMidi());
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sensitivity), 40.0f);
+
+    rig.restore (state);
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sliceLength), 2.0f);
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sliceOffset), 0.0f);
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::playSpeed), 0.0f);
+    EXPECT_FALSE (rig.deck.isScratching());
+}
+
+TEST (MouseScratcher, SpreadsAMoveOverSixTicksAndLetsGoWhenDestroyed)
+{
+    Instrument rig;
+    {
+        MouseScratcher scratcher (&rig.deck);
+        scratcher.startScratching (0.0f);
+        scratcher.adjustMouseDistance (-72.0f);
+
+        for (int tick = 0; tick < 7; ++tick)
+        {
+            scratcher.timerCallback();
+            rig.host.renderSilence (0.2);
+            EXPECT_NEAR (rig.deck.getLastSpeed(), tick < 6 ? -1.0 : 0.0, 0.001) << tick;
+        }
+
+        EXPECT_TRUE (rig.deck.isScratching());
+    }
+
+    EXPECT_FALSE (rig.deck.isScratching());
+    rig.host.renderSilence (0.3);
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+}
+
+//==============================================================================
+/** A player that puts out a steady level, so that the output is the crossfader's gain. */
+struct Crossfader : testing::Test
+{
+    Crossfader()
+    {
+        rig.player.loadAudio (stereo (constant (level, 10.0)));
+        rig.player.play (0, 1.0f, false);
+        rig.host.renderSilence (0.3);
+
+        for (int cut = 0; cut < TurntableManager::numCutButtons; ++cut)
+            mapTo (manager.getCutButton (cut), juce::MidiMessage::noteOn (1, cut, 1.0f));
+    }
+
+    void press (int cut, int time) { rig.host.addMidi (juce::MidiMessage::noteOn (1, cut, 1.0f), time); }
+    void release (int cut, int time) { rig.host.addMidi (juce::MidiMessage::noteOff (1, cut), time); }
+    float settledGain() { return rig.host.renderSilence (0.1).back() / level; }
+
+    static constexpr float level = 0.5f;
+    Instrument rig { defaultRate, 2048 };
+    TurntableManager& manager = rig.processor->getDeckManager();
+    MidiParam& fader = manager.getCrossfade();
+};
+
+TEST_F (Crossfader, CutsByItsCurveAndEndsOnTheLatestOfTwoMoves)
+{
+    for (const auto& [position, gain] : { std::pair (0.6f, 1.0), std::pair (0.8f, std::pow (10.0, -5.0 * std::pow (0.5, 4.5))),
+                                          std::pair (1.0f, 0.0) })
+    {
+        fader.setParamValue (0.1f);
+        fader.setParamValue (position);
+        EXPECT_NEAR (settledGain(), gain, 0.001) << position;
+    }
+}
+
+TEST_F (Crossfader, ACutEndsAtTheSampleOfItsRelease)
+{
+    press (2, 100);
+    release (2, 1000);
+    const auto out = rig.host.render (Signal (2048));
+    EXPECT_EQ (out[400], 0.0f);
+    EXPECT_EQ (out[999], 0.0f);
+    EXPECT_GT (out[1010], 0.0f);
+    EXPECT_NEAR (out[1300], level, 0.001);
+    EXPECT_LT (largestStep (out), level / 200.0);
+    EXPECT_EQ (fader.getParamValue(), 0.5f);
+    EXPECT_EQ (rig.host.takeAllocationCount(), 0);
+}
+
+TEST_F (Crossfader, OverlappingCutsReturnToWhereTheFirstBegan)
+{
+    fader.setParamValue (0.3f);
+    press (2, 0);
+    EXPECT_EQ (settledGain(), 0.0f);
+    press (0, 0);
+    settledGain();
+    EXPECT_EQ (fader.getParamValue(), 0.0f);
+    release (0, 0);
+    EXPECT_EQ (settledGain(), 0.0f);
+
+    press (1, 0);
+    settledGain();
+    release (1, 10);
+    release (2, 20);
+    settledGain();
+    EXPECT_FLOAT_EQ (fader.getParamValue(), 0.3f);
+
+    manager.getCutButton (2).setParamValue (1.0f);
+    manager.getCutButton (2).setParamValue (0.0f);
+    EXPECT_NEAR (settledGain(), 1.0f, 0.001) << "a click between two blocks must not leave the cut held";
+}
+} // namespace spinroll::test

@@ -1,0 +1,168 @@
+#include "effects_host/EffectsHost.h"
+#include "turntable/Backdrop.h"
+#include "turntable/VinylAdaptor.h"
+#include "turntable/views/CrossfaderCurveGraph.h"
+#include "turntable/views/LoopRoller.h"
+#include "turntable/views/MidiControlUI.h"
+#include "turntable/views/QV_VinylControlPanel.h"
+#include "turntable/views/TT_LinearWaveDisplay.h"
+#include "turntable/views/TurntableDebugView.h"
+#include "ui/widgets/Screen.h"
+
+namespace spinroll::test
+{
+TEST (DeckViews, DraggingTheWaveformOrThePlatterScratches)
+{
+    Instrument rig;
+    AudioThread audio (rig.host);
+
+    const auto scratchBackwards = [&] (WindowRig& window)
+    {
+        window.press ({ 390.0f, 30.0f });
+        EXPECT_TRUE (rig.deck.isScratching());
+        EXPECT_TRUE (rig.deck.isFocused());
+        ASSERT_TRUE (waitUntil ([&] { return std::abs (rig.deck.getLastSpeed()) < 0.01f; }));
+
+        auto x = 390.0f;
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                window.dragTo ({ x -= 5.0f, 30.0f }, 1);
+                return rig.deck.getLastSpeed() < -0.2f;
+            }));
+
+        window.release();
+        EXPECT_TRUE (waitUntil ([&] { return rig.deck.getLastSpeed() > 0.99f; }));
+    };
+
+    scratchBackwards (*show<TT_LinearWaveDisplay> (rig.deck, 400, 200).window);
+    scratchBackwards (*show<TT_DiscUI> (&rig.deck, 400, 400).window);
+}
+
+TEST (DeckViews, TheLoopSelectorRollsWhileHeldAndCopesWithNoRoom)
+{
+    Instrument rig;
+    auto roller = show<LoopRoller> (rig.deck, 395, 120);
+    auto& window = *roller.window;
+
+    window.press ({ 145.0f, 50.0f });
+    settle();
+    EXPECT_EQ (rig.deck.getSliceLength(), 24000.0);
+    window.dragTo ({ 85.0f, 50.0f });
+    settle();
+    EXPECT_EQ (rig.deck.getSliceLength(), 6000.0);
+    window.release();
+    settle();
+    EXPECT_EQ (rig.deck.getSliceLength(), 0.0);
+
+    roller.view->setSize (125, 120);
+    window.click ({ 77.0f, 50.0f });
+    window.click ({ 20.0f, 50.0f });
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sliceLength), 1.0f / 32.0f) << "the arrow moves the row by one";
+
+    roller.view->setSize (85, 120);
+    window.drag ({ 20.0f, 50.0f }, { 25.0f, 50.0f });
+    EXPECT_EQ (rig.deck.valueOf (DeckParam::sliceLength), 1.0f / 32.0f);
+}
+
+TEST (DeckViews, TheCurveGraphSetsTheCrossfadersShape)
+{
+    Instrument rig;
+    auto& manager = rig.processor->getDeckManager();
+    show<CrossfaderCurveGraph> (manager, 300, 200).window->drag ({ 10.0f, 10.0f }, { 110.0f, 160.0f });
+    EXPECT_FLOAT_EQ (manager.getCrossfaderShape().curve, 3.0f);
+    EXPECT_FLOAT_EQ (manager.getCrossfaderShape().offset, 0.2f);
+}
+
+TEST (DeckViews, OpeningAPanelAtAnySizeChangesNoParameter)
+{
+    Instrument rig;
+    const auto before = rig.save();
+
+    for (auto* chain : { rig.deck.getEffectsHost(), rig.player.getEffectsHost() })
+    {
+        const auto names = chain->getListOfControls();
+        EXPECT_EQ (chain->createCustomControl (names.size()), nullptr);
+        EXPECT_EQ (chain->buildUIArray().size(), (chain == rig.deck.getEffectsHost() ? 2 : 3) + chain->getNumSlots());
+
+        // The rack adds slots to its chain.
+        for (int index = 0; index < names.size(); ++index)
+        {
+            const auto panel = names[index] != "Effects Rack" ? chain->createCustomControl (index) : nullptr;
+
+            for (int side = 0; side < 60 && panel != nullptr; side += 7)
+            {
+                panel->setSize (2 * side, side);
+                panel->createComponentSnapshot (panel->getLocalBounds());
+            }
+        }
+    }
+
+    MidiControlUI midiPanel (rig.deck);
+    QV_VinylControlPanel vinylPanel (*rig.processor);
+    settle();
+    EXPECT_TRUE (rig.save() == before);
+    EXPECT_EQ (rig.deck.getMidiAdaptor().getJogMode(), TurntableMidiAdaptor::tickJog);
+}
+
+TEST (DeckViews, TheSetUpWindowsSetTheAdaptorsAndCloseWithTheProcessor)
+{
+    auto rig = std::make_unique<Instrument>();
+    {
+        auto midi = show<MidiControlUI> (rig->deck);
+        midi.window->click (*findChild<juce::TextButton> (*midi.view, "Position"));
+        EXPECT_EQ (rig->deck.getMidiAdaptor().getJogMode(), TurntableMidiAdaptor::positionJog);
+        midi.window->click (*findChild<juce::TextButton> (*midi.view, "Advanced"));
+        EXPECT_EQ (midi.view->getHeight(), 450);
+
+        auto vinyl = show<QV_VinylControlPanel> (*rig->processor);
+        findChild<juce::ComboBox> (*vinyl.view, "Vinyl Type")->setText ("Serato", juce::sendNotificationSync);
+        findChild<juce::ComboBox> (*vinyl.view, "Vinyl Channels")->setText ("Main (1 & 2)", juce::sendNotificationSync);
+        EXPECT_EQ (rig->deck.getVinylAdaptor().getType(), TimecodeReader::serato);
+        EXPECT_EQ (rig->deck.getVinylAdaptor().getChannel(), 0);
+    }
+
+    auto panel = std::make_unique<QV_VinylControlPanel> (*rig->processor);
+    const juce::Component::SafePointer<juce::Component> open (panel.get());
+    Screen::show (std::move (panel), "Vinyl Control", rig->processor.get());
+    ASSERT_NE (open, nullptr);
+    rig.reset();
+    EXPECT_EQ (open, nullptr);
+}
+
+TEST (DeckScreens, EveryView)
+{
+    Instrument rig;
+    useEditorColours();
+    const auto drums = drumPattern (6.0);
+    const auto timecode = carrier (-900.0, 6.0);
+    const auto input = toBuffer ({ drums, drums, timecode[0], timecode[1] });
+    rig.processor->setVinylControl (0, TimecodeReader::serato);
+    rig.host.render (input);
+    rig.deck.setMouseScratch (-4.0f);
+    rig.deck.setMouseScratching (true);
+    rig.host.render (slice (drums, 0.0, 1.0));
+    rig.deck.setMouseScratching (false);
+
+    AudioThread audio (rig.host, input);
+    audio.waitForBlocks (20);
+    show<TT_LinearWaveDisplay> (rig.deck, 700, 200).window->savePicture ("deck-waveform");
+    show<CrossfaderCurveGraph> (rig.processor->getDeckManager(), 290, 80).window->savePicture ("deck-crossfader-curve");
+    show<TurntableDebugView> (&rig.deck).window->savePicture ("deck-debug");
+
+    const auto saveAdvanced = [] (auto&& shown, const char* name)
+    {
+        shown.window->click (*findChild<juce::TextButton> (*shown.view, "Advanced"));
+        shown.backdrop.setSize (shown.view->getWidth(), shown.view->getHeight());
+        shown.window->savePicture (name);
+    };
+
+    saveAdvanced (show<QV_VinylControlPanel> (*rig.processor), "deck-vinyl-setup");
+    saveAdvanced (show<MidiControlUI> (rig.deck), "deck-midi-setup");
+
+    auto& chain = *rig.deck.getEffectsHost();
+
+    for (const auto* name : { "Deck Control", "Loop Roll", "Scratching", "Slicer" })
+        Shown (chain.createControlWithName (name)).window->savePicture ("deck-" + juce::String (name).toLowerCase().replace (" ", "-"));
+}
+} // namespace spinroll::test

@@ -1,0 +1,210 @@
+#include "turntable/Instrument.h"
+#include "turntable/TurntableMidiAdaptor.h"
+#include "turntable/VinylAdaptor.h"
+
+namespace spinroll::test
+{
+namespace
+{
+using Message = juce::MidiMessage;
+
+constexpr double toneHz = 400.0;
+
+/** The instrument with two seconds of a live tone behind it. */
+struct Scratch : testing::Test
+{
+    Scratch() { rig.host.render (sine (toneHz, 2.0)); }
+
+    /** Half a second of scratching must come out at the speed's pitch, at full level and without a click. */
+    void expectSpeed (double speed)
+    {
+        SCOPED_TRACE (speed);
+        rig.host.takeAllocationCount();
+        const auto out = rig.host.render (sine (toneHz, 0.5));
+        EXPECT_EQ (rig.host.takeAllocationCount(), 0);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), speed, 0.005);
+        EXPECT_NEAR (pitchBetween (out, 0.2, 0.5), toneHz * std::abs (speed), 2.0);
+        EXPECT_NEAR (rms (slice (out, 0.2, 0.5)), 0.5 / std::sqrt (2.0), 0.01);
+        EXPECT_LT (largestStep (out), 1.3 * stepOfSine (toneHz * 2.0, 0.5));
+    }
+
+    void repeatForHalfASecond (int gap, const std::function<void (int time)>& send)
+    {
+        for (int time = gap - 1; time < toSamples (0.5); time += gap)
+            send (time);
+    }
+
+    Instrument rig;
+    TurntableMidiAdaptor& adaptor = rig.deck.getMidiAdaptor();
+};
+} // namespace
+
+TEST_F (Scratch, ByMouse)
+{
+    rig.deck.setMouseScratching (true);
+
+    for (const auto speed : { -2.0f, -0.5f, 1.5f, 0.75f })
+    {
+        rig.deck.setMouseScratch (2.0f * speed);
+        expectSpeed (speed);
+    }
+}
+
+TEST_F (Scratch, ByTickJogInBothCodings)
+{
+    rig.deck.param (DeckParam::sensitivity).updateValue (0.44f, true); // a tick every 120 samples is normal speed
+    mapTo (rig.deck.param (DeckParam::touch), Message::noteOn (1, 50, 1.0f));
+    mapTo (rig.deck.param (DeckParam::tickForward), Message::controllerEvent (1, 20, 65));
+    mapTo (rig.deck.param (DeckParam::tickBack), Message::controllerEvent (1, 20, 127));
+    rig.host.addMidi (Message::noteOn (1, 50, 1.0f));
+
+    for (const auto& [value, gap, speed] : { std::tuple (126, 120, -2.0), std::tuple (127, 240, -0.5),
+                                             std::tuple (67, 240, 1.5), std::tuple (65, 160, 0.75) })
+    {
+        repeatForHalfASecond (gap, [&] (int time) { rig.host.addMidi (Message::controllerEvent (1, 20, value), time); });
+        expectSpeed (speed);
+    }
+
+    repeatForHalfASecond (480, [&] (int time) { rig.host.addMidi (Message::midiClock(), time); });
+    rig.host.renderSilence (0.5);
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 0.0, 0.001) << "a held platter stands still";
+
+    rig.host.addMidi (Message::noteOff (1, 50));
+    rig.host.renderSilence (0.5);
+    EXPECT_FALSE (rig.deck.isMidiScratching());
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+}
+
+TEST_F (Scratch, ByHerculesT7UntilTheModeChanges)
+{
+    adaptor.setJogMode (TurntableMidiAdaptor::herculesT7);
+    int coarse = 0, fine = 0;
+
+    // With a message every millisecond, 2109 fine steps are normal speed.
+    for (const auto speed : { -2.0, -0.5, 1.5, 0.75 })
+    {
+        repeatForHalfASecond (48,
+                              [&] (int time)
+                              {
+                                  coarse = (coarse + (speed > 0.0 ? 1 : 127)) % 128;
+                                  fine = (fine + juce::roundToInt (std::abs (speed) * 2109)) % 16383;
+                                  rig.host.addMidi (Message::controllerEvent (3, 9, coarse), time);
+                                  rig.host.addMidi (Message::pitchWheel (3, fine), time);
+                              });
+        expectSpeed (speed);
+    }
+
+    rig.host.renderSilence (0.7);
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 0.0, 0.001);
+
+    adaptor.setJogMode (TurntableMidiAdaptor::noJog);
+    rig.host.renderSilence (0.1);
+    EXPECT_FALSE (rig.deck.isScratching());
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+}
+
+TEST_F (Scratch, PositionJogGivesTheDeckItsSpeedAndSurvivesStepsAtOneSample)
+{
+    adaptor.setJogMode (TurntableMidiAdaptor::positionJog);
+    mapTo (rig.deck.param (DeckParam::touch), Message::controllerEvent (1, 30, 0));
+    int position = 100;
+    const auto step = [&] (int by, int time)
+    { rig.host.addMidi (Message::controllerEvent (1, 30, position = (position + by + 128) % 128), time); };
+
+    for (int i = 0; i < 3; ++i)
+        step (1, 10);
+
+    for (const auto& [direction, gap] : { std::pair (1, 250), std::pair (-1, 400) })
+    {
+        repeatForHalfASecond (gap, [&] (int time) { step (direction, time); });
+        rig.host.renderSilence (0.5);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), direction * 500.0 / gap, 0.01);
+    }
+}
+
+TEST_F (Scratch, JogLearnMapsTheSingleTickOfWhatItHears)
+{
+    const auto learn = [this] (TurntableMidiAdaptor::Learn direction, int value)
+    {
+        adaptor.startJogLearn (direction);
+        rig.host.addMidi (Message::controllerEvent (2, 7, 30));
+        rig.host.addMidi (Message::controllerEvent (2, 22, value), 600);
+        rig.host.renderSilence (0.02);
+        settle();
+    };
+
+    learn (TurntableMidiAdaptor::Learn::forward, 68);
+    learn (TurntableMidiAdaptor::Learn::back, 120);
+
+    for (const auto& [index, value] : { std::pair (DeckParam::tickForward, 65), std::pair (DeckParam::tickBack, 127) })
+    {
+        EXPECT_EQ (rig.deck.param (index).getNumMappings(), 1);
+        EXPECT_TRUE (rig.deck.param (index).isMappedTo (Message::controllerEvent (2, 22, value), {}, true, false));
+    }
+}
+
+TEST_F (Scratch, ByTimecodeOnTheSideInput)
+{
+    rig.processor->setVinylControl (0, TimecodeReader::serato);
+    rig.set (rig.deck, DeckParam::touch, 1.0f);
+
+    for (const auto speed : { -1.5, 0.5 })
+    {
+        const auto timecode = carrier (-1000.0 * speed, 0.5);
+        const auto live = sine (toneHz, 0.5);
+        rig.host.takeAllocationCount();
+        const auto out = channel (rig.host.render (toBuffer ({ live, live, timecode[0], timecode[1] })));
+        EXPECT_EQ (rig.host.takeAllocationCount(), 0);
+        EXPECT_NEAR (rig.deck.getLastSpeed(), speed, 0.015);
+        EXPECT_NEAR (pitchBetween (out, 0.2, 0.5), toneHz * std::abs (speed), 2.0);
+    }
+}
+
+TEST_F (Scratch, CrossesTheRingsSeamBothWaysAndNeverPassesTheWriteHead)
+{
+    // The ring wraps a minute after the preparation, which is half a second before the scratch begins.
+    rig.host.prepare (defaultRate, 4800);
+    rig.host.render (sine (2000.0, 1.0));
+    rig.host.renderSilence (57.0);
+    rig.host.render (sine (toneHz, 2.5));
+    rig.host.setBlockSizes ({ 480, 1, 77, 0, 1000 });
+    rig.deck.setMouseScratching (true);
+
+    for (const auto speed : { -2.0f, 2.0f })
+    {
+        rig.deck.setMouseScratch (2.0f * speed);
+        expectSpeed (speed);
+    }
+
+    rig.deck.setMouseScratch (16.0f);
+    const auto caughtUp = slice (rig.host.render (sine (toneHz, 1.0)), 0.5, 1.0);
+    EXPECT_LT (largestDifference (caughtUp, sine (toneHz, 0.5)), 0.01);
+}
+
+TEST_F (Scratch, TheOverviewShowsThePastAndNotTheFuture)
+{
+    const auto levels = rig.deck.updateArray (100, 1.0f);
+    const auto expected = (toDecibels (0.5 / std::sqrt (2.0)) + 48.0) / 51.0;
+    EXPECT_NEAR (levels[0], expected, 0.01);
+    EXPECT_NEAR (levels[48], expected, 0.01);
+    EXPECT_EQ (levels[55], 0.0f);
+    EXPECT_EQ (rig.deck.updateArray (100, 100.0f)[0], 0.0f) << "a window longer than the ring";
+}
+
+TEST (ScratchableStream, CopiesThePastIntoTheFirstHalfAndNoMoreThanItHolds)
+{
+    constexpr int rate = 1000;
+    ScratchableStream stream;
+    TestHost host (stream, rate, 100);
+    Signal count (70 * rate);
+    std::iota (count.begin(), count.end(), 1.0f);
+    host.render (count);
+
+    auto copy = stereo (Signal (200 * rate));
+    EXPECT_EQ (stream.copyAudioTo (copy, 100 * rate), 0);
+    EXPECT_EQ (copy.getSample (1, 100 * rate - 1), 70.0f * rate);
+    EXPECT_EQ (copy.getSample (0, 50 * rate - 1), 20.0f * rate);
+    EXPECT_EQ (copy.getMagnitude (0, 40 * rate), 0.0f);
+    EXPECT_EQ (copy.getMagnitude (100 * rate, 100 * rate), 0.0f);
+}
+} // namespace spinroll::test
