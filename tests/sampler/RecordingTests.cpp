@@ -77,6 +77,7 @@ TEST (Recording, StackingAddsOrReplacesByItsDecayAndFadesAtBothEnds)
 {
     Instrument rig;
     recordLoop (rig, 0.0);
+    rig.host.renderSilence (0.1);
     mapTo (rig.player.param (PlayerParam::record), Message::noteOn (1, 40, 1.0f));
 
     const auto stack = [&] (float decay, double hertz)
@@ -200,7 +201,8 @@ TEST (SavedTakes, ALayerGoesToANewFileAndARestoredStateStacksNothing)
     Instrument rig;
     rig.load (rig.player, sine (200.0, 2.0), "source.wav");
     const auto source = homeFolder().getChildFile ("source.wav");
-    const auto sourceContent = source.loadFileAsString().hashCode64() + source.getLastModificationTime().toMilliseconds();
+    const auto sourceContent =
+        source.loadFileAsString().hashCode64() + source.getLastModificationTime().toMilliseconds();
 
     rig.player.setMetaProperty ("title", "../../escape");
     rig.player.setMetaProperty ("pack", "..");
@@ -210,7 +212,8 @@ TEST (SavedTakes, ALayerGoesToANewFileAndARestoredStateStacksNothing)
     rig.host.render (sine (900.0, 1.0));
     const auto state = rig.save();
 
-    EXPECT_EQ (source.loadFileAsString().hashCode64() + source.getLastModificationTime().toMilliseconds(), sourceContent);
+    EXPECT_EQ (source.loadFileAsString().hashCode64() + source.getLastModificationTime().toMilliseconds(),
+               sourceContent);
     ASSERT_EQ (recordedFiles().size(), 1);
     EXPECT_EQ (recordedFiles()[0].getParentDirectory().getParentDirectory(), folders::storeMedia().getChildFile ("-1"));
 

@@ -16,7 +16,7 @@ TEST (DeckViews, DraggingTheWaveformOrThePlatterScratches)
     Instrument rig;
     AudioThread audio (rig.host);
 
-    const auto scratchBackwards = [&] (WindowRig& window)
+    const auto scratchBackwards = [&] (WindowRig&& window)
     {
         window.press ({ 390.0f, 30.0f });
         EXPECT_TRUE (rig.deck.isScratching());
@@ -163,6 +163,7 @@ TEST (DeckScreens, EveryView)
     auto& chain = *rig.deck.getEffectsHost();
 
     for (const auto* name : { "Deck Control", "Loop Roll", "Scratching", "Slicer" })
-        Shown (chain.createControlWithName (name)).window->savePicture ("deck-" + juce::String (name).toLowerCase().replace (" ", "-"));
+        Shown (chain.createControlWithName (name))
+            .window->savePicture ("deck-" + juce::String (name).toLowerCase().replace (" ", "-"));
 }
 } // namespace spinroll::test

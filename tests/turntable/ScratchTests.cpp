@@ -61,7 +61,8 @@ TEST_F (Scratch, ByTickJogInBothCodings)
     for (const auto& [value, gap, speed] : { std::tuple (126, 120, -2.0), std::tuple (127, 240, -0.5),
                                              std::tuple (67, 240, 1.5), std::tuple (65, 160, 0.75) })
     {
-        repeatForHalfASecond (gap, [&] (int time) { rig.host.addMidi (Message::controllerEvent (1, 20, value), time); });
+        repeatForHalfASecond (gap,
+                              [&] (int time) { rig.host.addMidi (Message::controllerEvent (1, 20, value), time); });
         expectSpeed (speed);
     }
 
@@ -193,7 +194,7 @@ TEST_F (Scratch, TheOverviewShowsThePastAndNotTheFuture)
 
 TEST (ScratchableStream, CopiesThePastIntoTheFirstHalfAndNoMoreThanItHolds)
 {
-    constexpr int rate = 1000;
+    constexpr int rate = 8000;
     ScratchableStream stream;
     TestHost host (stream, rate, 100);
     Signal count (70 * rate);
