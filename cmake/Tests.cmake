@@ -15,6 +15,19 @@ file(COPY tests/fixtures DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
 # Each test is a process of its own, so that a leak report at exit fails the test that caused it.
 gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
+set_source_files_properties(tests/hosts/Vst3Tests.cpp PROPERTIES
+    COMPILE_DEFINITIONS "SPINROLL_VST3_BUNDLE=\"${SPINROLL_VST3_BUNDLE}\"")
+
+# Programs that were built without a sanitiser cannot load a plug-in that has one.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
+    add_test(NAME Ardour.KeepsAParameterInItsSession
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/hosts/ardour ${SPINROLL_VST3_BUNDLE})
+    add_test(NAME Standalone.MakesSoundOnJackAndQuits
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
+                ${PROJECT_SOURCE_DIR}/tests/hosts/standalone $<TARGET_FILE:Spinroll_Standalone>)
+    set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits PROPERTIES TIMEOUT 300)
+endif()
+
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
 add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/AllocationCounter.cpp
                tests/support/TemporaryHome.cpp)

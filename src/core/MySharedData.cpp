@@ -65,7 +65,7 @@ MySharedData::MySharedData() : pluginListFile (folders::perUser().getChildFile (
 
 MySharedData::~MySharedData()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
         knownPlugins.dispatchPendingMessages();
 
     saveUserData();
@@ -81,7 +81,7 @@ bool MySharedData::isRunningInValidator()
 void MySharedData::refreshStyleSheet()
 {
     // JUCE deletes it at shutdown. Other threads only ever build processors while one is installed.
-    if (! isRunningInValidator() && juce::Thread::getCurrentThread() == nullptr && StyleSheet::getDefault() == nullptr)
+    if (! isRunningInValidator() && juce::MessageManager::existsAndIsLockedByCurrentThread() && StyleSheet::getDefault() == nullptr)
         juce::LookAndFeel::setDefaultLookAndFeel (new StyleSheet());
 }
 

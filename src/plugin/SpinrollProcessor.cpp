@@ -24,6 +24,7 @@ juce::ValueTree getPlayerScene (juce::ValueTree& scene, int playerIndex)
 
 std::unique_ptr<SpinrollProcessor> SpinrollProcessor::create()
 {
+    const juce::MessageManagerLock messageThreadIsStill;
     auto processor = std::make_unique<SpinrollProcessor>();
     processor->setAsMasterProcessor (true);
     return processor;
@@ -57,10 +58,12 @@ SpinrollProcessor::SpinrollProcessor()
         .setQProps (QuantizeType::unquantized, { -16.0f, 16.0f, 0.0f, 0.33f, true });
     addPadParams();
     initParams();
+    resumeMessageThread();
 }
 
 SpinrollProcessor::~SpinrollProcessor()
 {
+    pauseMessageThread();
     padService.cancel();
     stopLoadThreads();
 
@@ -84,7 +87,7 @@ void SpinrollProcessor::addPadParams()
         pad.makeSwitch (MidiParam::PressMode::momentary);
         pad.getParam()->setIconPath (getIconPath (Icon::cameraIcon));
         pad.getParam()->setOnIconPath (getIconPath (Icon::playIcon));
-        pad.getParam()->setColor (juce::Colours::green.withRotatedHue (padHueStep * (float) index), false);
+        pad.getParam()->setColor (juce::Colours::green.withRotatedHue (padHueStep * (float) index), true);
         pad.onChange = [this, index] { snapshotPadChanged (index); };
     }
 
@@ -93,7 +96,7 @@ void SpinrollProcessor::addPadParams()
         auto& pad = addParam ("Clear " + juce::String (index + 1));
         pad.makeSwitch (MidiParam::PressMode::toggle);
         pad.getParam()->setIconPaths (getIconPath (Icon::crossIcon));
-        pad.getParam()->setColor (juce::Colours::red.withRotatedHue (padHueStep * (float) index), false);
+        pad.getParam()->setColor (juce::Colours::red.withRotatedHue (padHueStep * (float) index), true);
         pad.onChange = [this, index] { clearPadChanged (index); };
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/MessageThreadPause.h"
 #include "plugin/SourceSwitch.h"
 #include "sampler/SamplePlayer.h"
 #include "turntable/ScratchableStream.h"
@@ -14,7 +15,7 @@ namespace spinroll
     It puts out the deck's players while any of them is playing, else the scratched input while the deck is touched,
     and else the input as it comes.
 */
-class SpinrollProcessor : public InternalPlugin
+class SpinrollProcessor : private MessageThreadPause, public InternalPlugin
 {
 public:
     static constexpr int numPlayers = 5;

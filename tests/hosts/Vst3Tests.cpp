@@ -1,0 +1,215 @@
+// The built plug-in, loaded as any host would load it.
+
+#include "effects/tone/GainProcessor.h"
+#include "effects_host/EffectsHost.h"
+#include "plugin/InstrumentRig.h"
+#include "turntable/TurntableMidiAdaptor.h"
+
+namespace spinroll::test
+{
+namespace
+{
+constexpr int touchNote = 60, jogController = 16, faderController = 8;
+
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, SPINROLL_VST3_BUNDLE);
+
+    auto plugin = found.isEmpty() ? nullptr : format.createInstanceFromDescription (*found[0], defaultRate, 512);
+
+    if (plugin != nullptr)
+        plugin->enableAllBuses();
+
+    return plugin;
+}
+
+juce::AudioProcessorParameter& parameterOf (juce::AudioProcessor& plugin, const juce::String& name)
+{
+    return **std::ranges::find_if (plugin.getParameters(), [&] (auto* parameter) { return parameter->getName (100) == name; });
+}
+
+void map (MidiParam& parameter, const juce::MidiMessage& message)
+{
+    parameter.mapMidiCommand ({ message, juce::String() });
+}
+
+/** Leaves a settings file that has a jog wheel and a fader mapped. Returns how many samples one tick stands for. */
+double mapController()
+{
+    InstrumentRig rig;
+    auto& deck = rig.instrument->getDeck();
+    map (deck.param (DeckParam::touch), juce::MidiMessage::noteOn (1, touchNote, 1.0f));
+    map (deck.param (DeckParam::tickForward), juce::MidiMessage::controllerEvent (1, jogController, 65));
+    map (deck.param (DeckParam::tickBack), juce::MidiMessage::controllerEvent (1, jogController, 63));
+    map (rig.instrument->param (SpinrollProcessor::crossfade), juce::MidiMessage::controllerEvent (1, faderController, 0));
+    return 10.0 + 250.0 * deck.param (DeckParam::sensitivity).getParamValueProp();
+}
+
+/** A state whose first player holds a tone, with the gain effect at -12 dB in the deck's chain. */
+juce::MemoryBlock makeSet (double toneHz)
+{
+    InstrumentRig rig;
+    rig.loadTone (toneHz, 30.0);
+
+    auto effect = InternalPlugin::CreatePluginInstance (INTERNAL_PLUGIN_TYPE::gain);
+    effect->param (GainProcessor::gain).setParamValue (-12.0f);
+    rig.instrument->getDeck().getEffectsHost()->loadEffect (effect.release());
+    return stateOf (*rig.instrument);
+}
+
+/** JUCE's host lets go of an embedded window after the plug-in has destroyed it, which Xlib's own handler finds fatal. */
+void surviveWindowErrors()
+{
+    using Handler = int (*) (void*, void*);
+    static juce::DynamicLibrary xlib ("libX11.so.6");
+
+    if (const auto setHandler = reinterpret_cast<Handler (*) (Handler)> (xlib.getFunction ("XSetErrorHandler")))
+        setHandler ([] (void*, void*) { return 0; });
+}
+
+Signal lastOf (const Signal& output)
+{
+    return { output.end() - toSamples (0.1), output.end() };
+}
+
+/** The plug-in has threads of its own that a host cannot see, so this plays until what is expected is heard. */
+bool playsUntil (TestHost& host, const Signal& input, const std::function<bool (const Signal&)>& isAsExpected)
+{
+    return waitUntil ([&] { return isAsExpected (lastOf (host.render (input))); });
+}
+
+bool isTone (const Signal& output, double hertz, double amplitude)
+{
+    return std::abs (amplitudeAt (output, hertz) - amplitude) < 0.03 * amplitude;
+}
+
+/** Presses a pad again and again, since the clip may still be on its way. */
+bool padPlays (juce::AudioProcessor& plugin, TestHost& host, const juce::String& pad, double hertz, double amplitude)
+{
+    return waitUntil (
+        [&]
+        {
+            parameterOf (plugin, pad).setValue (0.0f);
+            host.renderSilence (0.02);
+            parameterOf (plugin, pad).setValue (1.0f);
+            return isTone (lastOf (host.renderSilence (0.4)), hertz, amplitude);
+        });
+}
+} // namespace
+
+TEST (Vst3, HasItsBusesAndPassesAudioThroughTheStripsAndTheSoftClip)
+{
+    const auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Quillmont Software");
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Live In");
+    EXPECT_EQ (plugin->getBus (true, 1)->getName(), "Vinyl In");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Out");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+
+    TestHost host (*plugin);
+    EXPECT_LT (host.render (constant (0.5f, 0.2)).front(), 0.01f);
+
+    for (const auto& [input, expected] : { std::pair { 0.5f, 0.5f }, { 1.25f, 1.1875f }, { -2.0f, -1.25f } })
+        EXPECT_TRUE (playsUntil (host, constant (input, 0.2), [&] (const auto& out) { return std::abs (out.back() - expected) < 1.0e-5f; }));
+}
+
+TEST (Vst3, AMappedPlatterScratchesTheInputButTheHostsScratchParameterDoesNot)
+{
+    constexpr int tickGap = 100;
+    const auto samplesPerTick = mapController();
+    loadBuiltPlugin(); // An instance that is destroyed at once must leave the settings alone.
+
+    const auto plugin = loadBuiltPlugin();
+    TestHost host (*plugin);
+    const auto input = sine (500.0, 0.4);
+
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            host.addMidi (juce::MidiMessage::controllerEvent (1, faderController, 127));
+            host.render (input);
+            return parameterOf (*plugin, "Crossfade").getValue() == 1.0f;
+        }));
+
+    parameterOf (*plugin, "Scratch").setValue (0.1f);
+    EXPECT_NEAR (dominantFrequency (lastOf (host.render (input))), 500.0, 1.0);
+
+    host.render (sine (500.0, 2.0));
+    host.addMidi (juce::MidiMessage::noteOn (1, touchNote, 1.0f));
+
+    for (int time = tickGap; time < (int) input.size(); time += tickGap)
+        host.addMidi (juce::MidiMessage::controllerEvent (1, jogController, 63), time);
+
+    EXPECT_NEAR (dominantFrequency (lastOf (host.render (input))), 500.0 * samplesPerTick / tickGap, 3.0);
+}
+
+TEST (Vst3, AClipIsHeardThroughTheDecksEffectAndTheCrossfaderAndASnapshotComesBackWithTheState)
+{
+    constexpr double clipHz = 600.0, liveHz = 250.0;
+    const auto effectGain = juce::Decibels::decibelsToGain (-12.0);
+    const auto set = makeSet (clipHz);
+    juce::MemoryBlock saved;
+
+    {
+        // A state of the plug-in's own is what a host hands back; this one is wrapped as the VST3 host wraps it.
+        juce::XmlElement wrapped ("VST3PluginState");
+        wrapped.createNewChildElement ("IComponent")->addTextElement (set.toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary (wrapped, saved);
+
+        // No audio has run, and the save comes straight after the restore.
+        const auto plugin = loadBuiltPlugin();
+        restore (*plugin, saved);
+        saved = stateOf (*plugin);
+    }
+
+    {
+        const auto plugin = loadBuiltPlugin();
+        TestHost host (*plugin);
+        restore (*plugin, saved);
+        ASSERT_TRUE (padPlays (*plugin, host, "Snapshot 1", clipHz, 0.707 * effectGain));
+
+        parameterOf (*plugin, "Crossfade").setValue (1.0f);
+        EXPECT_LT (peak (lastOf (host.renderSilence (0.3))), 0.001);
+        parameterOf (*plugin, "Crossfade").setValue (0.25f);
+
+        parameterOf (*plugin, "Clear 1").setValue (1.0f);
+        ASSERT_TRUE (playsUntil (host, sine (liveHz, 0.4), [] (const auto& out) { return isTone (out, liveHz, 0.5); }));
+
+        parameterOf (*plugin, "Snapshot 2").setValue (1.0f);
+        ASSERT_TRUE (playsUntil (host, sine (liveHz, 0.4), [] (const auto& out) { return peak (out) < 0.3; }));
+        host.render (sine (liveHz, 5.0));
+        saved = stateOf (*plugin);
+    }
+
+    const auto plugin = loadBuiltPlugin();
+    TestHost host (*plugin);
+    restore (*plugin, saved);
+    EXPECT_TRUE (padPlays (*plugin, host, "Snapshot 2", liveHz, 0.707 * effectGain));
+    EXPECT_FLOAT_EQ (parameterOf (*plugin, "Crossfade").getValue(), 0.25f);
+}
+
+TEST (Vst3, ItsEditorOpensAndClosesWhileAudioRuns)
+{
+    surviveWindowErrors();
+    const auto plugin = loadBuiltPlugin();
+    TestHost host (*plugin);
+    AudioThread audio (host);
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_GE (editor->getWidth(), 700);
+
+        const WindowRig window (*editor);
+        audio.waitForBlocks (15);
+    }
+
+    EXPECT_NEAR (audio.getLatestPeak(), 0.5, 0.01);
+}
+
+} // namespace spinroll::test

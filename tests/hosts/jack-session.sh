@@ -1,0 +1,50 @@
+# Shared by what runs the standalone: a home folder of its own and a JACK server with no sound card.
+set -euo pipefail
+
+HOME=$(mktemp -d)
+export HOME JACK_DEFAULT_SERVER=spinroll-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$HOME"' EXIT
+
+await() {
+    for _ in {1..600}; do "$@" &>/dev/null && return; sleep 0.05; done
+    echo "Gave up waiting for: $*" >&2
+    exit 1
+}
+
+has_port() { jack_lsp | grep -qx "$1"; }
+
+jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync -d dummy --rate 48000 --period 1024 &>/dev/null &
+await has_port system:playback_1
+
+# The wrapper mutes the input until the user says otherwise.
+mkdir -p "$HOME/.config"
+cat >"$HOME/.config/Spinroll.settings" <<'XML'
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+XML
+
+# start_standalone PROGRAM SOURCE_PORT
+start_standalone() {
+    "$1" &
+    standalone=$!
+    await has_port Spinroll:out_2
+    await jack_connect "$2" Spinroll:in_1
+    await jack_connect "$2" Spinroll:in_2
+    await wmctrl -F -a Spinroll
+}
+
+# Closes the window as a user would, and fails unless the program then ends well.
+quit_standalone() {
+    wmctrl -F -c Spinroll
+    wait "$standalone"
+}
+
+# record FILE SECONDS
+record() { jack_rec -f "$1" -d "$2" -b 32 -B 262144 Spinroll:out_1 >/dev/null; }
+
+# measure FILE WHAT, where WHAT is a row of sox's statistics such as "Maximum amplitude"
+measure() { sox "$1" -n stat 2>&1 | tr -s ' ' | awk -F': ' -v row="$2" '$1 == row { print $2 }'; }

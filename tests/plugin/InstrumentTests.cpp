@@ -1,0 +1,145 @@
+#include "plugin/InstrumentRig.h"
+#include "turntable/VinylAdaptor.h"
+
+namespace spinroll::test
+{
+using Instrument = SpinrollProcessor;
+
+TEST (Instrument, SumsItsInputsIntoTheLiveSignalButForThePairThatCarriesTimecode)
+{
+    InstrumentRig rig;
+    const auto input = toBuffer ({ constant (0.1f, 0.1), constant (0.2f, 0.1), constant (0.3f, 0.1), constant (0.4f, 0.1) });
+
+    const auto expectOutput = [&] (float left, float right)
+    {
+        const auto output = rig.host.render (input);
+        EXPECT_NEAR (channel (output, 0).back(), left, 1.0e-5f);
+        EXPECT_NEAR (channel (output, 1).back(), right, 1.0e-5f);
+    };
+
+    expectOutput (0.4f, 0.6f);
+
+    rig.instrument->getDeck().getVinylAdaptor().setChannel (2);
+    rig.instrument->setVinylControl (0, (TimecodeReader::VinylType) 5);
+    expectOutput (0.1f, 0.2f);
+
+    rig.instrument->setVinylControl (0, TimecodeReader::none);
+    expectOutput (0.4f, 0.6f);
+}
+
+TEST (Instrument, GoesFromLiveToScratchToClipAndBackWithoutAClickOrAnAllocation)
+{
+    constexpr double liveHz = 200.0, clipHz = 300.0;
+
+    InstrumentRig rig;
+    rig.loadTone (clipHz, 1.0);
+    rig.host.render (sine (liveHz, 1.0));
+    rig.host.takeAllocationCount();
+
+    // Each stretch is whole periods of the input, so the input itself has no step.
+    Signal heard;
+    const auto hear = [&] (double seconds)
+    {
+        const auto output = rig.host.render (sine (liveHz, seconds));
+        heard.insert (heard.end(), output.begin(), output.end());
+        return dominantFrequency (slice (output, seconds - 0.15, seconds));
+    };
+
+    EXPECT_NEAR (hear (0.2), liveHz, 1.0);
+    rig.scratchAt (-0.5f);
+    EXPECT_NEAR (hear (0.4), liveHz / 2.0, 1.0);
+    rig.instrument->getDeck().setMouseScratching (false);
+    EXPECT_NEAR (hear (0.4), liveHz, 1.0);
+    rig.pressPad (0);
+    EXPECT_NEAR (hear (0.35), clipHz, 1.0);
+    EXPECT_NEAR (hear (0.6), liveHz, 1.0);
+
+    EXPECT_LT (largestStep (heard), 1.5 * 0.707 * juce::MathConstants<double>::twoPi * clipHz / defaultRate);
+    EXPECT_EQ (rig.host.takeAllocationCount(), 0);
+}
+
+TEST (Instrument, OnlyAFullPressTakesASnapshotAndClearActsOnBothEdges)
+{
+    InstrumentRig rig;
+    auto& player = rig.instrument->getPlayer (2);
+    auto& clear = rig.instrument->param (Instrument::firstClear + 2);
+    rig.host.render (sine (440.0, 4.5));
+
+    rig.instrument->param (Instrument::firstSnapshot + 2).setValue (0.5f);
+    deliverMessages();
+    EXPECT_FALSE (player.isLoaded());
+
+    for (const auto edge : { 1.0f, 0.0f })
+    {
+        rig.pressPad (2);
+        EXPECT_EQ (player.getClipLength(), toSamples (4 * 2.0));
+
+        clear.setValue (edge);
+        EXPECT_TRUE (waitUntil ([&] { return ! player.isLoaded(); }));
+    }
+}
+
+TEST (Instrument, ARestoredOrLateClearDoesNotWipeTheRestoredClip)
+{
+    juce::MemoryBlock state;
+
+    {
+        InstrumentRig source;
+        source.instrument->param (Instrument::firstClear).setValue (1.0f);
+        deliverMessages();
+        source.loadTone (330.0);
+        state = stateOf (*source.instrument);
+    }
+
+    InstrumentRig rig;
+    rig.instrument->param (Instrument::firstClear).setValue (1.0f);
+    rig.instrument->param (Instrument::firstClear).setValue (0.0f);
+    restore (*rig.instrument, state);
+    rig.waitUntilIdle();
+
+    EXPECT_TRUE (rig.instrument->param (Instrument::firstClear).isOn());
+    rig.pressPad (0);
+    EXPECT_NEAR (dominantFrequency (rig.settledOutput()), 330.0, 1.0);
+}
+
+TEST (Instrument, FillsItsPlayersInOrderAndThenLoadsNothing)
+{
+    InstrumentRig rig;
+
+    for (int count = 1; count <= Instrument::numPlayers + 1; ++count)
+        rig.instrument->loadAudio (InstrumentRig::writeTone (100.0 * count, 0.1 * count));
+
+    rig.waitUntilIdle();
+
+    for (int index = 0; index < Instrument::numPlayers; ++index)
+        EXPECT_EQ (rig.instrument->getPlayer (index).getClipLength(), toSamples (0.1 * (index + 1)));
+
+    EXPECT_EQ (rig.instrument->getFocusedSampler(), &rig.instrument->getPlayer (4));
+}
+
+TEST (Instrument, TwoInstancesScratchTheirOwnClipsAndEitherMayGoFirst)
+{
+    for (const size_t survivor : { 0u, 1u })
+    {
+        std::array<std::optional<InstrumentRig>, 2> rigs;
+        constexpr std::array tones { 400.0, 700.0 }, speeds { 0.5, 1.5 };
+
+        for (auto& rig : rigs)
+            rig.emplace();
+
+        for (size_t i = 0; i < rigs.size(); ++i)
+        {
+            rigs[i]->loadTone (tones[i]);
+            rigs[i]->pressPad (0);
+            rigs[i]->scratchAt ((float) speeds[i]);
+        }
+
+        for (size_t i = 0; i < rigs.size(); ++i)
+            EXPECT_NEAR (dominantFrequency (rigs[i]->settledOutput()), tones[i] * speeds[i], 2.0);
+
+        rigs[1 - survivor].reset();
+        EXPECT_NEAR (dominantFrequency (rigs[survivor]->settledOutput()), tones[survivor] * speeds[survivor], 2.0);
+    }
+}
+
+} // namespace spinroll::test

@@ -1,0 +1,123 @@
+#include "plugin/InstrumentRig.h"
+#include "plugin/SnapshotPad.h"
+#include "ui/frame/AP_Editor.h"
+#include "ui/widgets/PresetsComboBox.h"
+#include "ui/widgets/Screen.h"
+
+namespace spinroll::test
+{
+namespace
+{
+using Editor = std::unique_ptr<juce::AudioProcessorEditor>;
+
+/** A beat, so that the waveforms have something to show. */
+Signal drumLoop()
+{
+    auto loop = sine (220.0, 2.0, defaultRate, 0.8f);
+
+    for (size_t i = 0; i < loop.size(); ++i)
+        loop[i] *= std::exp (-(float) (i % 12000) / (i % 48000 < 12000 ? 5000.0f : 1800.0f));
+
+    return loop;
+}
+} // namespace
+
+TEST (MainEditorScreens, TheMouseScratchesTakesASnapshotAndCuts)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+
+    for (int bar = 0; bar < 4; ++bar)
+        rig.host.render (drumLoop());
+
+    AudioThread audio (rig.host, stereo (drumLoop()));
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    audio.waitForBlocks (20);
+    window.savePicture ("main-editor-empty");
+
+    const auto platter = window.centreOf (*findChild<TT_LinearWaveDisplay> (*editor));
+    window.press (platter);
+
+    EXPECT_TRUE (waitUntil (
+        [&, hand = platter]() mutable
+        {
+            window.dragTo (hand -= { 15.0f, 0.0f }, 1);
+            return instrument.getDeck().getLastSpeed() < -0.1f;
+        }));
+
+    window.release();
+    EXPECT_FALSE (instrument.getDeck().isScratching());
+
+    auto& pad = *findChildren<SpinrollEditor::Snapshot> (*editor)[1];
+    window.click (*findChild<QM_Button> (pad));
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (1).isPlaying(); }));
+    EXPECT_EQ (instrument.getFocusedSampler(), &instrument.getPlayer (1));
+
+    const auto fader = window.centreOf (*findChild<CrossfaderCurveGraph> (*editor)).translated (0.0f, 8.0f);
+    window.drag (fader, fader.translated (-40.0f, 0.0f));
+    EXPECT_LT (instrument.valueOf (SpinrollProcessor::crossfade), 0.4f);
+
+    audio.waitForBlocks (100);
+    window.savePicture ("main-editor");
+
+    window.click (*findChildren<QM_Button> (pad)[1]);
+    EXPECT_TRUE (waitUntil ([&] { return ! instrument.getPlayer (1).isLoaded(); }));
+}
+
+TEST (MainEditor, LaysItselfOutAndLeavesThePresetBoxFreeOfTheToolbar)
+{
+    InstrumentRig rig;
+    const Editor editor (rig.instrument->createEditor());
+    using Bounds = juce::Rectangle<int>;
+
+    EXPECT_EQ (findChildren<WaveformViewer> (*editor).back()->getBounds(), Bounds (0, 188, 350, 92));
+    EXPECT_EQ (findChild<CrossfaderCurveGraph> (*editor)->getBounds(), Bounds (521, 106, 145, 40));
+    EXPECT_EQ (findChildren<SpinrollEditor::Snapshot> (*editor)[4]->getBounds(), Bounds (560, 154, 60, 30));
+    EXPECT_LE (findChild<MidiLevelIndicator> (*editor)->getRight(), findChild<PresetsComboBox> (*editor)->getX());
+}
+
+TEST (MainEditor, OpensAndClosesWhileAudioRunsAndChangesNothing)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    instrument.param (SpinrollProcessor::crossfade).setValue (0.8f);
+    AudioThread audio (rig.host);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        const Editor editor (instrument.createEditor());
+        WindowRig window (*editor);
+        audio.waitForBlocks (3);
+        window.takePicture();
+    }
+
+    EXPECT_FLOAT_EQ (instrument.valueOf (SpinrollProcessor::crossfade), 0.8f);
+    EXPECT_EQ (instrument.getDeck().valueOf (DeckParam::playSpeed), 0.0f);
+    EXPECT_NEAR (audio.getLatestPeak(), 0.5, 0.01);
+}
+
+TEST (MainEditor, TheSetUpWindowsOpenFromTheToolbarAndGoWithTheInstrument)
+{
+    for (const auto& [button, title] : { std::pair { "Vinyl", "Vinyl Control" }, { "Midi", "Midi Control" } })
+    {
+        const auto findSetUp = []
+        {
+            auto* screen = findWindow<Screen>();
+            return screen != nullptr ? findChild<SettingsWindow> (*screen) : findWindow<SettingsWindow>();
+        };
+
+        {
+            InstrumentRig rig;
+            const Editor editor (rig.instrument->createEditor());
+            WindowRig window (*editor);
+            window.click (*findChild<juce::TextButton> (*editor, button));
+            ASSERT_NE (findSetUp(), nullptr);
+            EXPECT_EQ (findSetUp()->getWindowTitle(), title);
+        }
+
+        EXPECT_EQ (findSetUp(), nullptr);
+    }
+}
+
+} // namespace spinroll::test
