@@ -16,6 +16,9 @@ target_compile_definitions(spinroll_juce PRIVATE
     JUCE_WEB_BROWSER=0
     $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
 
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp PROPERTIES
+    COMPILE_DEFINITIONS JUCE_JACK_CLIENT_NAME="Spinroll")
+
 if(JUCE_VERSION VERSION_LESS 8)
     target_compile_definitions(spinroll_juce PRIVATE JUCE_DISPLAY_SPLASH_SCREEN=0)
 endif()

@@ -27,7 +27,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
 
 juce::AudioProcessorParameter& parameterOf (juce::AudioProcessor& plugin, const juce::String& name)
 {
-    return **std::ranges::find_if (plugin.getParameters(), [&] (auto* parameter) { return parameter->getName (100) == name; });
+    return **std::ranges::find_if (plugin.getParameters(),
+                                   [&] (auto* parameter) { return parameter->getName (100) == name; });
 }
 
 void map (MidiParam& parameter, const juce::MidiMessage& message)
@@ -43,7 +44,8 @@ double mapController()
     map (deck.param (DeckParam::touch), juce::MidiMessage::noteOn (1, touchNote, 1.0f));
     map (deck.param (DeckParam::tickForward), juce::MidiMessage::controllerEvent (1, jogController, 65));
     map (deck.param (DeckParam::tickBack), juce::MidiMessage::controllerEvent (1, jogController, 63));
-    map (rig.instrument->param (SpinrollProcessor::crossfade), juce::MidiMessage::controllerEvent (1, faderController, 0));
+    map (rig.instrument->param (SpinrollProcessor::crossfade),
+         juce::MidiMessage::controllerEvent (1, faderController, 0));
     return 10.0 + 250.0 * deck.param (DeckParam::sensitivity).getParamValueProp();
 }
 
@@ -59,7 +61,8 @@ juce::MemoryBlock makeSet (double toneHz)
     return stateOf (*rig.instrument);
 }
 
-/** JUCE's host lets go of an embedded window after the plug-in has destroyed it, which Xlib's own handler finds fatal. */
+/** JUCE's host lets go of an embedded window after the plug-in has destroyed it, which Xlib's own handler finds fatal.
+ */
 void surviveWindowErrors()
 {
     using Handler = int (*) (void*, void*);
@@ -114,12 +117,13 @@ TEST (Vst3, HasItsBusesAndPassesAudioThroughTheStripsAndTheSoftClip)
     EXPECT_LT (host.render (constant (0.5f, 0.2)).front(), 0.01f);
 
     for (const auto& [input, expected] : { std::pair { 0.5f, 0.5f }, { 1.25f, 1.1875f }, { -2.0f, -1.25f } })
-        EXPECT_TRUE (playsUntil (host, constant (input, 0.2), [&] (const auto& out) { return std::abs (out.back() - expected) < 1.0e-5f; }));
+        EXPECT_TRUE (playsUntil (host, constant (input, 0.2),
+                                 [&] (const auto& out) { return std::abs (out.back() - expected) < 1.0e-5f; }));
 }
 
 TEST (Vst3, AMappedPlatterScratchesTheInputButTheHostsScratchParameterDoesNot)
 {
-    constexpr int tickGap = 100;
+    constexpr int tickGap = 512; // JUCE's host passes on one value of a controller in each block.
     const auto samplesPerTick = mapController();
     loadBuiltPlugin(); // An instance that is destroyed at once must leave the settings alone.
 

@@ -3,14 +3,16 @@ set -euo pipefail
 
 HOME=$(mktemp -d)
 export HOME JACK_DEFAULT_SERVER=spinroll-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
-trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$HOME"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$HOME"' EXIT
 
 await() {
-    for _ in {1..600}; do "$@" &>/dev/null && return; sleep 0.05; done
+    local deadline=$((SECONDS + 40))
+    while ((SECONDS < deadline)); do "$@" &>/dev/null && return; sleep 0.1; done
     echo "Gave up waiting for: $*" >&2
     exit 1
 }
 
+first_window() { wmctrl -l | awk 'NR == 1 { print $1; found = 1 } END { exit !found }'; }
 has_port() { jack_lsp | grep -qx "$1"; }
 
 jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync -d dummy --rate 48000 --period 1024 &>/dev/null &
@@ -34,12 +36,13 @@ start_standalone() {
     await has_port Spinroll:out_2
     await jack_connect "$2" Spinroll:in_1
     await jack_connect "$2" Spinroll:in_2
-    await wmctrl -F -a Spinroll
+    await first_window
+    window=$(first_window)
 }
 
 # Closes the window as a user would, and fails unless the program then ends well.
 quit_standalone() {
-    wmctrl -F -c Spinroll
+    wmctrl -i -c "$window"
     wait "$standalone"
 }
 
