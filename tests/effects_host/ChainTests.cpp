@@ -273,7 +273,7 @@ TEST_F (HostedPlugin, InTheDecksChainComesBackInANewInstrument)
         deliverMessages();
 
         // A clip is normalised when it is loaded, and would reach the soft clip.
-        instrument.getPlayer (0).outNode.volume.setParamValue (-30.0f);
+        instrument.outNode.volume.setParamValue (-30.0f);
         instrument.getPlayer (0).play (0, 1.0f, false);
         return toDecibels (rms (slice (through.renderSilence (0.8), 0.5, 0.8)));
     };
