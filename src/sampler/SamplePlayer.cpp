@@ -140,7 +140,7 @@ void SamplePlayer::addSyncParams()
     addSemitones (*this, "Speed", 24.0f);
     addParam ({ "Freq", -64.0f, 64.0f, 1.0f, 1.0f });
     addParam ({ "Measure Length Base", 0.125f, 32.0f, 1.0f });
-    setColour (addParam ("Slice Trigger"), gold);
+    setLook (addParam ("Slice Trigger"), gold, Icon::loopIcon, Icon::loopOnIcon);
     addSliceLength (*this, 0.25f);
     addParam ("Slice Offset");
     setColour (addSwitch (*this, "Resync", PressMode::toggle), gold);

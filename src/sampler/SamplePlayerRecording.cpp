@@ -201,6 +201,9 @@ void SamplePlayer::recordFinished()
 
 void SamplePlayer::endRecordingAndStacking()
 {
+    if (playState == SamplerState::StopRecordPending)
+        setPlayState (SamplerState::Stopped);
+
     recording = stacking = false;
     stopPending = stackPending = false;
     showOnButton (PlayerParam::record, false);
