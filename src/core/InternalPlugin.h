@@ -265,7 +265,8 @@ public:
     // Presets and what describes them. Any thread but the audio thread.
 
     /** A *copy* of the "meta" tree, which describes the loaded preset and has its "asset" child.
-        Changes go through the three functions below; valueTreePropertyChanged() then gets a copy, on the calling thread.
+        Changes go through the three functions below; valueTreePropertyChanged() then gets a copy, on the calling
+       thread.
     */
     juce::ValueTree getCurrentMetadata() const;
     juce::var getMetaProperty (const juce::Identifier& key, const juce::var& fallback = {}) const;
@@ -382,6 +383,7 @@ protected:
 
     /** Audio thread. The block as it was before processBlock_internal(). */
     const juce::AudioBuffer<float>& getDryBuffer() const noexcept { return dryBuffer; }
+    juce::AudioBuffer<float>& getDryBuffer() noexcept { return dryBuffer; }
 
     /** Audio thread. Where the mix ramp is heading, 0 to 1. */
     float getMixTarget() const noexcept { return mixRamp.getTargetValue(); }
