@@ -30,7 +30,8 @@ endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
 add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/AllocationCounter.cpp
-               tests/support/TemporaryHome.cpp)
+               tests/support/MessageLoop.cpp tests/support/Signals.cpp tests/support/TemporaryHome.cpp
+               tests/support/TestHost.cpp)
 target_include_directories(spinroll_benchmarks PRIVATE tests benchmarks)
 target_link_libraries(spinroll_benchmarks PRIVATE spinroll_code benchmark::benchmark)
 target_compile_options(spinroll_benchmarks PRIVATE ${SPINROLL_WARNINGS})

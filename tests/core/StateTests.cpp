@@ -1,5 +1,6 @@
 #include "core/ProbeProcessor.h"
 #include "modulation/AutoMod.h"
+#include "support/Mutation.h"
 #include "support/SafeFiles.h"
 
 namespace spinroll::test
@@ -13,17 +14,6 @@ juce::MemoryBlock stateWithLevel (float level)
     Probe source;
     source.param (Probe::level).setParamValue (level);
     return stateOf (source);
-}
-
-juce::MemoryBlock mutate (juce::MemoryBlock data, juce::Random& random)
-{
-    if (random.nextInt (4) == 0)
-        data.setSize ((size_t) random.nextInt ((int) data.getSize()));
-
-    for (auto count = random.nextInt (4); count > 0 && ! data.isEmpty(); --count)
-        data[random.nextInt ((int) data.getSize())] = (char) random.nextInt (256);
-
-    return data;
 }
 } // namespace
 
@@ -175,7 +165,7 @@ TEST (State, DamagedDataChangesNothingOrLoadsButNeverCrashes)
 
     for (int round = 0; round < 200; ++round)
     {
-        restore (processor, mutate (state, random));
+        restore (processor, mutateBytes (state, random));
         processor.waitUntilIdle();
     }
 
@@ -219,7 +209,7 @@ TEST (Settings, ADamagedFileOrAFolderInItsPlaceIsReplaced)
 
     for (int round = 0; round < 20; ++round)
     {
-        const auto damaged = mutate (good, random);
+        const auto damaged = mutateBytes (good, random);
         file.replaceWithData (damaged.getData(), damaged.getSize());
         Probe (true).setFavorite (0, "Again");
         EXPECT_EQ (readTreeFromFile (file)["favorite0"], "Again");

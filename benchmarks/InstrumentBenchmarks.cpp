@@ -1,0 +1,176 @@
+#include "BlockTiming.h"
+#include "effects_host/EffectsHost.h"
+#include "plugin/SpinrollProcessor.h"
+#include "support/Signals.h"
+#include "support/TemporaryHome.h"
+#include "support/TestHost.h"
+
+#include <unistd.h>
+
+namespace spinroll
+{
+namespace
+{
+using Type = INTERNAL_PLUGIN_TYPE;
+
+void turnMessageLoopUntil (const std::function<bool()>& condition)
+{
+    do
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    while (! condition());
+}
+
+/** The instrument with noise at its input, in the hands of a DJ who may be scratching. */
+class Performance
+{
+public:
+    explicit Performance (int blockSize) : block (4, blockSize)
+    {
+        instrument->setPlayHead (&playHead);
+        instrument->prepareToPlay (benchmarkRate, blockSize);
+        turnMessageLoopUntil ([this] { return ! instrument->isBusy(); });
+    }
+
+    ~Performance() { instrument->setPlayHead (nullptr); }
+
+    void startScratchingAllPlayers()
+    {
+        const auto file = test::writeWav (test::homeFolder().getChildFile ("clip.wav"), test::stereo (test::noise (20.0)));
+
+        for (int index = 0; index < SpinrollProcessor::numPlayers; ++index)
+        {
+            auto& player = instrument->getPlayer (index);
+            player.loadAudio (file);
+            turnMessageLoopUntil ([&] { return player.hasSamples(); });
+            player.play (player.getClipLength() / 2, 1.0f, true);
+        }
+
+        isScratching = true;
+        instrument->getDeck().setMouseScratching (true);
+    }
+
+    void addEffects (const std::vector<Type>& types)
+    {
+        for (const auto type : types)
+            instrument->getDeck().getEffectsHost()->loadEffect (InternalPlugin::CreatePluginInstance (type).release());
+    }
+
+    /** Strokes of up to three times the speed, four a second, with the crossfader cutting twice in each. */
+    void prepareBlock()
+    {
+        const auto numSamples = block.getNumSamples();
+        const auto offset = (size_t) playHead.timeInSamples % (input.size() - (size_t) numSamples);
+        playHead.advance (numSamples);
+        block.clear();
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input.data() + offset, numSamples);
+
+        if (! isScratching)
+            return;
+
+        auto& deck = instrument->getDeck();
+        const auto angle = juce::MathConstants<double>::twoPi * 4.0 * (double) playHead.timeInSamples / benchmarkRate;
+        deck.setMouseScratch (3.0f * (float) std::sin (angle) * 200.0f / deck.valueOf (DeckParam::sensitivity));
+        instrument->param (SpinrollProcessor::crossfade).setValue (0.75f + 0.25f * (float) std::sin (2.0 * angle));
+    }
+
+    void processBlock() { instrument->processBlock (block, midi); }
+
+    void playFor (double seconds)
+    {
+        for (auto left = test::toSamples (seconds); left > 0; left -= block.getNumSamples())
+        {
+            prepareBlock();
+            processBlock();
+        }
+    }
+
+    SpinrollProcessor& getInstrument() const { return *instrument; }
+
+private:
+    const test::Signal input = test::noise (1.0);
+    test::TestPlayHead playHead;
+    const std::unique_ptr<SpinrollProcessor> instrument = SpinrollProcessor::create();
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    bool isScratching = false;
+};
+
+void Instrument (benchmark::State& state, bool scratching, const std::vector<Type>& effects)
+{
+    const auto blockSize = (int) state.range (0);
+    Performance performance (blockSize);
+    performance.addEffects (effects);
+
+    if (scratching)
+        performance.startScratchingAllPlayers();
+
+    performance.playFor (1.0);
+    timeBlocks (state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
+
+    if (scratching && ! performance.getInstrument().getPlayer (0).PosIsInSample())
+        state.SkipWithError ("the players ran out of their clips");
+}
+
+double residentMegabytes()
+{
+    const auto pages = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false)[1];
+    return pages.getDoubleValue() * (double) getpagesize() / 1.0e6;
+}
+
+void NewInstance (benchmark::State& state)
+{
+    std::vector<std::unique_ptr<SpinrollProcessor>> instances;
+    const auto before = residentMegabytes();
+
+    for ([[maybe_unused]] auto iteration : state)
+    {
+        auto& instance = *instances.emplace_back (SpinrollProcessor::create());
+
+        while (instance.isBusy())
+            std::this_thread::yield();
+
+        instance.prepareToPlay (benchmarkRate, 512);
+    }
+
+    state.counters["MB each"] = (residentMegabytes() - before) / (double) instances.size();
+}
+
+/** Paints all of the editor, which is more than any frame on the screen does. */
+void MainEditorFrame (benchmark::State& state)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return state.SkipWithError ("there is no display");
+
+    Performance performance (512);
+    performance.startScratchingAllPlayers();
+    turnMessageLoopUntil ([&] { return (performance.playFor (0.1), performance.getInstrument().getFocusedSampler() != nullptr); });
+
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (performance.getInstrument().createEditor());
+    juce::Image frame (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
+
+    for ([[maybe_unused]] auto iteration : state)
+    {
+        state.PauseTiming();
+        performance.playFor (0.025);
+        state.ResumeTiming();
+
+        juce::Graphics g (frame);
+        editor->paintEntireComponent (g, true);
+    }
+}
+
+void atBothBlockSizes (benchmark::internal::Benchmark* scenario)
+{
+    scenario->Arg (512)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+}
+} // namespace
+
+BENCHMARK (NewInstance)->Iterations (4)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (Instrument, Idle, false, {})->Apply (atBothBlockSizes);
+BENCHMARK_CAPTURE (Instrument, FivePlayersScratched, true, {})->Apply (atBothBlockSizes);
+BENCHMARK_CAPTURE (Instrument, WithFourEffects, true, { Type::delay, Type::reverb, Type::compressor, Type::autoFilter })->Apply (atBothBlockSizes);
+BENCHMARK (MainEditorFrame)->Unit (benchmark::kMillisecond);
+
+} // namespace spinroll
