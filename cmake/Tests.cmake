@@ -33,6 +33,6 @@ add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/A
                tests/support/MessageLoop.cpp tests/support/Signals.cpp tests/support/TemporaryHome.cpp
                tests/support/TestHost.cpp)
 target_include_directories(spinroll_benchmarks PRIVATE tests benchmarks)
-target_link_libraries(spinroll_benchmarks PRIVATE spinroll_code benchmark::benchmark)
+target_link_libraries(spinroll_benchmarks PRIVATE spinroll_code benchmark::benchmark GTest::gtest)
 target_compile_options(spinroll_benchmarks PRIVATE ${SPINROLL_WARNINGS})
 spinroll_precompile_headers(spinroll_benchmarks)
