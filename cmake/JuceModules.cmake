@@ -32,6 +32,10 @@ if(SPINROLL_SANITIZERS MATCHES "undefined")
     set_source_files_properties(
         "${JUCE_MODULES_DIR}/juce_core/juce_core.cpp" "${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
         PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds,nonnull-attribute")
+
+    # A VST3 plug-in that is written in C has no type information behind its tables of functions.
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp"
+        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=vptr")
 endif()
 
 target_compile_definitions(spinroll_juce INTERFACE $<TARGET_PROPERTY:spinroll_juce,COMPILE_DEFINITIONS>)

@@ -64,9 +64,10 @@ TEST_F (ChainViews, APanelLoadsPlaysAndOpensItsEffect)
     auto& view = *findChild<juce::Button> (panel, "viewPlugin");
     EXPECT_FALSE (view.isEnabled());
 
-    window.click (*findChild<EffectSelector> (panel));
+    window.press (window.centreOf (*findChild<EffectSelector> (panel)));
     EXPECT_TRUE (isMenuOpen());
     dismissMenusAndAlerts();
+    window.release();
 
     myMenuCallback (findMenuId ("ABC"), &master.slot());
     EXPECT_EQ (PluginReferencer::getSortBy(), juce::KnownPluginList::sortAlphabetically);
