@@ -5,6 +5,10 @@
 #include "effects_host/QM_PluginFormatManager.h"
 #include "effects_host/views/PluginWindow.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace spinroll::test
 {
 /** A master that passes audio to its chain and saves that chain with its state, as the deck does. */
@@ -87,6 +91,17 @@ inline double measureGain (TestHost& host)
 {
     constexpr float level = 0.1f;
     return host.render (constant (level, 0.4, host.getSampleRate())).back() / level;
+}
+
+/** The libraries that another maker's editor loads keep memory when they are unloaded, which is no leak of ours. */
+inline void showExternalEditor (PluginReferencer& slot)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler theirLeaks;
+#endif
+
+    slot.showPlugUI();
+    deliverMessages();
 }
 
 inline void dismissMenusAndAlerts()

@@ -288,7 +288,7 @@ TEST_F (HostedPlugin, InTheDecksChainComesBackInANewInstrument)
     deliverMessages();
     slotOf (*instrument)->getParameterByName ("Makeup")->setParamValue (9.0f);
     EXPECT_NEAR (measureClip (*instrument) - dry, 9.0, 0.1);
-    slotOf (*instrument)->showPlugUI();
+    showExternalEditor (*slotOf (*instrument));
 
     const auto restored = SpinrollProcessor::create();
     restore (*restored, stateOf (*instrument));

@@ -200,7 +200,7 @@ TEST_F (ChainScreens, AScanSkipsWhatCrashedAndAPluginShowsItsOwnWindow)
     PluginListWindow::closeAll();
 
     master.load ("ZamEQ2");
-    master.slot().showPlugUI();
+    showExternalEditor (master.slot());
     audio.waitForBlocks (20);
     ASSERT_NE (findWindow<PluginWindow>(), nullptr);
     EXPECT_EQ (findWindow<PluginWindow>()->getContentComponent(), master.slot().getPlugin()->getActiveEditor());
