@@ -4,6 +4,9 @@
 #include "core/PlugLoadSave.h"
 #include "effects_host/EffectsHost.h"
 #include "support/AudioThreadScope.h"
+#include "support/BlockCopy.h"
+
+#include <bit>
 
 namespace spinroll
 {
@@ -23,10 +26,12 @@ constexpr size_t midiBytesReserved = 8192;
 /** False for what is not a number, too. */
 bool staysWithin (const float* samples, int numSamples, float limit) noexcept
 {
+    // Without their signs, the bit patterns of floats sort as their sizes do, and integers compare in vector code.
+    const auto limitBits = std::bit_cast<int> (limit);
     int numOutside = 0;
 
     for (int i = 0; i < numSamples; ++i)
-        numOutside += std::abs (samples[i]) <= limit ? 0 : 1;
+        numOutside += (std::bit_cast<int> (samples[i]) & INT_MAX) > limitBits;
 
     return numOutside == 0;
 }
@@ -150,8 +155,8 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     inNode.processAudio (buffer);
-    workingBuffer.makeCopyOf (buffer, true);
-    dryBuffer.makeCopyOf (buffer, true);
+    copyBlock (workingBuffer, buffer);
+    copyBlock (dryBuffer, buffer);
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
 

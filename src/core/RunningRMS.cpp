@@ -4,49 +4,51 @@ namespace spinroll
 {
 namespace
 {
+using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+
 struct RunTotals
 {
     double sum = 0.0;
     double sumSquares = 0.0;
+    float loudest = 0.0f;
 };
 
-/** Sums in independent lanes, which the compiler can turn into vector code without reordering anything itself. */
+/** In vector code, which the compiler will not write by itself because it reorders the sums. */
 RunTotals totalsOf (const float* run, int length) noexcept
 {
-    constexpr int numLanes = 8;
-    double sums[numLanes] {}, squares[numLanes] {};
+    constexpr int numLanes = 4;
+    Lanes sums {}, squares {}, loudest {};
     RunTotals totals;
     int i = 0;
 
-    for (; i + numLanes <= length; i += numLanes)
+    const auto load = [run] (int start)
     {
-        for (int lane = 0; lane < numLanes; ++lane)
-        {
-            const double sample = run[i + lane];
-            sums[lane] += sample;
-            squares[lane] += sample * sample;
-        }
+        Lanes lanes;
+        std::memcpy (&lanes, run + start, sizeof (lanes));
+        return lanes;
+    };
+
+    const auto larger = [] (Lanes a, Lanes b) { return a > b ? a : b; };
+
+    for (; i + 2 * numLanes <= length; i += 2 * numLanes)
+    {
+        const auto first = load (i), second = load (i + numLanes);
+        sums += first + second;
+        squares += first * first + second * second;
+        loudest = larger (loudest, larger (larger (first, -first), larger (second, -second)));
     }
 
-    for (; i < length; ++i)
-    {
-        totals.sum += run[i];
-        totals.sumSquares += (double) run[i] * run[i];
-    }
+    const auto add = [&totals] (double sum, double sumSquares, float level) {
+        totals = { totals.sum + sum, totals.sumSquares + sumSquares, std::max (totals.loudest, level) };
+    };
 
     for (int lane = 0; lane < numLanes; ++lane)
-    {
-        totals.sum += sums[lane];
-        totals.sumSquares += squares[lane];
-    }
+        add (sums[lane], squares[lane], loudest[lane]);
+
+    for (; i < length; ++i)
+        add (run[i], (double) run[i] * run[i], std::abs (run[i]));
 
     return totals;
-}
-
-float loudestOf (const float* run, int length) noexcept
-{
-    const auto range = juce::FloatVectorOperations::findMinAndMax (run, length);
-    return std::max (-range.getStart(), range.getEnd());
 }
 } // namespace
 
@@ -114,8 +116,7 @@ void RunningRMS::store (float sample) noexcept
     const double entering = std::isfinite (sample) ? sample : 0.0f;
     const double leaving = std::exchange (samples[(size_t) writeIndex], (float) entering);
 
-    sum += entering - leaving;
-    sumSquares += entering * entering - leaving * leaving;
+    account ({ entering, entering * entering }, { leaving, leaving * leaving });
 
     const auto stored = (float) entering;
     queuePeaks (&stored, 1, std::abs (stored));
@@ -132,17 +133,24 @@ void RunningRMS::storeRun (const float* run, int length) noexcept
         return;
     }
 
-    auto* place = samples.data() + writeIndex;
-    const auto leaving = isPeakDqEmpty() ? RunTotals() : totalsOf (place, length);
+    // More silence in a silent window changes nothing.
+    if (entering.loudest == 0.0f && isPeakDqEmpty())
+        return;
 
-    sum += entering.sum - leaving.sum;
-    sumSquares += entering.sumSquares - leaving.sumSquares;
+    auto* place = samples.data() + writeIndex;
+    const auto leaving = totalsOf (place, length);
     std::copy_n (run, length, place);
 
-    if (entering.sumSquares > 0.0)
-        queuePeaks (run, length, loudestOf (run, length));
-
+    account ({ entering.sum, entering.sumSquares }, { leaving.sum, leaving.sumSquares });
+    queuePeaks (run, length, entering.loudest);
     advance (length);
+}
+
+void RunningRMS::account (Sums entering, Sums leaving) noexcept
+{
+    window = { window.samples + entering.samples - leaving.samples,
+               window.squares + entering.squares - leaving.squares };
+    sinceWrap = { sinceWrap.samples + entering.samples, sinceWrap.squares + entering.squares };
 }
 
 void RunningRMS::queuePeaks (const float* run, int length, float loudest) noexcept
@@ -171,7 +179,14 @@ void RunningRMS::queuePeaks (const float* run, int length, float loudest) noexce
 void RunningRMS::advance (int length) noexcept
 {
     position += (juce::uint32) length;
-    writeIndex = writeIndex + length < windowSize ? writeIndex + length : 0;
+    writeIndex += length;
+
+    // The window is now exactly what came since the last wrap, whose sums carry no errors from subtracting.
+    if (writeIndex == windowSize)
+    {
+        writeIndex = 0;
+        window = std::exchange (sinceWrap, {});
+    }
 
     while (! isPeakDqEmpty() && position - peakDqFront().position > (juce::uint32) windowSize)
         peakDqPopFront();
@@ -179,13 +194,12 @@ void RunningRMS::advance (int length) noexcept
 
 void RunningRMS::publish() noexcept
 {
-    // Zeros are never queued, so an empty queue means a silent window, and rounding errors end there.
+    // Zeros are never queued, so an empty queue means a silent window.
     if (isPeakDqEmpty())
-        sum = sumSquares = 0.0;
+        window = sinceWrap = {};
 
-    sumSquares = std::max (0.0, sumSquares);
-    meanSquare.store (sumSquares / windowSize, std::memory_order_relaxed);
-    mean.store (sum / windowSize, std::memory_order_relaxed);
+    meanSquare.store (std::max (0.0, window.squares) / windowSize, std::memory_order_relaxed);
+    mean.store (window.samples / windowSize, std::memory_order_relaxed);
     peak.store (isPeakDqEmpty() ? 0.0f : peakDqFront().level, std::memory_order_relaxed);
 }
 

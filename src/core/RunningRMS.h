@@ -43,6 +43,12 @@ private:
         juce::uint32 position;
     };
 
+    struct Sums
+    {
+        double samples = 0.0, squares = 0.0;
+    };
+
+    void account (Sums entering, Sums leaving) noexcept;
     void store (float sample) noexcept;
     void storeRun (const float* run, int length) noexcept;
     void queuePeaks (const float* run, int length, float loudest) noexcept;
@@ -61,8 +67,7 @@ private:
     int windowSize = 0;
     int writeIndex = 0;
     juce::uint32 position = 0; ///< counts samples, and may wrap
-    double sum = 0.0;
-    double sumSquares = 0.0;
+    Sums window, sinceWrap;
 
     std::unique_ptr<Peak[]> peakQueue; ///< falling levels from front to back
     juce::uint32 queueMask = 0;

@@ -2,6 +2,7 @@
 
 #include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
+#include "support/BlockCopy.h"
 
 namespace spinroll
 {
@@ -113,7 +114,7 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     const auto wet = mixRamp.advance (enable.isOn() ? mix.getValue() : 0.0f, buffer.getNumSamples());
 
     if (wet.start != 1.0f || wet.end != 1.0f)
-        dryCopy.makeCopyOf (buffer, true);
+        copyBlock (dryCopy, buffer);
 
     for (auto* slot : getSlotsForBlock())
     {

@@ -3,6 +3,7 @@
 #include "core/SettingsLock.h"
 #include "core/StateKeys.h"
 #include "effects_host/views/PluginWindow.h"
+#include "support/BlockCopy.h"
 #include "turntable/VinylAdaptor.h"
 #include "ui/style/Icons.h"
 #include "ui/widgets/DisplayWindow.h"
@@ -226,7 +227,7 @@ void SpinrollProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer,
     const auto wasSounding = isAnyPlayerSounding();
     deckManager.processBlock (buffer, midi);
 
-    scratchBuffer.makeCopyOf (liveBuffer, true);
+    copyBlock (scratchBuffer, liveBuffer);
     liveStream.processBlock (scratchBuffer, midi);
 
     const auto source = wasSounding || isAnyPlayerSounding() ? SourceSwitch::decks

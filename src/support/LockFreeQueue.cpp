@@ -23,7 +23,8 @@ void LockFreeQueue::writeTo (const float* source, int numValues) noexcept
 {
     const int numKept = std::min (numValues, getTotalSize() - 1);
 
-    if (numKept <= 0)
+    // Most queues have no reader, and stay full.
+    if (numKept <= 0 || fifo.getFreeSpace() == 0)
         return;
 
     source += numValues - numKept;

@@ -20,6 +20,7 @@ bool RealTimePoints::add (RealTimeCurve point)
         return false;
 
     points.insert (place, point);
+    numPoints = (int) points.size();
     return true;
 }
 
@@ -27,16 +28,14 @@ void RealTimePoints::clear (double from, double to)
 {
     const Lock guard (lock);
     std::erase_if (points, [&] (const auto& point) { return from <= point.time && point.time <= to; });
-}
-
-int RealTimePoints::size() const
-{
-    const Lock guard (lock);
-    return (int) points.size();
+    numPoints = (int) points.size();
 }
 
 std::optional<RealTimeCurve> RealTimePoints::getPoint (int index) const
 {
+    if (size() == 0)
+        return {};
+
     const Lock guard (lock);
     return juce::isPositiveAndBelow (index, points.size()) ? std::optional (points[(size_t) index]) : std::nullopt;
 }
@@ -92,6 +91,7 @@ const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float r
     }
 
     points.erase (points.begin(), next);
+    numPoints.store ((int) points.size(), std::memory_order_relaxed);
     return curve.data();
 }
 

@@ -28,7 +28,7 @@ public:
     bool add (RealTimeCurve point);
 
     void clear (double from, double to);
-    int size() const;
+    int size() const noexcept { return numPoints; }
     std::optional<RealTimeCurve> getPoint (int index) const;
     std::optional<RealTimeCurve> getLast() const;
 
@@ -44,6 +44,8 @@ private:
 
     juce::SpinLock lock;
     std::vector<RealTimeCurve> points; ///< by ascending time
+
+    std::atomic<int> numPoints { 0 }; ///< spares a look at an empty list its lock
 
     std::vector<float> curve;
     juce::SmoothedValue<float> smoother;
