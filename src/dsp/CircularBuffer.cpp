@@ -24,24 +24,46 @@ void forEachRun (const juce::AudioBuffer<float>& ring, int ringIndex, const juce
         done += count;
     }
 }
+
+/** As forEachRun(), from any index, and with the gains at both ends of each run as two more arguments. */
+template <typename CopyRun>
+void forEachRampedRun (const juce::AudioBuffer<float>& ring, int ringIndex, const juce::AudioBuffer<float>& block,
+                       float startGain, float endGain, CopyRun&& copyRun)
+{
+    if (ring.getNumSamples() == 0)
+        return;
+
+    const auto gainAt = [&] (int index)
+    { return std::lerp (startGain, endGain, static_cast<float> (index) / static_cast<float> (block.getNumSamples())); };
+
+    forEachRun (ring, wrapIndex (ringIndex, ring.getNumSamples()), block,
+                [&] (int channel, int inRing, int inBlock, int count)
+                { copyRun (channel, inRing, inBlock, count, gainAt (inBlock), gainAt (inBlock + count)); });
+}
 } // namespace
 
 void CopyToCircularBuffer (juce::AudioBuffer<float>* ring, int writeIndex, const juce::AudioBuffer<float>* block,
                            float startGain, float endGain) noexcept
 {
-    if (ring->getNumSamples() == 0)
-        return;
+    forEachRampedRun (*ring, writeIndex, *block, startGain, endGain,
+                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+                      { ring->copyFromWithRamp (channel, inRing, block->getReadPointer (channel, inBlock), count, from, to); });
+}
 
-    const auto gainAt = [&] (int index) {
-        return std::lerp (startGain, endGain, static_cast<float> (index) / static_cast<float> (block->getNumSamples()));
-    };
+void addToRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
+                float endGain) noexcept
+{
+    forEachRampedRun (ring, writeIndex, block, startGain, endGain,
+                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+                      { ring.addFromWithRamp (channel, inRing, block.getReadPointer (channel, inBlock), count, from, to); });
+}
 
-    forEachRun (*ring, wrapIndex (writeIndex, ring->getNumSamples()), *block,
-                [&] (int channel, int ringIndex, int blockIndex, int count)
-                {
-                    ring->copyFromWithRamp (channel, ringIndex, block->getReadPointer (channel, blockIndex), count,
-                                            gainAt (blockIndex), gainAt (blockIndex + count));
-                });
+void addFromRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
+                  float endGain) noexcept
+{
+    forEachRampedRun (ring, readIndex, block, startGain, endGain,
+                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+                      { block.addFromWithRamp (channel, inBlock, ring.getReadPointer (channel, inRing), count, from, to); });
 }
 
 void CopyFromCircularBuffer (juce::AudioBuffer<float>* block, const juce::AudioBuffer<float>* ring,

@@ -19,4 +19,12 @@ void CopyToCircularBuffer (juce::AudioBuffer<float>* ring, int writeIndex, const
 void CopyFromCircularBuffer (juce::AudioBuffer<float>* block, const juce::AudioBuffer<float>* ring,
                              int readIndex) noexcept;
 
+/** As CopyToCircularBuffer(), but adds to what the ring holds. */
+void addToRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
+                float endGain) noexcept;
+
+/** Adds to a block from a ring, under a linear gain ramp. Any index is folded into the ring. Allocates nothing. */
+void addFromRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex,
+                  float startGain = 1.0f, float endGain = 1.0f) noexcept;
+
 } // namespace spinroll

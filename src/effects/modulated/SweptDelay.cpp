@@ -1,0 +1,81 @@
+#include "effects/modulated/SweptDelay.h"
+
+#include "dsp/CircularBuffer.h"
+#include "dsp/Interpolation.h"
+
+#include <numeric>
+
+namespace spinroll
+{
+
+void SweptDelay::prepare (int lineLength, int blockSize)
+{
+    line.setSize (ElasticBuffer::numChannels, lineLength);
+    line.clear();
+    wetBlock.reserveForBlocks (blockSize);
+    writePosition = 0;
+    shownLength = lineLength;
+}
+
+juce::AudioBuffer<float>& SweptDelay::process (juce::AudioBuffer<float>& input, const float* wave, float halfDepth)
+{
+    auto& wet = wetBlock.getSilence (input.getNumSamples());
+    const double firstHalfDepth = std::exchange (previousHalfDepth, halfDepth);
+    const double halfDepthStep = (halfDepth - firstHalfDepth) / input.getNumSamples();
+
+    forEachPart (wet, longestPart,
+                 [&] (juce::AudioBuffer<float>& part, int offset)
+                 {
+                     const int numSamples = part.getNumSamples();
+                     const auto incoming = partOf (input, offset, numSamples);
+                     const double start = wrapPosition (writePosition - 1 - delay, line.getNumSamples());
+
+                     CopyToCircularBuffer (&line, writePosition, &incoming);
+                     writePosition = wrapIndex (writePosition + numSamples, line.getNumSamples());
+
+                     computeIncrements (wave + offset, numSamples, firstHalfDepth + offset * halfDepthStep, halfDepthStep);
+                     resampler.resampleFromCircularBuffer (line, part, increments.data(), start, numSamples);
+                     fadeJumps (part, start);
+                 });
+
+    shownDelay.store (static_cast<float> (delay), std::memory_order_relaxed);
+    return wet;
+}
+
+void SweptDelay::computeIncrements (const float* wave, int numSamples, double firstHalfDepth,
+                                    double halfDepthStep) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Band-limited waves overshoot 1, which must not take the read past what has been written.
+        const double next = std::max (0.0, fixedDelay + (firstHalfDepth + i * halfDepthStep) * (1.0 - wave[i]));
+        increments[static_cast<size_t> (i)] = static_cast<float> (1.0 + std::exchange (delay, next) - next);
+    }
+}
+
+void SweptDelay::fadeJumps (juce::AudioBuffer<float>& wet, double position) noexcept
+{
+    const juce::dsp::AudioBlock<float> block (wet);
+    size_t done = 0;
+    int previousJump = -2;
+
+    for (const int jump : resampler.getJumpPositions())
+    {
+        // A steep edge jumps on several samples in a row, and only the first of them leaves a path worth fading.
+        if (jump == std::exchange (previousJump, jump) + 1)
+            continue;
+
+        const auto index = static_cast<size_t> (jump);
+        position = std::accumulate (increments.begin() + done, increments.begin() + index, position);
+
+        jumpFader.processFades (block.getSubBlock (done, index - done));
+        jumpFader.addFade (std::floor (wrapPosition (position - 1.0, line.getNumSamples())), line, 1.0f,
+                           index > 0 ? increments[index - 1] : previousIncrement, 0);
+        done = index;
+    }
+
+    jumpFader.processFades (block.getSubBlock (done));
+    previousIncrement = increments[block.getNumSamples() - 1];
+}
+
+} // namespace spinroll

@@ -1,0 +1,85 @@
+#include "effects/spectral/Vocoder.h"
+
+#include "dsp/CircularBuffer.h"
+#include "dsp/ElasticBuffer.h"
+#include "dsp/Interpolation.h"
+
+namespace spinroll
+{
+namespace
+{
+constexpr int framesInFifo = 2;
+}
+
+Vocoder::Vocoder() : InternalPlugin (INTERNAL_PLUGIN_TYPE::vocoder)
+{
+    addAlias ({}, mix);
+
+    for (const auto* id : { "Pitch Shift", "Pitch Shift 2" })
+        addParam ({ .id = id, .start = -24.0f, .end = 24.0f, .defaultValue = 0.0f, .units = "semis" });
+
+    initParams();
+}
+
+Vocoder::~Vocoder()
+{
+    stopLoadThreads();
+}
+
+void Vocoder::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    InternalPlugin::setPlayHead (newPlayHead);
+    analyser.setPlayHead (getPlayHeadForMembers());
+}
+
+void Vocoder::prepareToPlay_internal (double sampleRate, int blockSize)
+{
+    analyser.prepareToPlay (sampleRate, blockSize);
+    analyser.setResolution (std::max (blockSize, VocoderChannelState::hopsPerFrame));
+
+    const int frameLength = analyser.getFftSize();
+    hopLength = frameLength / VocoderChannelState::hopsPerFrame;
+    fifo.setSize (numChannels, framesInFifo * frameLength);
+    fifo.clear();
+    writePosition = pending = readLag = 0;
+
+    for (auto& channel : channels)
+        channel.prepare (frameLength);
+}
+
+void Vocoder::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    forEachPart (buffer, fifo.getNumSamples() / framesInFifo, [this] (auto& part, int) { phaseVocoder (part); });
+}
+
+void Vocoder::phaseVocoder (juce::AudioBuffer<float>& block) noexcept
+{
+    const int start = writePosition;
+    CopyToCircularBuffer (&fifo, start, &block);
+    writePosition = (start + block.getNumSamples()) % fifo.getNumSamples();
+    pending += block.getNumSamples();
+
+    shiftWholeHops (std::min (block.getNumChannels(), numChannels));
+
+    // Falling back by a whole hop once is enough for any blocks to come.
+    if (pending > readLag)
+        readLag = hopLength;
+
+    CopyFromCircularBuffer (&block, &fifo, wrapIndex (start - readLag, fifo.getNumSamples()));
+}
+
+void Vocoder::shiftWholeHops (int numChannelsInUse) noexcept
+{
+    const float pitchRatio = std::exp2 (valueOf (pitchShift) / 12.0f);
+
+    for (; pending >= hopLength; pending -= hopLength)
+    {
+        const int start = wrapIndex (writePosition - pending, fifo.getNumSamples());
+
+        for (int channel = 0; channel < numChannelsInUse; ++channel)
+            channels[static_cast<size_t> (channel)].processHop (
+                { fifo.getWritePointer (channel, start), static_cast<size_t> (hopLength) }, pitchRatio, analyser);
+    }
+}
+
+} // namespace spinroll
