@@ -30,6 +30,7 @@ enum class INTERNAL_PLUGIN_TYPE : int
     vocoder = 31,
     chanceGate = 32,
     ringMod = 35,
+    convolution = 36,
     tremolo = 37,
     vibrato = 38,
     spacefetch = 39,

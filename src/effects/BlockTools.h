@@ -17,6 +17,13 @@ public:
     /** The contents are left undefined. */
     void setLength (int numSamples) { setSize (2, numSamples, false, false, true); }
 
+    WorkBuffer& makeSilent (int numSamples)
+    {
+        setLength (numSamples);
+        clear();
+        return *this;
+    }
+
     /** Takes the first two channels of a block, or its only one twice. */
     void takeFrom (const juce::AudioBuffer<float>& block)
     {
@@ -46,6 +53,31 @@ private:
 inline std::span<float> samplesOf (juce::AudioBuffer<float>& block, int channel) noexcept
 {
     return { block.getWritePointer (channel), (size_t) block.getNumSamples() };
+}
+
+/** A buffer that refers to a stretch of another. Allocates nothing. */
+inline juce::AudioBuffer<float> partOf (juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
+}
+
+/** Calls process (part, offset) for each stretch of a block, none of them longer than maxLength. */
+template <typename Process>
+void forEachPart (juce::AudioBuffer<float>& block, int maxLength, Process&& process)
+{
+    for (int offset = 0; maxLength > 0 && offset < block.getNumSamples(); offset += maxLength)
+    {
+        auto part = partOf (block, offset, std::min (maxLength, block.getNumSamples() - offset));
+        process (part, offset);
+    }
+}
+
+/** Adds a block to another of its length, in the channels that both have. */
+inline void addBlock (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source,
+                      float gain = 1.0f) noexcept
+{
+    for (int channel = 0; channel < std::min (destination.getNumChannels(), source.getNumChannels()); ++channel)
+        destination.addFrom (channel, 0, source, channel, 0, destination.getNumSamples(), gain);
 }
 
 inline float rmsOf (const juce::AudioBuffer<float>& block, int channel) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/ScopeDecimator.h"
 #include "support/LockFreeQueue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,19 +17,16 @@ public:
     /** Audio thread. The block has two channels. */
     void push (const juce::AudioBuffer<float>& block) noexcept
     {
-        for (auto i = phase; i + step <= block.getNumSamples(); i += step)
-        {
-            left->push (block.getSample (0, i));
-            right->push (block.getSample (1, i));
-        }
-
-        phase = (phase + block.getNumSamples()) % step;
+        decimator.pick (block.getNumSamples(),
+                        [&] (int index)
+                        {
+                            left->push (block.getSample (0, index));
+                            right->push (block.getSample (1, index));
+                        });
     }
 
 private:
-    static constexpr int step = 10;
-
-    int phase = 0;
+    ScopeDecimator decimator { 10 };
 };
 
 } // namespace spinroll

@@ -13,21 +13,6 @@ constexpr float mostFeedbackPercent = 50.0f;
 constexpr float startingRatePosition = 0.1f;
 constexpr float defaultRateHz = 0.17f;
 constexpr float shareOfEachPath = 0.5f;
-
-/** A width of 0 is mono, 1 changes nothing and 2 doubles the side signal. */
-void widen (juce::AudioBuffer<float>& block, float width) noexcept
-{
-    auto* left = block.getWritePointer (0);
-    auto* right = block.getWritePointer (1);
-
-    for (int i = 0; i < block.getNumSamples(); ++i)
-    {
-        const float mid = 0.5f * (left[i] + right[i]);
-        const float side = 0.5f * (right[i] - left[i]) * width;
-        left[i] = mid - side;
-        right[i] = mid + side;
-    }
-}
 } // namespace
 
 FlangerProcessor::FlangerProcessor() : LfoEffect (INTERNAL_PLUGIN_TYPE::flanger)
@@ -94,15 +79,9 @@ void FlangerProcessor::flange (juce::AudioBuffer<float>& block, const float* wav
     feedbackPosition = (feedbackPosition + block.getNumSamples()) % feedbackRing.getLength();
 
     if (block.getNumChannels() > 1)
-        widen (wet, valueOf (spread) / 100.0f);
+        scaleStereoWidth (wet, valueOf (spread) / 100.0f);
 
-    scopeDecimator.pick (block.getNumSamples(),
-                         [&] (int index)
-                         {
-                             leftScope->push (wet.getSample (0, index));
-                             rightScope->push (wet.getSample (1, index));
-                         });
-
+    scope.push (wet);
     block.applyGain (shareOfEachPath);
     addBlock (block, wet, shareOfEachPath);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "effects/modulated/LfoEffect.h"
-#include "effects/modulated/ScopeDecimator.h"
+#include "effects/ElasticBuffer.h"
+#include "effects/StereoScope.h"
 #include "effects/modulated/SweptDelay.h"
 
 namespace spinroll
@@ -21,9 +22,8 @@ public:
     const juce::String getName() const override { return "Flanger"; }
     juce::Component* createNativeUI() override;
 
-    /** Every tenth sample of the wet signal, for one reader. */
-    LockFreeQueue::Ptr getLeftScopeQueue() const { return leftScope; }
-    LockFreeQueue::Ptr getRightScopeQueue() const { return rightScope; }
+    /** Fed with the wet signal. */
+    const StereoScope& getScope() const noexcept { return scope; }
 
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -31,7 +31,6 @@ public:
 
 private:
     static constexpr double fixedDelaySamples = 2000.0;
-    static constexpr int samplesPerScopeValue = 10;
 
     void flange (juce::AudioBuffer<float>& block, const float* wave);
     int getSixteenthLength() const noexcept;
@@ -41,8 +40,7 @@ private:
     int feedbackPosition = 0;
     float previousFeedbackGain = 0.0f;
 
-    const LockFreeQueue::Ptr leftScope { new LockFreeQueue() }, rightScope { new LockFreeQueue() };
-    ScopeDecimator scopeDecimator { samplesPerScopeValue };
+    StereoScope scope;
 };
 
 } // namespace spinroll

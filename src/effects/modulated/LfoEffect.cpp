@@ -3,7 +3,10 @@
 namespace spinroll
 {
 
-LfoEffect::LfoEffect (INTERNAL_PLUGIN_TYPE type) : InternalPlugin (type) {}
+LfoEffect::LfoEffect (INTERNAL_PLUGIN_TYPE type) : InternalEffect (type)
+{
+    embed ({ &lfo });
+}
 
 LfoEffect::~LfoEffect()
 {
@@ -12,9 +15,7 @@ LfoEffect::~LfoEffect()
 
 MidiParam& LfoEffect::addLfoAlias (WaveGenProcessor::Param which, const juce::String& shownName)
 {
-    auto& alias = addAlias ({}, lfo.param (which));
-    alias.setName (shownName);
-    return alias;
+    return addNamedAlias ({}, lfo.param (which), shownName);
 }
 
 MidiParam& LfoEffect::addRate (float shortest, float longest, float middle)
@@ -42,21 +43,15 @@ void LfoEffect::pinAmplitude()
     amplitude.setParamValue (1.0f);
 }
 
-void LfoEffect::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    lfo.setPlayHead (getPlayHeadForMembers());
-}
-
 void LfoEffect::prepareToPlay_internal (double sampleRate, int blockSize)
 {
-    lfo.prepareToPlay (sampleRate, blockSize);
-    lfoBlock.reserveForBlocks (blockSize);
+    prepareMembers (sampleRate, blockSize);
+    lfoBlock.prepare (blockSize);
 }
 
 const juce::AudioBuffer<float>& LfoEffect::renderLfo (int numSamples, juce::MidiBuffer& midi)
 {
-    auto& wave = lfoBlock.getSilence (numSamples);
+    auto& wave = lfoBlock.makeSilent (numSamples);
     lfo.processBlock (wave, midi);
     return wave;
 }

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "dsp/ElasticBuffer.h"
+#include "effects/BlockTools.h"
+#include "effects/InternalEffect.h"
 #include "dsp/WaveGenProcessor.h"
 
 namespace spinroll
 {
 
 /** The base of the effects that are driven by an LFO of their own, whose wave is kept in their scene. */
-class LfoEffect : public InternalPlugin
+class LfoEffect : public InternalEffect
 {
 public:
     ~LfoEffect() override;
 
     WaveGenProcessor& getLfo() noexcept { return lfo; }
 
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void loadScene (juce::ValueTree scene) override;
     void saveScene (juce::ValueTree scene) override;
@@ -39,7 +39,7 @@ protected:
 
 private:
     WaveGenProcessor lfo;
-    ElasticBuffer lfoBlock;
+    WorkBuffer lfoBlock;
 };
 
 } // namespace spinroll

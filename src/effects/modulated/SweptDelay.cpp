@@ -10,16 +10,16 @@ namespace spinroll
 
 void SweptDelay::prepare (int lineLength, int blockSize)
 {
-    line.setSize (ElasticBuffer::numChannels, lineLength);
+    line.setSize (2, lineLength);
     line.clear();
-    wetBlock.reserveForBlocks (blockSize);
+    wetBlock.prepare (blockSize);
     writePosition = 0;
     shownLength = lineLength;
 }
 
-juce::AudioBuffer<float>& SweptDelay::process (juce::AudioBuffer<float>& input, const float* wave, float halfDepth)
+WorkBuffer& SweptDelay::process (juce::AudioBuffer<float>& input, const float* wave, float halfDepth)
 {
-    auto& wet = wetBlock.getSilence (input.getNumSamples());
+    auto& wet = wetBlock.makeSilent (input.getNumSamples());
     const double firstHalfDepth = std::exchange (previousHalfDepth, halfDepth);
     const double halfDepthStep = (halfDepth - firstHalfDepth) / input.getNumSamples();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ElasticBuffer.h"
+#include "effects/BlockTools.h"
 #include "dsp/LiveResampler.h"
 #include "dsp/SkipFader.h"
 
@@ -23,7 +23,7 @@ public:
     /** Audio thread. Takes a block in and returns it delayed, valid until the next call. `wave` has a value for each
         sample, and the half-depth moves in a straight line from that of the block before.
     */
-    juce::AudioBuffer<float>& process (juce::AudioBuffer<float>& input, const float* wave, float halfDepth);
+    WorkBuffer& process (juce::AudioBuffer<float>& input, const float* wave, float halfDepth);
 
     /** Any thread. In samples; the length is never 0. */
     int getLength() const noexcept { return shownLength.load (std::memory_order_relaxed); }
@@ -37,7 +37,7 @@ private:
 
     const double fixedDelay;
     juce::AudioBuffer<float> line;
-    ElasticBuffer wetBlock;
+    WorkBuffer wetBlock;
     LiveResampler resampler;
     SkipFader jumpFader;
     std::array<float, longestPart> increments {};

@@ -39,7 +39,7 @@ void VibratoProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
 
     const float halfDepth = param (depth).getParamValueProp() * valueOf (delay) * getWorkingSampleRate() / 1000.0f;
     const auto* wave = renderLfo (buffer.getNumSamples(), midi).getReadPointer (0);
-    copyBlock (buffer, delayLine.process (buffer, wave, halfDepth));
+    delayLine.process (buffer, wave, halfDepth).giveTo (buffer);
 }
 
 void VibratoProcessor::loadScene (juce::ValueTree scene)

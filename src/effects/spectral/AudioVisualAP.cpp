@@ -7,13 +7,14 @@ namespace
 constexpr int unpreparedResolution = 4096;
 }
 
-AudioVisualAP::AudioVisualAP() : InternalPlugin (INTERNAL_PLUGIN_TYPE::audioVisual)
+AudioVisualAP::AudioVisualAP() : InternalEffect (INTERNAL_PLUGIN_TYPE::audioVisual)
 {
     analyser.setResolution (unpreparedResolution);
     analyser.setRecordMeasure (true);
 
     // Made last, since the next change of the resolution starts its thread, and that should be the preparation.
     history = std::make_unique<FFT_History> (&analyser);
+    embed ({ &analyser });
     initParams();
 }
 
@@ -22,15 +23,9 @@ AudioVisualAP::~AudioVisualAP()
     stopLoadThreads();
 }
 
-void AudioVisualAP::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    analyser.setPlayHead (getPlayHeadForMembers());
-}
-
 void AudioVisualAP::prepareToPlay_internal (double sampleRate, int blockSize)
 {
-    analyser.prepareToPlay (sampleRate, blockSize);
+    prepareMembers (sampleRate, blockSize);
 }
 
 void AudioVisualAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

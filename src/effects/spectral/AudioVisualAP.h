@@ -1,13 +1,14 @@
 #pragma once
 
 #include "dsp/FFTProcessor.h"
+#include "effects/InternalEffect.h"
 #include "dsp/FFT_History.h"
 
 namespace spinroll
 {
 
 /** Passes the audio on as it is, and feeds an analyser and a history of one measure for its editor to show. */
-class AudioVisualAP final : public InternalPlugin
+class AudioVisualAP final : public InternalEffect
 {
 public:
     AudioVisualAP();
@@ -19,7 +20,6 @@ public:
     FFTProcessor& getAnalyser() noexcept { return analyser; }
     FFT_History& getHistory() noexcept { return *history; }
 
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void loadScene (juce::ValueTree) override { sendChangeMessageSoon(); }

@@ -1,7 +1,7 @@
 #include "effects/spectral/ConvolutionProcessor.h"
 
 #include "core/StateKeys.h"
-#include "dsp/ElasticBuffer.h"
+#include "effects/BlockTools.h"
 #include "support/Folders.h"
 #include "support/SafeFiles.h"
 

@@ -1,7 +1,7 @@
 #include "effects/spectral/Vocoder.h"
 
 #include "dsp/CircularBuffer.h"
-#include "dsp/ElasticBuffer.h"
+#include "effects/BlockTools.h"
 #include "dsp/Interpolation.h"
 
 namespace spinroll
@@ -11,13 +11,14 @@ namespace
 constexpr int framesInFifo = 2;
 }
 
-Vocoder::Vocoder() : InternalPlugin (INTERNAL_PLUGIN_TYPE::vocoder)
+Vocoder::Vocoder() : InternalEffect (INTERNAL_PLUGIN_TYPE::vocoder)
 {
     addAlias ({}, mix);
 
     for (const auto* id : { "Pitch Shift", "Pitch Shift 2" })
         addParam ({ .id = id, .start = -24.0f, .end = 24.0f, .defaultValue = 0.0f, .units = "semis" });
 
+    embed ({ &analyser });
     initParams();
 }
 
@@ -26,15 +27,9 @@ Vocoder::~Vocoder()
     stopLoadThreads();
 }
 
-void Vocoder::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    analyser.setPlayHead (getPlayHeadForMembers());
-}
-
 void Vocoder::prepareToPlay_internal (double sampleRate, int blockSize)
 {
-    analyser.prepareToPlay (sampleRate, blockSize);
+    prepareMembers (sampleRate, blockSize);
     analyser.setResolution (std::max (blockSize, VocoderChannelState::hopsPerFrame));
 
     const int frameLength = analyser.getFftSize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FFTProcessor.h"
+#include "effects/InternalEffect.h"
 #include "effects/spectral/VocoderChannelState.h"
 
 namespace spinroll
@@ -11,7 +12,7 @@ namespace spinroll
     The output lags by three quarters of a frame, and by a whole one from the first block that is not made of whole
     quarters. The lag is not reported.
 */
-class Vocoder final : public InternalPlugin
+class Vocoder final : public InternalEffect
 {
 public:
     enum Param { dryWet, pitchShift, pitchShift2 }; // the order is stored: append only; the last does nothing
@@ -22,7 +23,6 @@ public:
     const juce::String getName() const override { return "Vocoder"; }
     juce::Component* createNativeUI() override;
 
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void parameterValueChanged (int, float) override { sendChangeMessageSoon(); }

@@ -1,6 +1,7 @@
 #include "effects/time/BarRecorder.h"
 
 #include "dsp/CircularBuffer.h"
+#include "effects/BlockTools.h"
 
 namespace spinroll
 {

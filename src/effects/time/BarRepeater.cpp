@@ -1,6 +1,7 @@
 #include "effects/time/BarRepeater.h"
 
 #include "dsp/CircularBuffer.h"
+#include "effects/BlockTools.h"
 #include "dsp/Interpolation.h"
 
 namespace spinroll
@@ -247,8 +248,7 @@ void BarRepeater::moveGrainStart (double distance) noexcept
 void BarRepeater::applyGate (juce::AudioBuffer<float>& block) noexcept
 {
     gateGain.setTargetValue (gateIsOpen ? 1.0f : 0.0f);
-    const float startGain = gateGain.getCurrentValue();
-    block.applyGainRamp (0, block.getNumSamples(), startGain, gateGain.skip (block.getNumSamples()));
+    applySmoothedGain (block, gateGain);
 }
 
 } // namespace spinroll

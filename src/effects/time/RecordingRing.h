@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ElasticBuffer.h"
+#include "effects/ElasticBuffer.h"
 
 #include <array>
 #include <atomic>

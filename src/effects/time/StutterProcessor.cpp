@@ -14,12 +14,7 @@ constexpr float moveSkew = 0.25f;
 /** The mean of both channels' RMS, in which a missing channel counts as silent. */
 float measureLevel (const juce::AudioBuffer<float>& block) noexcept
 {
-    float level = 0.0f;
-
-    for (int channel = 0; channel < std::min (block.getNumChannels(), ElasticBuffer::numChannels); ++channel)
-        level += block.getRMSLevel (channel, 0, block.getNumSamples()) / ElasticBuffer::numChannels;
-
-    return level;
+    return 0.5f * (rmsOf (block, 0) + (block.getNumChannels() > 1 ? rmsOf (block, 1) : 0.0f));
 }
 } // namespace
 
@@ -57,7 +52,7 @@ void StutterProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 {
     BarRepeater::prepareToPlay_internal (sampleRate, blockSize);
     resampler.prepareToPlay (static_cast<int> (sampleRate));
-    stutterBlock.reserveForBlocks (blockSize);
+    stutterBlock.prepare (blockSize);
     pitchRatio.reset (sampleRate, rampSeconds);
     levelMatchGain.reset (sampleRate, levelMatchSeconds);
     thruNode.refreshIfNeeded();
@@ -78,7 +73,7 @@ void StutterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
     applyGate (buffer);
     thruNode.processAudio (buffer);
 
-    auto& repeated = stutterBlock.getSilence (buffer.getNumSamples());
+    auto& repeated = stutterBlock.makeSilent (buffer.getNumSamples());
     wasPlaying = isTriggered() && getGrain().getNumSamples() > 0;
 
     if (wasPlaying)
@@ -155,8 +150,7 @@ void StutterProcessor::matchLevel (juce::AudioBuffer<float>& block, float inputL
     else if (const float ratio = inputLevel / measureLevel (block); ! std::isnan (ratio))
         levelMatchGain.setTargetValue (std::clamp (ratio, 1.0f / largestLevelMatch, largestLevelMatch));
 
-    const float startGain = levelMatchGain.getCurrentValue();
-    block.applyGainRamp (0, block.getNumSamples(), startGain, levelMatchGain.skip (block.getNumSamples()));
+    applySmoothedGain (block, levelMatchGain);
 }
 
 void StutterProcessor::loadScene (juce::ValueTree)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/LiveResampler.h"
+#include "effects/BlockTools.h"
 #include "effects/time/BarRepeater.h"
 
 namespace spinroll
@@ -39,7 +40,7 @@ private:
 
     AudioNode thruNode { "thru" }, stutterNode { "stutter" };
     LiveResampler resampler;
-    ElasticBuffer stutterBlock;
+    WorkBuffer stutterBlock;
     std::array<float, 256> speeds {};
     juce::SmoothedValue<float> pitchRatio { 1.0f }, levelMatchGain { 1.0f };
     bool wasPlaying = false;

@@ -1,4 +1,4 @@
-#include "dsp/ElasticBuffer.h"
+#include "effects/ElasticBuffer.h"
 
 namespace spinroll
 {
@@ -31,17 +31,6 @@ juce::AudioBuffer<float>& ElasticBuffer::setLength (int length)
 juce::AudioBuffer<float>& ElasticBuffer::getSilence (int length)
 {
     setLength (length).clear();
-    return samples;
-}
-
-juce::AudioBuffer<float>& ElasticBuffer::copyOf (const juce::AudioBuffer<float>& block)
-{
-    setLength (block.getNumSamples());
-
-    if (block.getNumChannels() < numChannels)
-        samples.clear();
-
-    copyBlock (samples, block);
     return samples;
 }
 
