@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/tone/AutoFilterProcessor.h"
+#include "modulation/AutoMod.h"
 
 namespace spinroll
 {
