@@ -1,5 +1,19 @@
 #include "plugin/EffectFactory.h"
 
+#include "dsp/FFTProcessor.h"
+#include "effects/modulated/ChorusProcessor.h"
+#include "effects/modulated/FlangerProcessor.h"
+#include "effects/modulated/RingModProcessor.h"
+#include "effects/modulated/TremoloProcessor.h"
+#include "effects/modulated/VibratoProcessor.h"
+#include "effects/spectral/AudioVisualAP.h"
+#include "effects/spectral/SpacefetchProcessor.h"
+#include "effects/spectral/Vocoder.h"
+#include "effects/time/DelayProcessor.h"
+#include "effects/time/GaterProcessor.h"
+#include "effects/time/GlitchProcessor.h"
+#include "effects/time/ReverbProcessor.h"
+#include "effects/time/StutterProcessor.h"
 #include "effects/tone/GainProcessor.h"
 
 namespace spinroll
@@ -21,7 +35,14 @@ std::unique_ptr<InternalPlugin> make()
 }
 
 constexpr EffectMaker effectMakers[] {
-    { Type::gain, make<GainProcessor> },
+    { Type::gain, make<GainProcessor> },        { Type::flanger, make<FlangerProcessor> },
+    { Type::chorus, make<ChorusProcessor> },    { Type::vibrato, make<VibratoProcessor> },
+    { Type::tremolo, make<TremoloProcessor> },  { Type::ringMod, make<RingModProcessor> },
+    { Type::delay, make<DelayProcessor> },      { Type::reverb, make<ReverbProcessor> },
+    { Type::stutter, make<StutterProcessor> },  { Type::glitchMachine, make<GlitchProcessor> },
+    { Type::chanceGate, make<GaterProcessor> }, { Type::spacefetch, make<SpacefetchProcessor> },
+    { Type::vocoder, make<Vocoder> },           { Type::audioVisual, make<AudioVisualAP> },
+    { Type::fft, make<FFTProcessor> },
 };
 } // namespace
 
