@@ -121,7 +121,7 @@ private:
     struct Detector
     {
         RunningRMS window;
-        float envelope = 0.0f;
+        double level = 0.0; ///< the envelope
     };
 
     void addParameters();
@@ -129,9 +129,9 @@ private:
     Curve getCurve() const noexcept;
 
     void feedDetector (const juce::AudioBuffer<float>& block, int firstChannel, juce::MidiBuffer& midi);
-    void linkDetectorChannels() noexcept;
+    void linkChannels (juce::AudioBuffer<float>& signal) const noexcept;
     float measureChunk (Detector& detector, std::span<const float> chunk, Ballistics& ballistics) const noexcept;
-    void recordHistory (float level, float envelope, float gain) noexcept;
+    void recordHistory (float chunkLevel, float envelopeLevel, float gain) noexcept;
     void delayByLookahead (juce::AudioBuffer<float>& block) noexcept;
     void applyGains (juce::AudioBuffer<float>& block) noexcept;
     void applyMakeUp (juce::AudioBuffer<float>& block, int detectionChannel, float inputLevel) noexcept;
