@@ -1,6 +1,10 @@
 #include "plugin/EffectFactory.h"
 
 #include "dsp/FFTProcessor.h"
+#include "effects/dynamics/CompressorProcessor.h"
+#include "effects/dynamics/EnvFollowerProcessor.h"
+#include "effects/dynamics/MBandCompressorProcessor.h"
+#include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/ChorusProcessor.h"
 #include "effects/modulated/FlangerProcessor.h"
 #include "effects/modulated/RingModProcessor.h"
@@ -8,13 +12,21 @@
 #include "effects/modulated/VibratoProcessor.h"
 #include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/SpacefetchProcessor.h"
+#include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
 #include "effects/time/ReverbProcessor.h"
 #include "effects/time/StutterProcessor.h"
+#include "effects/tone/AutoFilterProcessor.h"
+#include "effects/tone/BalanciaEQAP.h"
+#include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/GainProcessor.h"
+#include "effects/tone/GraphicEQProcessor.h"
+#include "effects/tone/MultiBandEQProcessor.h"
+#include "effects/tone/OverdriveProcessor.h"
+#include "effects/tone/ZesticoProcessor.h"
 
 namespace spinroll
 {
@@ -35,14 +47,24 @@ std::unique_ptr<InternalPlugin> make()
 }
 
 constexpr EffectMaker effectMakers[] {
-    { Type::gain, make<GainProcessor> },        { Type::flanger, make<FlangerProcessor> },
-    { Type::chorus, make<ChorusProcessor> },    { Type::vibrato, make<VibratoProcessor> },
-    { Type::tremolo, make<TremoloProcessor> },  { Type::ringMod, make<RingModProcessor> },
-    { Type::delay, make<DelayProcessor> },      { Type::reverb, make<ReverbProcessor> },
-    { Type::stutter, make<StutterProcessor> },  { Type::glitchMachine, make<GlitchProcessor> },
+    { Type::autoFilter, make<AutoFilterProcessor> },   { Type::balanciaEq, make<BalanciaEQAP> },
+    { Type::bitCrusher, make<BitCrusherProcessor> },
     { Type::chanceGate, make<GaterProcessor> }, { Type::spacefetch, make<SpacefetchProcessor> },
-    { Type::vocoder, make<Vocoder> },           { Type::audioVisual, make<AudioVisualAP> },
+    { Type::chorus, make<ChorusProcessor> },    { Type::vibrato, make<VibratoProcessor> },
+    { Type::delay, make<DelayProcessor> },      { Type::reverb, make<ReverbProcessor> },
+    { Type::envelopeFollower, make<EnvFollowerProcessor> },
     { Type::fft, make<FFTProcessor> },
+    { Type::gain, make<GainProcessor> },        { Type::flanger, make<FlangerProcessor> },
+    { Type::graphicEq, make<GraphicEQProcessor, GraphicEQProcessor::usualNumBands> },
+    { Type::multiBandEq, make<MultiBandEQProcessor> }, { Type::compressor, make<CompressorProcessor> },
+    { Type::multibandCompressor, make<MBandCompressorProcessor> },
+    { Type::overdrive, make<OverdriveProcessor> },
+    { Type::spectrafold, make<SpectrafoldAP> },
+    { Type::stereoizer, make<StereoizerProcessor> },   { Type::gain, make<GainProcessor> },
+    { Type::stutter, make<StutterProcessor> },  { Type::glitchMachine, make<GlitchProcessor> },
+    { Type::tremolo, make<TremoloProcessor> },  { Type::ringMod, make<RingModProcessor> },
+    { Type::vocoder, make<Vocoder> },           { Type::audioVisual, make<AudioVisualAP> },
+    { Type::zestico, make<ZesticoProcessor> },
 };
 } // namespace
 

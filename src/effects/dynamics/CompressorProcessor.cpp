@@ -25,12 +25,6 @@ constexpr ParamSpec mainParams[] {
     { "PostGain", -80.0f, 24.0f, 0.0f, 0.0f, "dB", 0.0 },
 };
 
-juce::AudioProcessor::BusesProperties busesWithSidechain()
-{
-    const auto stereo = juce::AudioChannelSet::stereo();
-    return juce::AudioProcessor::BusesProperties().withInput ("In", stereo).withOutput ("Out", stereo).withInput ("Sidechain", stereo);
-}
-
 CompressorProcessor::CompressBy readSource (int number)
 {
     using CompressBy = CompressorProcessor::CompressBy;
@@ -38,7 +32,12 @@ CompressorProcessor::CompressBy readSource (int number)
 }
 } // namespace
 
-CompressorProcessor::CompressorProcessor() : InternalEffect (busesWithSidechain(), INTERNAL_PLUGIN_TYPE::compressor)
+CompressorProcessor::CompressorProcessor()
+    : InternalEffect (BusesProperties()
+                          .withInput ("In", juce::AudioChannelSet::stereo())
+                          .withOutput ("Out", juce::AudioChannelSet::stereo())
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo()),
+                      INTERNAL_PLUGIN_TYPE::compressor)
 {
     embed ({ &detectorEq });
     addParameters();
@@ -78,7 +77,7 @@ void CompressorProcessor::addSidechainSwitch()
     auto& look = *addSwitch ("Sidechain", "Sidechain").getParam();
     look.setIconPath (juce::Drawable::parseSVGPath ("M 10 0 L 10 20 M 4 14 L 10 20 L 16 14"));
     look.setOnIconPath (juce::Drawable::parseSVGPath ("M 2 0 L 2 6 Q 2 14 10 14 L 20 14 M 14 8 L 20 14 L 14 20"));
-    look.setColor (juce::Colours::purple, true);
+    look.setColor (juce::Colours::purple, false);
 }
 
 int CompressorProcessor::getLookaheadSamples() const noexcept
@@ -158,7 +157,9 @@ void CompressorProcessor::feedDetector (const juce::AudioBuffer<float>& block, i
     detectorSignal.setLength (numSamples);
 
     for (int channel = 0; channel < 2; ++channel)
-        detectorSignal.copyFrom (channel, 0, block.getReadPointer (std::min (firstChannel + channel, block.getNumChannels() - 1)), numSamples);
+        detectorSignal.copyFrom (channel, 0,
+                                 block.getReadPointer (std::min (firstChannel + channel, block.getNumChannels() - 1)),
+                                 numSamples);
 
     if (useMidSideMode)
         toMidSide (detectorSignal);
@@ -189,7 +190,10 @@ void CompressorProcessor::delayByLookahead (juce::AudioBuffer<float>& block) noe
 void CompressorProcessor::applyGains (juce::AudioBuffer<float>& block) noexcept
 {
     const auto multiply = [&] (int channel, int gainChannel)
-    { juce::FloatVectorOperations::multiply (block.getWritePointer (channel), gains.getReadPointer (gainChannel), block.getNumSamples()); };
+    {
+        juce::FloatVectorOperations::multiply (block.getWritePointer (channel), gains.getReadPointer (gainChannel),
+                                               block.getNumSamples());
+    };
 
     if (! useMidSideMode)
     {
@@ -222,8 +226,9 @@ void CompressorProcessor::applyMakeUp (juce::AudioBuffer<float>& block, int dete
 void CompressorProcessor::loadScene (juce::ValueTree scene)
 {
     const int storedMode = scene[modeKey];
-    mode = juce::isPositiveAndNotGreaterThan (storedMode, (int) CompressorMode::expandUp) ? (CompressorMode) storedMode
-                                                                                          : CompressorMode::compressDown;
+    mode = juce::isPositiveAndNotGreaterThan (storedMode, (int) CompressorMode::expandUp)
+               ? (CompressorMode) storedMode
+               : CompressorMode::compressDown;
     midCompBy = readSource (scene[midKey]);
     sideCompBy = readSource (scene[sideKey]);
     useMidSideMode = (bool) scene[midSideKey];

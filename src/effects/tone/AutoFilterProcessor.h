@@ -3,6 +3,7 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FilterBand.h"
 #include "effects/InternalEffect.h"
+#include "modulation/AutoMod.h"
 
 namespace spinroll
 {
