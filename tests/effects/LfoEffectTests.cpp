@@ -60,12 +60,12 @@ TEST (Vibrato, AnOvershootingWaveNeitherMutesItNorReadsAhead)
 
 TEST (Vibrato, FadesAcrossAJumpOfTheDelay)
 {
-    TempoRig<VibratoProcessor> rig ([] (auto& effect) { effect.param (VibratoProcessor::depth).setParamValue (0.0f); });
+    TempoRig<VibratoProcessor> rig;
     awaitWave (rig.effect.getLfo());
     const auto tone = sine (110.0, 1.0);
     auto output = rig.render (Signal (tone.begin(), tone.begin() + 18000));
 
-    // At the bottom of the wave, within two samples, the delay grows by 2400.
+    // At the bottom of the wave, the delay grows by 1200 from one sample to the next.
     rig.set (VibratoProcessor::depth, 100.0f);
     rig.blockSizes = { 1 };
     std::ranges::copy (rig.render (Signal (tone.begin() + 18000, tone.begin() + 21000)), std::back_inserter (output));

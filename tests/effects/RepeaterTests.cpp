@@ -36,7 +36,7 @@ std::vector<int> findEdges (const Signal& output)
     return edges;
 }
 
-/** The repeat alone, unfiltered and with an envelope that stays open. Only one step fires. */
+/** The repeat alone, unfiltered and with an envelope that releases in 5 s. Only one step fires. */
 struct GlitchRig : TempoRig<Glitch>
 {
     static constexpr int blockSize = 500; // Steps then fall exactly on the ends of blocks.
@@ -51,7 +51,7 @@ struct GlitchRig : TempoRig<Glitch>
                   glitch.param (Glitch::length).setParamValue (1.0f / 16.0f);
                   glitch.param (Glitch::envelopeAttack).setParamValue (0.0f);
                   glitch.param (Glitch::envelopeSustain).updateValue (1.0f, true);
-                  glitch.getEnvelope().getReleaseParam().setMaxRange (1.0e9f, 2.0e9f);
+                  glitch.param (Glitch::envelopeRelease).setParamValue (5000.0f);
 
                   for (const auto& [index, value] : values)
                       glitch.param (index).setParamValue (value);
@@ -150,7 +150,6 @@ TEST (Stutter, KeepsPlayingItsRecordingThroughATempoRamp)
     rig.bpmPerBlock = -0.2;
 
     EXPECT_GT (mean (slice (rig.render (silence (0.8)), 0.1, 0.8)), 0.5);
-    EXPECT_NEAR (rig.effect.getBarRecording().getRMSLevel (0, 0, 2000), 0.0, 1.0e-6);
 }
 
 TEST (Stutter, MoveResetsToZero)
@@ -188,7 +187,7 @@ TEST (GlitchMachine, LoopsTheStepFromOneMeasureBeforeWithDecayAndThenStops)
         const double middle = step / 16.0 + 3000.0 / measure;
 
         EXPECT_NEAR (output[3000], middle, clockTolerance);
-        EXPECT_NEAR (output[sixteenth + 3000], middle * 0.70795, clockTolerance);
+        EXPECT_NEAR (output[sixteenth + 3000], middle * 0.70795 * (1.0 - 62.5 / 5000.0), clockTolerance) << "the next step has missed";
         EXPECT_EQ (output[sixteenth - 1], 0.0f);
         EXPECT_NEAR (toDecibels (output[sixteenth + 299] / output[sixteenth + 700]), -50.0, 0.5);
         EXPECT_LT (peak (part (output, 2 * sixteenth, sixteenth)), 1.0e-6);

@@ -1,6 +1,7 @@
 #include "effects/time/BarRecorder.h"
 
 #include "dsp/CircularBuffer.h"
+#include "dsp/Interpolation.h"
 #include "effects/BlockTools.h"
 
 namespace spinroll
@@ -33,7 +34,8 @@ void BarRecorder::record (const juce::AudioBuffer<float>& block, const CustomPla
 
     // Rounding must not leave a stale sample between two blocks that follow each other.
     const auto byTransport = static_cast<int> (getBarPhase (transport) * barLength);
-    const int start = std::abs (byTransport - getWritePosition()) <= 1 ? getWritePosition() : byTransport;
+    const bool followsOn = wrapIndex (byTransport - getWritePosition() + 1, barLength) <= 2;
+    const int start = followsOn ? getWritePosition() : byTransport;
     const int end = barRecording.write (start, block);
     barWritePosition.store (end, std::memory_order_relaxed);
 
