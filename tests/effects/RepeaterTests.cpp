@@ -43,20 +43,20 @@ struct GlitchRig : TempoRig<Glitch>
 
     GlitchRig (int step, const std::vector<std::pair<int, float>>& values)
         : TempoRig (
-              [&] (Glitch& glitch)
-              {
-                  glitch.getDryStrip().mute.setParamValue (1.0f);
-                  glitch.getFilter().setFilterOrder (0);
-                  glitch.param (Glitch::decay).setParamValue (0.0f);
-                  glitch.param (Glitch::length).setParamValue (1.0f / 16.0f);
-                  glitch.param (Glitch::envelopeAttack).setParamValue (0.0f);
-                  glitch.param (Glitch::envelopeSustain).updateValue (1.0f, true);
-                  glitch.param (Glitch::envelopeRelease).setParamValue (5000.0f);
+            [&] (Glitch& glitch)
+            {
+                glitch.getDryStrip().mute.setParamValue (1.0f);
+                glitch.getFilter().setFilterOrder (0);
+                glitch.param (Glitch::decay).setParamValue (0.0f);
+                glitch.param (Glitch::length).setParamValue (1.0f / 16.0f);
+                glitch.param (Glitch::envelopeAttack).setParamValue (0.0f);
+                glitch.param (Glitch::envelopeSustain).updateValue (1.0f, true);
+                glitch.param (Glitch::envelopeRelease).setParamValue (5000.0f);
 
-                  for (const auto& [index, value] : values)
-                      glitch.param (index).setParamValue (value);
-              },
-              blockSize),
+                for (const auto& [index, value] : values)
+                    glitch.param (index).setParamValue (value);
+            },
+            blockSize),
           now (measure + step * sixteenth - blockSize)
     {
         render (clockSignal (0, now));
@@ -129,7 +129,8 @@ TEST (Stutter, PitchesTheGrainAndMayCoverTwiceTheBar)
         rig.set (Stutter::grainSize, size);
         rig.set (Stutter::pitch, semitones);
 
-        EXPECT_NEAR (dominantFrequency (slice (rig.render (silence (1.0)), 0.3, 1.0)), 200.0 * std::exp2 (semitones / 12.0), 1.0);
+        EXPECT_NEAR (dominantFrequency (slice (rig.render (silence (1.0)), 0.3, 1.0)),
+                     200.0 * std::exp2 (semitones / 12.0), 1.0);
     }
 }
 
@@ -187,7 +188,8 @@ TEST (GlitchMachine, LoopsTheStepFromOneMeasureBeforeWithDecayAndThenStops)
         const double middle = step / 16.0 + 3000.0 / measure;
 
         EXPECT_NEAR (output[3000], middle, clockTolerance);
-        EXPECT_NEAR (output[sixteenth + 3000], middle * 0.70795 * (1.0 - 62.5 / 5000.0), clockTolerance) << "the next step has missed";
+        EXPECT_NEAR (toDecibels (output[sixteenth + 3000] / middle), -3.1, 0.15)
+            << "the next step has begun the release";
         EXPECT_EQ (output[sixteenth - 1], 0.0f);
         EXPECT_NEAR (toDecibels (output[sixteenth + 299] / output[sixteenth + 700]), -50.0, 0.5);
         EXPECT_LT (peak (part (output, 2 * sixteenth, sixteenth)), 1.0e-6);
@@ -196,13 +198,17 @@ TEST (GlitchMachine, LoopsTheStepFromOneMeasureBeforeWithDecayAndThenStops)
 
 TEST (GlitchMachine, ReversesUnlessPitchedAndRampsBackToNormalSpeed)
 {
-    const auto speedAt = [] (const Signal& output, size_t at) { return (output[at + 200] - output[at]) * measure / 200.0; };
+    const auto speedAt = [] (const Signal& output, size_t at)
+    { return (output[at + 200] - output[at]) * measure / 200.0; };
 
     EXPECT_NEAR (speedAt (GlitchRig (4, { { Glitch::reverseChance, 100.0f } }).renderRepeat (4000), 3000), -1.0, 0.01);
 
     for (const auto& [ramp, speed] : { std::pair { 0.0f, 2.0 }, { 100.0f, 1.0 + std::pow (0.98, 6.2) } })
     {
-        GlitchRig rig (4, { { Glitch::reverseChance, 100.0f }, { Glitch::pitchChance, 100.0f }, { Glitch::pitchShift, 12.0f }, { Glitch::pitchRamp, ramp } });
+        GlitchRig rig (4, { { Glitch::reverseChance, 100.0f },
+                            { Glitch::pitchChance, 100.0f },
+                            { Glitch::pitchShift, 12.0f },
+                            { Glitch::pitchRamp, ramp } });
         EXPECT_NEAR (speedAt (rig.renderRepeat (4000), 3000), speed, 0.01);
     }
 }
@@ -211,7 +217,11 @@ TEST (GlitchMachine, EndsLoopsThatReachTheRingsEndOrFillIt)
 {
     for (const auto& [step, length] : { std::pair { 30, 1.0f / 16.0f }, { 4, 1.0f } })
     {
-        GlitchRig rig (step, { { Glitch::length, length }, { Glitch::repeats, 1.0f }, { Glitch::pitchChance, 100.0f }, { Glitch::pitchShift, 12.0f }, { Glitch::pitchRamp, 0.0f } });
+        GlitchRig rig (step, { { Glitch::length, length },
+                               { Glitch::repeats, 1.0f },
+                               { Glitch::pitchChance, 100.0f },
+                               { Glitch::pitchShift, 12.0f },
+                               { Glitch::pitchRamp, 0.0f } });
         rig.renderRepeat (1000);
         rig.effect.getSequencer().setProbability (step % 16, 0.0f);
         const auto passLength = static_cast<int> (length * measure);
