@@ -378,8 +378,10 @@ void SamplePlayer::buildOutput (const juce::AudioBuffer<float>& input)
             continue;
 
         voice.renderUntil (offset);
-        voice.jumpTo (point.isRelative ? wrapPosition (voice.getPosition() + point.position, samples.getNumSamples())
-                                       : point.position);
+
+        // A roll wraps round the ends of a clip that is sounding, but must not bring back one that has run out.
+        const auto target = point.position + (point.isRelative ? voice.getPosition() : 0.0);
+        voice.jumpTo (point.isRelative && PosIsInSample() ? wrapPosition (target, samples.getNumSamples()) : target);
         setPlayState (SamplerState::Playing);
     }
 

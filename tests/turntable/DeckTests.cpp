@@ -95,6 +95,18 @@ TEST (Deck, RollsItsPlayersWithoutDrifting)
     EXPECT_NEAR (rig.player.getPlayPosition(), before + 24000.0, 1.0);
 }
 
+TEST (Deck, ARollLeavesAClipThatHasRunOutSilent)
+{
+    Instrument rig;
+    rig.load (rig.player, sine (300.0, 1.0));
+    rig.player.play (0, 1.0f, false);
+    rig.host.renderSilence (1.5);
+
+    rig.set (rig.deck, DeckParam::sliceLength, 1.0f / 16.0f);
+    rig.set (rig.deck, DeckParam::sliceTrigger, 1.0f);
+    EXPECT_EQ (peak (rig.host.renderSilence (0.5)), 0.0);
+}
+
 TEST (Deck, SliceButtonsHoldTheSlicerAndStopStopsThePlayers)
 {
     Instrument rig;
@@ -217,8 +229,9 @@ struct Crossfader : testing::Test
 
 TEST_F (Crossfader, CutsByItsCurveAndEndsOnTheLatestOfTwoMoves)
 {
-    for (const auto& [position, gain] : { std::pair (0.6f, 1.0), std::pair (0.8f, std::pow (10.0, -5.0 * std::pow (0.5, 4.5))),
-                                          std::pair (1.0f, 0.0) })
+    for (const auto& [position, gain] :
+         { std::pair (0.6f, 1.0), std::pair (0.8f, std::pow (10.0, -5.0 * std::pow (0.5, 4.5))),
+           std::pair (1.0f, 0.0) })
     {
         fader.setParamValue (0.1f);
         fader.setParamValue (position);
