@@ -12,6 +12,12 @@ spinroll_precompile_headers(spinroll_tests <gtest/gtest.h>)
 # The tests find their audio files beside the executable.
 file(COPY tests/fixtures DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
 
+# Linking Xlib also keeps JUCE from unloading it, after which its tables would be reported as leaks.
+if(NOT APPLE)
+    find_package(X11 REQUIRED)
+    target_link_libraries(spinroll_tests PRIVATE X11::X11)
+endif()
+
 # Each test is a process of its own, so that a leak report at exit fails the test that caused it.
 gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 

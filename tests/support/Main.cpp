@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
-
 namespace spinroll::test
 {
 namespace
@@ -39,10 +37,6 @@ int main (int argc, char** argv)
 
     testing::InitGoogleTest (&argc, argv);
     claimPrivateDisplay();
-
-    // JUCE unloads Xlib before the end, and the leak sanitiser would then report the tables that Xlib keeps for life.
-    dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
-
     failOnJuceAssertions();
     testing::UnitTest::GetInstance()->listeners().Append (new TestIsolation);
 

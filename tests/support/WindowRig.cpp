@@ -1,6 +1,7 @@
 #include "support/WindowRig.h"
 
 #include "support/MessageLoop.h"
+#include "support/WindowEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,9 @@ WindowRig::WindowRig (juce::Component& viewToShow, int width, int height) : view
     view.setVisible (true);
     view.toFront (true);
     EXPECT_TRUE (waitUntil ([this] { return view.getPeer()->isFocused(); })) << "The window never got the focus";
+
+    // The window manager's late reports of the opening would close the first menu, and take the keyboard focus away.
+    wakeEventReaderOf (view.getPeer()->getNativeHandle());
     deliverMessages();
 }
 
