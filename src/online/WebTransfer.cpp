@@ -14,12 +14,13 @@ constexpr juce::Range<int> successCodes { 200, 300 };
 WebTransfer::WebTransfer (const juce::URL& url, Kind kindOfTransfer, int timeoutMilliseconds)
     : kind (kindOfTransfer), timeoutMs (timeoutMilliseconds), stream (url, kind == Kind::call)
 {
-    stream.withConnectionTimeout (timeoutMs);
+    // Given a time-out, the stream sleeps through all of it while connecting, and cannot be cancelled. We keep the
+    // time.
+    stream.withConnectionTimeout (-1);
 }
 
 bool WebTransfer::run (juce::OutputStream& body, const std::function<void (float)>& onProgress)
 {
-    // The stream's own time-out does not end an answer that trickles in.
     extendDeadline();
     const juce::WaitableEvent finished;
     std::thread watchdog ([&] { cancelAtDeadline (finished); });
@@ -76,7 +77,8 @@ bool WebTransfer::readBody (juce::OutputStream& body, const std::function<void (
     {
         received += size;
 
-        if ((kind == Kind::call && received > maxAnswerBytes) || ! body.write (chunk.data(), static_cast<size_t> (size)))
+        if ((kind == Kind::call && received > maxAnswerBytes)
+            || ! body.write (chunk.data(), static_cast<size_t> (size)))
             return false;
 
         if (kind == Kind::download)

@@ -6,6 +6,8 @@
 #include "support/LoopbackService.h"
 #include "support/TestRig.h"
 
+#include <sys/socket.h>
+
 namespace spinroll::test
 {
 namespace
@@ -62,7 +64,8 @@ TEST (JsonToTree, KeepsValuesObjectsAndArraysAndRefusesTheRest)
     EXPECT_EQ (static_cast<int> (tree.getChildWithName ("results").getChild (0)["id"]), 1);
     EXPECT_EQ (tree.getChildWithName ("results").getChild (1)["value"].toString(), "loose");
 
-    for (const auto& text : { juce::String(), juce::String ("<html>"), juce::String ("{\"a\": "), juce::String::repeatedString ("[", 500000) })
+    for (const auto& text : { juce::String(), juce::String ("<html>"), juce::String ("{\"a\": "),
+                              juce::String::repeatedString ("[", 500000) })
         EXPECT_FALSE (jsonToValueTree (text).isValid());
 }
 
@@ -72,19 +75,22 @@ TEST (DownloadLinks, MapToTheirFolderOrAreRefused)
     const auto downloads = folders::downloads();
     const auto fileOf = [] (const juce::String& link) { return getLocalFileForDownload (juce::URL (link)); };
 
-    EXPECT_EQ (fileOf ("https://example.org/API/Media/5462/My%20Kick.wav?sig=1"), downloads.getChildFile ("API/Media/1/My Kick.wav"));
+    EXPECT_EQ (fileOf ("https://example.org/API/Media/5462/My%20Kick.wav?sig=1"),
+               downloads.getChildFile ("API/Media/1/My Kick.wav"));
     EXPECT_EQ (fileOf ("http://example.org/a\\b.wav"), downloads.getChildFile ("a/b.wav"));
-    EXPECT_EQ (getLocalFileForDownload (service::getPresetLink ("Delay", "Dub 1")), folders::presets().getChildFile ("Delay/Dub 1.fx"));
+    EXPECT_EQ (getLocalFileForDownload (service::getPresetLink ("Delay", "Dub 1")),
+               folders::presets().getChildFile ("Delay/Dub 1.fx"));
 
     EXPECT_EQ (fileOf ("https://example.org/loop_p.mp3"), downloads.getChildFile ("loop_p.mp3"));
     writeText (downloads.getChildFile ("loop.flac"), "x");
     writeText (downloads.getChildFile ("loop.aif"), "x");
     EXPECT_EQ (fileOf ("https://example.org/loop_p.mp3"), downloads.getChildFile ("loop.aif"));
 
-    for (const auto* link : { "file:///etc/passwd", "ftp://example.org/a.wav", "www.example.org/a.wav", "https://example.org/",
-                              "https://example.org/../a.wav", "https://example.org/a/../../b.wav",
-                              "https://example.org/%2e%2e/a.wav", "https://example.org/a%2f..%2f..%2fb.wav",
-                              "https://example.org/..\\a.wav", "https://example.org/%2fetc/passwd" })
+    for (const auto* link :
+         { "file:///etc/passwd", "ftp://example.org/a.wav", "www.example.org/a.wav", "https://example.org/",
+           "https://example.org/../a.wav", "https://example.org/a/../../b.wav", "https://example.org/%2e%2e/a.wav",
+           "https://example.org/a%2f..%2f..%2fb.wav", "https://example.org/..\\a.wav",
+           "https://example.org/%2fetc/passwd" })
         EXPECT_EQ (fileOf (link), juce::File()) << link;
 
     EXPECT_EQ (getLocalFileForDownload (service::getPresetLink ("..", "x")), juce::File());
@@ -180,7 +186,8 @@ TEST_F (ServiceClient, FetchesAClipByItsRecordOnce)
 {
     const auto link = server.getUrl ("media/kick.wav");
     const std::string content (100000, 'k');
-    server.setReply (clipInfoPath, { R"({"download_link": "", "preview_link": ")" + link.toString (false).toStdString() + "\"}" });
+    server.setReply (clipInfoPath,
+                     { R"({"download_link": "", "preview_link": ")" + link.toString (false).toStdString() + "\"}" });
     server.setReply ("media/kick.wav", { content });
 
     api.downloadAudio (5, {}, false);
@@ -197,11 +204,13 @@ TEST_F (ServiceClient, FetchesAClipByItsRecordOnce)
 
 TEST_F (ServiceClient, AStoreItemArrivesInAPlayer)
 {
-    server.serveFile ("media/stab.wav", writeWav (homeFolder().getChildFile ("source.wav"), stereo (sine (440.0, 0.5))));
+    server.serveFile ("media/stab.wav",
+                      writeWav (homeFolder().getChildFile ("source.wav"), stereo (sine (440.0, 0.5))));
 
     SamplePlayer player;
     TestHost host (player);
-    player.loadAudio (juce::ValueTree ("clip", { { "download_link", server.getUrl ("media/stab.wav").toString (false) } }));
+    player.loadAudio (
+        juce::ValueTree ("clip", { { "download_link", server.getUrl ("media/stab.wav").toString (false) } }));
 
     ASSERT_TRUE (waitUntil ([&] { return player.hasSamples(); }));
     EXPECT_EQ (player.getClipLength(), toSamples (0.5));
@@ -242,7 +251,8 @@ TEST_F (ServiceClient, ACallEndsAtItsTimeOut)
     server.setReply (clipInfoPath, { "", 200, Manner::silent });
     server.setReply ("marketing/get_plugin_ad/", { "{ ", 200, Manner::trickle });
 
-    const std::jthread trickled ([this] { EXPECT_NEAR (secondsTakenBy ([this] { api.get_PluginAPI_Ad(); }), 4.7, 0.8); });
+    const std::jthread trickled ([this]
+                                 { EXPECT_NEAR (secondsTakenBy ([this] { api.get_PluginAPI_Ad(); }), 4.7, 0.8); });
     EXPECT_NEAR (secondsTakenBy ([this] { api.getClipInfo (1, true, false); }), 3.7, 0.8);
 }
 
@@ -257,7 +267,12 @@ TEST_F (ServiceClient, StoppingCancelsWhatIsInFlight)
         api.download (server.getUrl ("big.wav"));
         api.download (server.getUrl ("queued.wav"));
 
-        ASSERT_TRUE (waitUntil ([&] { return server.getRequests().size() > numRequests && (manner == Manner::silent || api.getDownloadProgress() > 0.4f); }));
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                return server.getRequests().size() > numRequests
+                       && (manner == Manner::silent || api.getDownloadProgress() > 0.4f);
+            }));
         EXPECT_TRUE (api.isDownloading (file));
         EXPECT_FALSE (file.exists());
 
@@ -266,5 +281,22 @@ TEST_F (ServiceClient, StoppingCancelsWhatIsInFlight)
         EXPECT_EQ (server.getRequests().size(), numRequests + 1);
         EXPECT_EQ (countFilesAtHome(), 0);
     }
+}
+
+TEST_F (ServiceClient, StoppingDoesNotWaitForAConnectionThatIsNeverAccepted)
+{
+    // Once its queue is full, a listener's further callers get no answer at all.
+    juce::StreamingSocket listener, queued[2];
+    ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+    listen (listener.getRawSocketHandle(), 0);
+
+    for (auto& caller : queued)
+        caller.connect ("127.0.0.1", listener.getBoundPort(), 100);
+
+    api.download (juce::URL ("http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/clip.wav"));
+    runMessageLoopFor (1200); // The transfer must be past its first, short waits.
+
+    EXPECT_TRUE (api.isDownloading());
+    EXPECT_LT (secondsTakenBy ([this] { api.stop(); }), 3.0);
 }
 } // namespace spinroll::test
