@@ -1,5 +1,6 @@
 #include "BlockTiming.h"
 #include "core/InternalPlugin.h"
+#include "effects/time/GlitchProcessor.h"
 #include "plugin/EffectFactory.h"
 #include "support/Signals.h"
 #include "support/TemporaryHome.h"
@@ -27,6 +28,13 @@ void engageEveryStage (InternalPlugin& effect)
         else if (parameter->isBoolean() && (name == "Limit" || name.containsIgnoreCase ("Enable")))
             parameter->setParamValue (1.0f);
     }
+
+    if (auto* glitch = dynamic_cast<GlitchProcessor*> (&effect))
+        for (int step = 0; step < ProbabilitySequencer::numSteps; ++step)
+            glitch->getSequencer().setProbability (step, 1.0f);
+
+    if (auto* shift = effect.getParameterByName ("Pitch Shift"))
+        shift->setParamValue (7.0f);
 
     if (effect.canLoadAudio())
         effect.loadAudio (

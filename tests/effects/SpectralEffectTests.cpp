@@ -122,12 +122,18 @@ TEST (Convolver, FindsItsFileOnDiskOrInTheStore)
     for (const juce::String name : { "older", "newer" })
     {
         store.serveFile (name + ".wav", hall);
-        store.setReply ("clip/get_audio_info/", { R"({"id": 1, "download_link": ")" + store.getUrl (name + ".wav").toString (false).toStdString() + "\"}" });
+        store.setReply ("clip/get_audio_info/",
+                        { R"({"id": 1, "download_link": ")"
+                          + store.getUrl (name + ".wav").toString (false).toStdString() + "\"}" });
         convolver.loadScene ({ "scene", { { "file", "gone.wav" }, { "presetName", name } } });
 
-        ASSERT_TRUE (waitUntil ([&] { return convolver.getImpulseFile().getFileNameWithoutExtension() == name; }));
+        // Without the message loop, so that both downloads are waiting when the convolver hears of them.
+        while (convolver.api.isWorking())
+            juce::Thread::yield();
     }
 
+    ASSERT_TRUE (waitUntil ([&] { return convolver.getImpulseFile() != juce::File(); }));
+    EXPECT_EQ (convolver.getImpulseFile().getFileName(), "newer.wav");
     EXPECT_EQ (store.getRequests().front().getField ("pack"), "Spacefetch");
 }
 
@@ -157,7 +163,8 @@ TEST (Spacefetch, TakesItsPresetsAssetButBringsBackTheUsersOwnFile)
 
     {
         SpacefetchProcessor maker;
-        maker.addAssetMetaData ({ "asset", { { "id", 7 }, { "download_link", "https://store.example/hall.wav" } } }, true);
+        maker.addAssetMetaData ({ "asset", { { "id", 7 }, { "download_link", "https://store.example/hall.wav" } } },
+                                true);
         ASSERT_TRUE (maker.savePresetAs (SpacefetchProcessor::factoryPresetName));
     }
 
@@ -172,6 +179,19 @@ TEST (Spacefetch, TakesItsPresetsAssetButBringsBackTheUsersOwnFile)
     loadAndWait (reopened, edited.SaveVar (true));
     EXPECT_EQ (reopened.getImpulseFile(), own);
     EXPECT_EQ (reopened.getNumMods(), 6);
+}
+
+TEST (Spacefetch, UploadsItsImpulseResponseAsThePresetsAsset)
+{
+    LoopbackService store;
+    store.setReply ("clip/upload_audio/", { R"({"id": 9})" });
+
+    SpacefetchProcessor space;
+    space.shared->update_QM_UserData ({ "user", { { "id", 3 }, { "email", "ada@example.com" } } });
+    space.loadAudio (writeTwoTaps (inHome ("room.wav")));
+    space.uploadAssets (false);
+
+    EXPECT_EQ (space.getAssetId(), 9);
 }
 
 TEST (AudioVisualiser, LeavesTheAudioAloneAndFillsItsHistory)
