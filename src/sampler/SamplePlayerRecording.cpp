@@ -102,7 +102,7 @@ void SamplePlayer::stackLayer (const juce::AudioBuffer<float>& input)
     const double length = getClipLength(), tempo = valueOf (PlayerParam::tempo);
     const auto from = wrapPosition (writePosition, length), to = from + tempo * input.getNumSamples();
     const auto first = (int) from, count = (int) to - first;
-    const auto oldShare = stacking ? valueOf (PlayerParam::stackDecay) : 1.0f;
+    const auto oldShare = valueOf (PlayerParam::stackDecay);
 
     const auto overdub = [&] (juce::AudioBuffer<float>& samples)
     {

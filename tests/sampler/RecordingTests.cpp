@@ -106,6 +106,10 @@ TEST (Recording, StackingAddsOrReplacesByItsDecayAndFadesAtBothEnds)
     const auto replaced = stack (0.0f, 1500.0);
     EXPECT_NEAR (amplitudeAt (slice (replaced, 0.05, 0.3), 1500.0), 0.25, 0.005);
     EXPECT_LT (amplitudeAt (slice (replaced, 0.05, 0.3), 200.0), 0.001);
+
+    // The old audio comes back gradually, as the layer goes.
+    EXPECT_LT (rms (slice (replaced, 0.311, 0.316)), 0.24);
+    EXPECT_NEAR (amplitudeAt (slice (replaced, 0.35, 0.6), 200.0), 0.5, 0.005);
     EXPECT_LT (largestStep (replaced), stepOfSine (1500.0, 0.25) + stepOfSine (200.0, 0.5) + 0.005);
 }
 
