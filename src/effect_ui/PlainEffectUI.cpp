@@ -1,0 +1,97 @@
+#include "dsp/FFTProcessor.h"
+#include "effect_ui/EffectEditor.h"
+#include "effects/dynamics/CompressorProcessor.h"
+#include "effects/dynamics/EnvFollowerProcessor.h"
+#include "effects/dynamics/MBandCompressorProcessor.h"
+#include "effects/dynamics/SpectrafoldAP.h"
+#include "effects/modulated/ChorusProcessor.h"
+#include "effects/modulated/FlangerProcessor.h"
+#include "effects/modulated/RingModProcessor.h"
+#include "effects/modulated/TremoloProcessor.h"
+#include "effects/modulated/VibratoProcessor.h"
+#include "effects/spectral/AudioVisualAP.h"
+#include "effects/spectral/ConvolutionProcessor.h"
+#include "effects/spectral/SpacefetchProcessor.h"
+#include "effects/spectral/StereoizerProcessor.h"
+#include "effects/spectral/Vocoder.h"
+#include "effects/time/DelayProcessor.h"
+#include "effects/time/GaterProcessor.h"
+#include "effects/time/GlitchProcessor.h"
+#include "effects/time/GrainProcessor.h"
+#include "effects/time/ReverbProcessor.h"
+#include "effects/time/StutterProcessor.h"
+#include "effects/tone/AutoFilterProcessor.h"
+#include "effects/tone/BalanciaEQAP.h"
+#include "effects/tone/BitCrusherProcessor.h"
+#include "effects/tone/GraphicEQProcessor.h"
+#include "effects/tone/MultiBandEQProcessor.h"
+#include "effects/tone/OverdriveProcessor.h"
+#include "effects/tone/ZesticoProcessor.h"
+
+namespace spinroll
+{
+namespace
+{
+/** A knob for every parameter, in rows: the view of an effect whose own editor is not written yet. */
+class PlainEffectUI : public EffectEditor
+{
+public:
+    explicit PlainEffectUI (InternalPlugin& processor) : EffectEditor (processor), numKnobs (processor.getParams().size())
+    {
+        const int rows = (numKnobs + knobsPerRow - 1) / knobsPerRow;
+        setNaturalSize (knobsPerRow * cell, juce::jmax (1, rows) * cell);
+    }
+
+    void resized() override
+    {
+        const int columns = juce::jmax (1, juce::jmin (knobsPerRow, getWidth() / cell));
+
+        for (int i = 0; i < numKnobs; ++i)
+            slider (i).setBounds ((i % columns) * cell, (i / columns) * cell, cell, cell);
+    }
+
+private:
+    static constexpr int knobsPerRow = 6;
+    static constexpr int cell = 80;
+
+    int numKnobs;
+};
+} // namespace
+
+#define SPINROLL_PLAIN_EDITOR(Effect)                                                                                  \
+    juce::Component* Effect::createNativeUI() { return new PlainEffectUI (*this); }
+
+SPINROLL_PLAIN_EDITOR (AudioVisualAP)
+SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
+SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
+SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
+SPINROLL_PLAIN_EDITOR (ChorusProcessor)
+SPINROLL_PLAIN_EDITOR (CompressorProcessor)
+SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
+SPINROLL_PLAIN_EDITOR (DelayProcessor)
+SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
+SPINROLL_PLAIN_EDITOR (FFTProcessor)
+SPINROLL_PLAIN_EDITOR (FlangerProcessor)
+SPINROLL_PLAIN_EDITOR (GaterProcessor)
+SPINROLL_PLAIN_EDITOR (GlitchProcessor)
+SPINROLL_PLAIN_EDITOR (GrainProcessor)
+SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
+SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
+SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
+SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
+SPINROLL_PLAIN_EDITOR (ReverbProcessor)
+SPINROLL_PLAIN_EDITOR (RingModProcessor)
+SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
+SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
+SPINROLL_PLAIN_EDITOR (StereoizerProcessor)
+SPINROLL_PLAIN_EDITOR (StutterProcessor)
+SPINROLL_PLAIN_EDITOR (TremoloProcessor)
+SPINROLL_PLAIN_EDITOR (VibratoProcessor)
+SPINROLL_PLAIN_EDITOR (Vocoder)
+SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
+
+juce::AudioProcessorEditor* AutoFilterProcessor::createEditor() { return InternalPlugin::createEditor(); }
+juce::AudioProcessorEditor* BalanciaEQAP::createEditor() { return InternalPlugin::createEditor(); }
+juce::AudioProcessorEditor* CompressorProcessor::createEditor() { return InternalPlugin::createEditor(); }
+
+} // namespace spinroll
