@@ -1,8 +1,10 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FFT_History.h"
 #include "effect_ui/graphs/FFTGraphView.h"
+#include "effect_ui/graphs/FilterGraph.h"
 #include "effect_ui/graphs/Spectrogram.h"
 #include "effects/EffectRig.h"
+#include "effects/tone/AutoFilterProcessor.h"
 #include "support/MelRange.h"
 #include "ui/UiFixtures.h"
 
@@ -132,6 +134,57 @@ TEST_F (FilterEditors, SpectrogramKeepsPaintingWhileItsAnalyserChangesSize)
     }
 
     EXPECT_TRUE (waitUntil ([&] { return countLitPixels (window.takePicture()) > 100; }));
+}
+
+TEST_F (FilterEditors, FilterGraphShowsAnyTypeAndOrderWithoutChangingThem)
+{
+    struct Case
+    {
+        FilterType type;
+        int order;
+    };
+
+    for (const auto [type, order] : { Case { FilterType::peak, 1 },
+                                      { FilterType::lowPass, 3 },
+                                      { FilterType::highShelf, 8 },
+                                      { FilterType::notch, 0 } })
+    {
+        SCOPED_TRACE (juce::String ((int) type) + " of order " + juce::String (order));
+        AutoFilterProcessor filter;
+        EffectHost host (filter);
+        filter.setFilterType (type);
+        filter.setFilterOrder (order);
+
+        FilterGraph graph (filter);
+        WindowRig window (graph, 400, 200);
+        graph.showTypeSelector();
+        graph.refreshUI();
+        filter.sendChangeMessage();
+        window.takePicture();
+        deliverMessages();
+
+        EXPECT_EQ (filter.getFilterType(), type);
+        EXPECT_EQ (filter.getFilterOrder(), order);
+    }
+}
+
+TEST_F (FilterEditors, FilterGraphSelectorsSetTheFilterAndItsHandleMovesCutoffAndResonance)
+{
+    AutoFilterProcessor filter;
+    EffectHost host (filter);
+    FilterGraph graph (filter);
+    WindowRig window (graph, 400, 200);
+
+    auto& orderSelector = *findChild<QM_ComboBox> (graph);
+    orderSelector.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (filter.getFilterOrder(), 4);
+
+    findChild<QM_IconComboBox> (graph)->chooseItem (1);
+    EXPECT_EQ (filter.getFilterType(), FilterType::highPass);
+
+    window.drag ({ 100.0f, 150.0f }, { 300.0f, 50.0f });
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::freq).getParamValueProp(), 0.75, 0.01);
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::res).getValue(), 0.75, 0.01);
 }
 
 } // namespace spinroll::test
