@@ -2,11 +2,14 @@
 #include "dsp/FFT_History.h"
 #include "effect_ui/graphs/FFTGraphView.h"
 #include "effect_ui/graphs/FilterGraph.h"
+#include "effect_ui/graphs/ParaFreqGraph.h"
 #include "effect_ui/graphs/Spectrogram.h"
 #include "effects/EffectRig.h"
 #include "effects/tone/AutoFilterProcessor.h"
+#include "effects/tone/BalanciaEQAP.h"
 #include "support/MelRange.h"
 #include "ui/UiFixtures.h"
+#include "ui/widgets/ParameterMenu.h"
 
 namespace spinroll::test
 {
@@ -185,6 +188,105 @@ TEST_F (FilterEditors, FilterGraphSelectorsSetTheFilterAndItsHandleMovesCutoffAn
     window.drag ({ 100.0f, 150.0f }, { 300.0f, 50.0f });
     EXPECT_NEAR (filter.param (AutoFilterProcessor::freq).getParamValueProp(), 0.75, 0.01);
     EXPECT_NEAR (filter.param (AutoFilterProcessor::res).getValue(), 0.75, 0.01);
+}
+
+/** A parametric EQ's graph in a window of 500 x 300, with points on its scales. */
+struct EqGraphRig
+{
+    EqGraphRig() { graph.setSize (500, 300); }
+
+    juce::Point<float> pointFor (float normalisedFrequency, float decibels) const
+    {
+        return { normalisedFrequency * 500.0f, (36.0f - decibels) / 72.0f * 300.0f };
+    }
+
+    MidiParam& frequencyOf (int band) { return *eq.getBand (band).getFreqParam(); }
+    MidiParam& gainOf (int band) { return *eq.getBand (band).getGainParam(); }
+
+    BalanciaEQAP eq;
+    EffectHost host { eq };
+    ParaFreqGraph graph { eq };
+    WindowRig window { graph };
+};
+
+TEST_F (FilterEditors, EqGraphDragsABandOnlyFromItsMarker)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    const auto band = 2;
+    const auto start = rig.frequencyOf (band).getParamValueProp();
+    window.drag (rig.pointFor (start, 0.0f), rig.pointFor (0.3f, 12.0f));
+
+    EXPECT_EQ (graph.getFocusedFilter(), band);
+    EXPECT_EQ (eq.getSelectedBand(), band);
+    EXPECT_NEAR (rig.frequencyOf (band).getParamValueProp(), 0.3, 0.01);
+    EXPECT_NEAR (rig.gainOf (band).getParamValue(), 12.0 * 60.0 / 72.0, 0.5);
+
+    // The editor gives the graph the EQ's selection back at its next change message, which comes at once while a
+    // band is modulated: still, only a press on a marker drags.
+    const auto frequencyBefore = rig.frequencyOf (band).getParamValue(), gainBefore = rig.gainOf (band).getParamValue();
+    window.press (rig.pointFor (0.9f, -30.0f));
+    EXPECT_EQ (graph.getFocusedFilter(), -1);
+    graph.setFocusedFilter (eq.getSelectedBand());
+    window.dragTo (rig.pointFor (0.1f, 20.0f));
+    window.release();
+
+    EXPECT_EQ (rig.frequencyOf (band).getParamValue(), frequencyBefore);
+    EXPECT_EQ (rig.gainOf (band).getParamValue(), gainBefore);
+}
+
+TEST_F (FilterEditors, EqGraphDoubleClickPlacesTheFirstFreeBandUntilAllArePlaced)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    // Away from the first four bands, at 0.2, 0.4, 0.6 and 0.8, and from each other.
+    const std::array places { 0.05f, 0.12f, 0.29f, 0.51f, 0.68f, 0.93f };
+
+    for (int placed = 4; placed < BalanciaEQAP::numBands; ++placed)
+    {
+        SCOPED_TRACE (placed);
+        const auto x = places[(size_t) placed - 4];
+        window.doubleClick (rig.pointFor (x, 0.0f));
+
+        EXPECT_TRUE (eq.getBand (placed).isInUse());
+        EXPECT_EQ (graph.getFocusedFilter(), placed);
+        EXPECT_NEAR (rig.frequencyOf (placed).getParamValueProp(), x, 0.01);
+        EXPECT_NEAR (rig.gainOf (placed).getParamValue(), 0.0, 0.3);
+    }
+
+    const auto gainsOfAll = [&rig]
+    {
+        std::vector<float> gains;
+
+        for (int band = 0; band < BalanciaEQAP::numBands; ++band)
+            gains.push_back (rig.gainOf (band).getParamValue());
+
+        return gains;
+    };
+
+    const auto before = gainsOfAll();
+    window.doubleClick (rig.pointFor (0.4f, 20.0f));
+    EXPECT_EQ (graph.getFocusedFilter(), -1);
+    EXPECT_EQ (gainsOfAll(), before);
+}
+
+TEST_F (FilterEditors, EqGraphMarkerMenuReachesBothDraggedParameters)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    window.press (rig.pointFor (rig.frequencyOf (1).getParamValueProp(), 0.0f));
+    window.release();
+    ASSERT_EQ (graph.getFocusedFilter(), 1);
+
+    const auto menu = graph.createMarkerMenu();
+    EXPECT_EQ (menu.getNumItems(), 2);
+
+    FreqGraphMenuCallback (ParaFreqGraph::yMenuBase + ParameterMenuId::learn, &graph);
+    EXPECT_TRUE (rig.gainOf (1).isMidiLearnEnabled());
+    EXPECT_FALSE (rig.frequencyOf (1).isMidiLearnEnabled());
+
+    FreqGraphMenuCallback (ParaFreqGraph::xMenuBase + ParameterMenuId::learn, nullptr);
+    EXPECT_FALSE (rig.frequencyOf (1).isMidiLearnEnabled());
 }
 
 } // namespace spinroll::test
