@@ -1,6 +1,7 @@
 #include "dsp/FFTProcessor.h"
 #include "effects/EffectRig.h"
 #include "effects/tone/AutoFilterProcessor.h"
+#include "effects/tone/BalanciaEQAP.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -60,6 +61,16 @@ TEST_F (FilterEditorScreens, SpectrumAnalyser)
 {
     FFTProcessor analyser;
     showEditorOf (analyser, "fft-processor");
+}
+
+TEST_F (FilterEditorScreens, ParametricEq)
+{
+    BalanciaEQAP eq;
+    eq.getBand (1).getGainParam()->setParamValue (9.0f);
+    eq.getBand (2).setFilterType (FilterType::notch);
+    eq.moveFilter (2);
+    eq.setSelectedBand (1);
+    showEditorOf (eq, "parametric-eq");
 }
 
 } // namespace spinroll::test

@@ -1,5 +1,6 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FFT_History.h"
+#include "effect_ui/BalanciaEditor.h"
 #include "effect_ui/graphs/FFTGraphView.h"
 #include "effect_ui/graphs/FilterGraph.h"
 #include "effect_ui/graphs/ParaFreqGraph.h"
@@ -287,6 +288,151 @@ TEST_F (FilterEditors, EqGraphMarkerMenuReachesBothDraggedParameters)
 
     FreqGraphMenuCallback (ParaFreqGraph::xMenuBase + ParameterMenuId::learn, nullptr);
     EXPECT_FALSE (rig.frequencyOf (1).isMidiLearnEnabled());
+}
+
+/** The parametric EQ's editor in a window, at its natural size unless it is given another. */
+struct EqEditorRig
+{
+    explicit EqEditorRig (int width = 0, int height = 0) : window (editor, width, height) {}
+
+    QM_Slider& bandSlider (int index)
+    {
+        return *findChildren<QM_Slider> (*findChild<FilterBandControls> (editor))[(size_t) index];
+    }
+    ParaFreqGraph& graph() { return *findChild<ParaFreqGraph> (editor); }
+
+    BalanciaEQAP eq;
+    EffectHost host { eq };
+    BalanciaEditor editor { eq };
+    WindowRig window;
+};
+
+TEST_F (FilterEditors, EqEditorShowsAnyBandWithoutChangingIt)
+{
+    struct Case
+    {
+        FilterType type;
+        int order;
+    };
+
+    for (const auto [type, order] :
+         { Case { FilterType::bell, 2 }, { FilterType::lowShelf, 3 }, { FilterType::notch, 5 } })
+    {
+        SCOPED_TRACE (juce::String ((int) type) + " of order " + juce::String (order));
+        EqEditorRig rig;
+        auto& band = rig.eq.getBand (2);
+        band.setFilterType (type);
+        band.setOrder (order);
+
+        rig.eq.setSelectedBand (2);
+        deliverMessages();
+        rig.window.takePicture();
+        deliverMessages();
+
+        EXPECT_EQ (band.getFilterType(), type);
+        EXPECT_EQ (band.getOrder(), order);
+        EXPECT_EQ (rig.bandSlider (0).getMidiParam(), band.getFreqParam());
+    }
+}
+
+TEST_F (FilterEditors, EqEditorKeepsEveryCurveThroughItsButtonsAndResizes)
+{
+    EqEditorRig rig;
+    auto& boosted = *rig.eq.getBand (0).getGainParam();
+    boosted.setParamValue (9.0f);
+    rig.host.renderSilence (0.1);
+    rig.eq.setSelectedBand (1);
+    deliverMessages();
+
+    auto& controls = *findChild<FilterBandControls> (rig.editor);
+    const auto highestGain = [&rig]
+    {
+        rig.window.takePicture();
+        return rig.eq.getFreqResponse (0).getBounds().getBottom();
+    };
+
+    ASSERT_GT (highestGain(), 7.0f);
+
+    for (const auto* name : { "enable", "enable", "X" })
+    {
+        SCOPED_TRACE (name);
+        auto* button = findChild<juce::Button> (controls, name);
+        ASSERT_NE (button, nullptr);
+        rig.window.click (*button);
+        EXPECT_GT (highestGain(), 7.0f);
+    }
+
+    EXPECT_FALSE (rig.eq.getBand (1).isInUse());
+    findChild<juce::TextButton> (rig.editor, ">>")->triggerClick();
+    deliverMessages();
+    rig.editor.setSize (900, 450);
+    EXPECT_GT (highestGain(), 7.0f);
+}
+
+TEST_F (FilterEditors, EqEditorDragsNothingAfterAPressBesideTheMarkers)
+{
+    EqEditorRig rig;
+    auto& graph = rig.graph();
+    rig.eq.setSelectedBand (0);
+    deliverMessages();
+
+    auto& frequency = *rig.eq.getBand (0).getFreqParam();
+    const auto before = frequency.getParamValue();
+    const auto inGraph = graph.getBounds().toFloat();
+
+    rig.window.press (inGraph.getRelativePoint (0.95f, 0.1f));
+    rig.eq.sendChangeMessage();
+    deliverMessages();
+    rig.window.dragTo (inGraph.getRelativePoint (0.5f, 0.5f));
+    rig.window.release();
+
+    EXPECT_EQ (frequency.getParamValue(), before);
+}
+
+TEST_F (FilterEditors, EqEditorSelectorPlacesABandAndTheControlsFollowIt)
+{
+    EqEditorRig rig;
+    findChild<BalanciaEditor::FilterSelectorCombo> (rig.editor)->choose (7);
+    deliverMessages();
+
+    const auto& band = rig.eq.getBand (6);
+    EXPECT_TRUE (band.isInUse() && band.isActive());
+    EXPECT_EQ (rig.eq.getSelectedBand(), 6);
+    EXPECT_EQ (rig.graph().getFocusedFilter(), 6);
+    EXPECT_NEAR (band.getFreqParam()->getParamValue(), 800.0, 1.0);
+    EXPECT_EQ (rig.bandSlider (0).getName(), band.getFreqParam()->getName());
+
+    const auto gainWidth = rig.bandSlider (0).getWidth();
+    findChild<QM_IconComboBox> (rig.editor)->chooseItem (0);
+    rig.window.takePicture();
+    EXPECT_EQ (band.getFilterType(), FilterType::lowPass);
+    EXPECT_FALSE (rig.bandSlider (1).isVisible());
+    EXPECT_GT (rig.bandSlider (0).getWidth(), gainWidth);
+
+    findChild<QM_ComboBox> (rig.editor, "QM combobox")->setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (band.getOrder(), 4);
+}
+
+TEST_F (FilterEditors, EqEditorShowsOnlyItsGraphBelowItsNaturalSizeAndWidensItsSideColumn)
+{
+    EqEditorRig rig;
+    const auto fullGraphWidth = rig.graph().getWidth();
+    auto& side = *findChild<juce::TextButton> (rig.editor, ">>");
+    side.triggerClick();
+    deliverMessages();
+    EXPECT_EQ (side.getButtonText(), ">>");
+    EXPECT_EQ (rig.graph().getWidth(), fullGraphWidth - 46);
+
+    side.triggerClick();
+    deliverMessages();
+    EXPECT_EQ (side.getButtonText(), "<<");
+    rig.editor.setSize (799, 400);
+    EXPECT_EQ (rig.graph().getBounds(), rig.editor.getLocalBounds());
+    EXPECT_TRUE (findChild<FilterBandControls> (rig.editor)->getBounds().isEmpty());
+
+    rig.editor.setSize (800, 400);
+    EXPECT_EQ (rig.graph().getWidth(), fullGraphWidth);
+    EXPECT_FALSE (findChild<FilterBandControls> (rig.editor)->getBounds().isEmpty());
 }
 
 } // namespace spinroll::test
