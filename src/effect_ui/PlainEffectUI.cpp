@@ -20,7 +20,6 @@
 #include "effects/time/ReverbProcessor.h"
 #include "effects/time/StutterProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
-#include "effects/tone/BalanciaEQAP.h"
 #include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/GraphicEQProcessor.h"
 #include "effects/tone/MultiBandEQProcessor.h"
@@ -66,7 +65,6 @@ private:
 
 SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
-SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
@@ -93,10 +91,6 @@ SPINROLL_PLAIN_EDITOR (Vocoder)
 SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
-juce::AudioProcessorEditor* BalanciaEQAP::createEditor()
 {
     return InternalPlugin::createEditor();
 }
