@@ -1,8 +1,6 @@
 #include "dsp/FFTProcessor.h"
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/dynamics/EnvFollowerProcessor.h"
-#include "effects/dynamics/MBandCompressorProcessor.h"
 #include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/ChorusProcessor.h"
 #include "effects/modulated/FlangerProcessor.h"
@@ -69,14 +67,12 @@ SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
-SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
 SPINROLL_PLAIN_EDITOR (FFTProcessor)
 SPINROLL_PLAIN_EDITOR (FlangerProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
-SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)

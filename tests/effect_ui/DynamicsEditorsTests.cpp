@@ -1,7 +1,11 @@
+#include "effect_ui/EnvGraph.h"
+#include "effect_ui/MBandCompressorUI.h"
 #include "effect_ui/graphs/CompHistGraph.h"
 #include "effect_ui/graphs/TransferCurve.h"
 #include "effects/EffectRig.h"
 #include "effects/dynamics/CompressorProcessor.h"
+#include "effects/dynamics/EnvFollowerProcessor.h"
+#include "effects/dynamics/MBandCompressorProcessor.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -168,5 +172,57 @@ TEST_F (DynamicsEditors, TheGainScaleIsOneAndAHalfThresholdsDeepAndAtLeastThreeD
         EXPECT_FLOAT_EQ (graph.get_Y_for_GR (deepestDb), bottom);
         EXPECT_LT (graph.get_Y_for_GR (0.9f * deepestDb), bottom);
     }
+}
+TEST_F (DynamicsEditors, DraggingAcrossABandsThirdOfTheBandMeterSetsThatBandsThreshold)
+{
+    MBandCompressorProcessor multiband;
+    MBandCompressorUI editor (multiband);
+    WindowRig window (editor);
+    auto* meter = findChild<BandedAudioLevelIndicators> (editor);
+    ASSERT_NE (meter, nullptr);
+    ASSERT_EQ (meter->getHeight(), 120);
+    const auto w = (float) meter->getWidth();
+    const auto origin = meter->getPosition().toFloat();
+
+    struct Case
+    {
+        float y, toX;
+        MBandCompressorProcessor::Band band;
+        float threshold;
+    };
+
+    for (const auto& [y, toX, band, threshold] : { Case { 20.0f, 0.25f * w, MBandCompressorProcessor::hi, 0.25f },
+                                                   Case { 60.0f, 0.25f * w, MBandCompressorProcessor::mid, 0.25f },
+                                                   Case { 100.0f, 0.6f * w, MBandCompressorProcessor::lo, 0.6f },
+                                                   Case { 60.0f, w + 50.0f, MBandCompressorProcessor::mid, 1.0f },
+                                                   Case { 100.0f, -50.0f, MBandCompressorProcessor::lo, 0.0f } })
+    {
+        SCOPED_TRACE (y);
+        window.drag (origin + WindowRig::Point (0.5f * w, y), origin + WindowRig::Point (toX, y));
+        EXPECT_NEAR (multiband.getCompressor (band).param (Compressor::threshold).getValue(), threshold, 1.0e-5f);
+    }
+
+    // A press alone changes nothing.
+    const auto before = multiband.getCompressor (MBandCompressorProcessor::hi).param (Compressor::threshold).getValue();
+    window.click (origin + WindowRig::Point (0.9f * w, 20.0f));
+    EXPECT_EQ (multiband.getCompressor (MBandCompressorProcessor::hi).param (Compressor::threshold).getValue(), before);
+}
+
+TEST_F (DynamicsEditors, TheEnvelopeGraphDrawsWhatTheFollowerHears)
+{
+    EnvFollowerProcessor follower;
+    EffectHost followerHost (follower);
+    EnvGraph quiet (follower), listening (follower);
+
+    for (auto* graph : { &quiet, &listening })
+        graph->setSize (300, 150);
+
+    WindowRig quietWindow (quiet);
+    const auto silence = quietWindow.takePicture();
+
+    WindowRig window (listening);
+    window.takePicture();
+    followerHost.render (sine (220.0, 1.0, defaultRate, 0.8f));
+    EXPECT_FALSE (looksTheSame (window.takePicture(), silence));
 }
 } // namespace spinroll::test
