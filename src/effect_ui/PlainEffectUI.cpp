@@ -1,6 +1,5 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/ChorusProcessor.h"
 #include "effects/modulated/FlangerProcessor.h"
 #include "effects/modulated/RingModProcessor.h"
@@ -80,7 +79,6 @@ SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
-SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StereoizerProcessor)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
 SPINROLL_PLAIN_EDITOR (TremoloProcessor)

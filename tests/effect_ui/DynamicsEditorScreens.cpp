@@ -2,6 +2,7 @@
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/dynamics/EnvFollowerProcessor.h"
 #include "effects/dynamics/MBandCompressorProcessor.h"
+#include "effects/dynamics/SpectrafoldAP.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -18,6 +19,7 @@ const Screen screens[] {
     { "compressor", [] { return std::make_unique<CompressorProcessor>(); } },
     { "envelope-follower", [] { return std::make_unique<EnvFollowerProcessor>(); } },
     { "multiband-compressor", [] { return std::make_unique<MBandCompressorProcessor>(); } },
+    { "spectrafold", [] { return std::make_unique<SpectrafoldAP>(); } },
 };
 
 /** A beat of loud and soft notes, so that the dynamics have something to act on. */
@@ -53,8 +55,9 @@ TEST_P (DynamicsEditorScreens, InItsFrameWithAudioRunning)
     runMessageLoopFor (500);
     window.savePicture (juce::String ("dynamics-") + GetParam().name);
 
-    if (auto* editor = frame->getChildComponent (0);
-        editor != nullptr && editor->getProperties()[ViewProperty::miniview])
+    const auto views = findChildren<juce::Component> (*frame);
+
+    if (std::ranges::any_of (views, [] (auto* view) { return (bool) view->getProperties()[ViewProperty::miniview]; }))
     {
         frame->setSize (frame->getWidth() / 2, frame->getHeight() / 2);
         audio.waitForBlocks (50);

@@ -1,11 +1,13 @@
 #include "effect_ui/EnvGraph.h"
 #include "effect_ui/MBandCompressorUI.h"
+#include "effect_ui/SpectrafoldUI.h"
 #include "effect_ui/graphs/CompHistGraph.h"
 #include "effect_ui/graphs/TransferCurve.h"
 #include "effects/EffectRig.h"
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/dynamics/EnvFollowerProcessor.h"
 #include "effects/dynamics/MBandCompressorProcessor.h"
+#include "effects/dynamics/SpectrafoldAP.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -224,5 +226,96 @@ TEST_F (DynamicsEditors, TheEnvelopeGraphDrawsWhatTheFollowerHears)
     window.takePicture();
     followerHost.render (sine (220.0, 1.0, defaultRate, 0.8f));
     EXPECT_FALSE (looksTheSame (window.takePicture(), silence));
+}
+TEST_F (DynamicsEditors, TheShapersBankButtonsSwitchTheCurveOnlyWhileMorphing)
+{
+    SpectrafoldAP shaper;
+    shaper.selectBank (SpectrafoldAP::bankB);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* curve = findChild<CurveGraph> (editor);
+    auto* morph = findChild<SpectrafoldUI::MorphContainer> (editor);
+    ASSERT_NE (curve, nullptr);
+    ASSERT_NE (morph, nullptr);
+    auto* a = findChild<juce::TextButton> (*morph, "A");
+    auto* b = findChild<juce::TextButton> (*morph, "B");
+    auto* morphSwitch = findChild<juce::DrawableButton> (*morph, "enabled");
+
+    // Opening shows what is heard, and changes it not.
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankB);
+    EXPECT_TRUE (b->getToggleState());
+    EXPECT_FALSE (b->isEnabled());
+    EXPECT_FALSE (shaper.param (SpectrafoldAP::morph).isEnabled());
+
+    window.click (*morphSwitch);
+    EXPECT_TRUE (shaper.isMorphEnabled());
+    EXPECT_TRUE (shaper.param (SpectrafoldAP::morph).isEnabled());
+    window.click (*a);
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankA);
+    window.click (*b);
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankB);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankB);
+
+    // Without the morph, bank A is the one heard.
+    window.click (*morphSwitch);
+    EXPECT_FALSE (shaper.isMorphEnabled());
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_FALSE (a->isEnabled());
+}
+
+TEST_F (DynamicsEditors, TheShapersCrossoversDragApartAndNeverCross)
+{
+    SpectrafoldAP shaper;
+    auto& low = shaper.param (SpectrafoldAP::loCrossover);
+    auto& high = shaper.param (SpectrafoldAP::hiCrossover);
+    low.updateValue (0.3f, true);
+    high.updateValue (0.6f, true);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* strip = findChild<SpectrafoldUI::FFTBand> (editor);
+    ASSERT_NE (strip, nullptr);
+    const auto w = (float) strip->getWidth();
+    const auto at = [&] (float share, float y)
+    { return strip->getPosition().toFloat() + WindowRig::Point (share * w, y); };
+    GestureLog shaperGestures (shaper);
+
+    window.drag (at (0.3f, 15.0f), at (0.9f, 15.0f));
+    EXPECT_NEAR (low.getValue(), 0.6f - SpectrafoldAP::narrowestBand, 1.0e-4f);
+    EXPECT_NEAR (high.getValue(), 0.6f, 1.0e-4f);
+    EXPECT_EQ (shaperGestures.take(), "()");
+
+    // Between the two, a drag down widens the band on both sides.
+    low.updateValue (0.3f, true);
+    window.drag (at (0.45f, 5.0f), at (0.45f, 45.0f));
+    EXPECT_NEAR (low.getValue(), 0.3f - 0.1f, 1.0e-4f);
+    EXPECT_NEAR (high.getValue(), 0.6f + 0.1f, 1.0e-4f);
+    EXPECT_EQ (shaperGestures.take(), "(())");
+}
+
+TEST_F (DynamicsEditors, TheShapersEditorGreysWhatTheAutomaticModesSetAndFallsBackToItsGraphs)
+{
+    SpectrafoldAP shaper;
+    shaper.param (SpectrafoldAP::autoMakeup).setParamValue (1.0f);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* outMeter = findChild<AudioLevelIndicator> (editor, "Out");
+    ASSERT_NE (outMeter, nullptr);
+    EXPECT_FALSE (outMeter->getSlider()->isEnabled());
+
+    shaper.param (SpectrafoldAP::autoMakeup).setParamValue (0.0f);
+    ASSERT_TRUE (waitUntil ([&] { return outMeter->getSlider()->isEnabled(); }));
+
+    editor.setSize (699, 450);
+    auto* history = findChild<HistoryGraph> (editor);
+    EXPECT_EQ (history->getBounds(), juce::Rectangle (-17, 0, 716, 450));
+    EXPECT_EQ (findChild<CurveGraph> (editor)->getWidth(), 699);
+    EXPECT_TRUE (outMeter->getBounds().isEmpty());
+    EXPECT_FALSE (findChild<SpectrafoldUI::MorphContainer> (editor)->isVisible());
+
+    editor.setSize (700, 450);
+    EXPECT_FALSE (outMeter->getBounds().isEmpty());
+    EXPECT_TRUE (findChild<SpectrafoldUI::MorphContainer> (editor)->isVisible());
 }
 } // namespace spinroll::test
