@@ -4,16 +4,10 @@
 #include "effects/dynamics/EnvFollowerProcessor.h"
 #include "effects/dynamics/MBandCompressorProcessor.h"
 #include "effects/dynamics/SpectrafoldAP.h"
-#include "effects/modulated/ChorusProcessor.h"
-#include "effects/modulated/FlangerProcessor.h"
 #include "effects/modulated/RingModProcessor.h"
-#include "effects/modulated/TremoloProcessor.h"
-#include "effects/modulated/VibratoProcessor.h"
 #include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
-#include "effects/spectral/StereoizerProcessor.h"
-#include "effects/spectral/Vocoder.h"
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
@@ -65,13 +59,11 @@ SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
-SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
 SPINROLL_PLAIN_EDITOR (FFTProcessor)
-SPINROLL_PLAIN_EDITOR (FlangerProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
@@ -83,11 +75,7 @@ SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
-SPINROLL_PLAIN_EDITOR (StereoizerProcessor)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
-SPINROLL_PLAIN_EDITOR (TremoloProcessor)
-SPINROLL_PLAIN_EDITOR (VibratoProcessor)
-SPINROLL_PLAIN_EDITOR (Vocoder)
 SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor() { return InternalPlugin::createEditor(); }
