@@ -20,7 +20,6 @@
 #include "effects/tone/GraphicEQProcessor.h"
 #include "effects/tone/MultiBandEQProcessor.h"
 #include "effects/tone/OverdriveProcessor.h"
-#include "effects/tone/ZesticoProcessor.h"
 
 namespace spinroll
 {
@@ -76,7 +75,6 @@ SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
-SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor() { return InternalPlugin::createEditor(); }
 juce::AudioProcessorEditor* BalanciaEQAP::createEditor() { return InternalPlugin::createEditor(); }

@@ -7,9 +7,11 @@
 #include "effects/modulated/VibratoProcessor.h"
 #include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
+#include "effects/tone/ZesticoProcessor.h"
 #include "modulation/views/WaveGeneratorGraph.h"
 #include "ui/UiFixtures.h"
 #include "ui/widgets/Goniometer.h"
+#include "ui/widgets/QM_Button.h"
 
 namespace spinroll::test
 {
@@ -31,6 +33,18 @@ QM_Slider& sliderOf (const juce::Component& editor, const MidiParam& parameter)
             return *slider;
 
     throw std::runtime_error ("no slider for " + parameter.getName().toStdString());
+}
+
+/** The children that are neither sliders nor buttons: the graphs and the embedded editors. */
+std::vector<juce::Component*> viewsOf (const juce::Component& editor)
+{
+    std::vector<juce::Component*> views;
+
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<QM_Slider*> (child) == nullptr && dynamic_cast<QM_Button*> (child) == nullptr)
+            views.push_back (child);
+
+    return views;
 }
 
 /** The rows of a picture in which some pixel of the middle columns differs from the background, away from the faded
@@ -189,6 +203,10 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
           { 400, 160 },
           { { 0, { 14, 154, 87, 0 } }, { 3, { 299, 154, 87, 0 } } },
           { { 4, 4, 392, 152 } } },
+        { Type::zestico,
+          {},
+          { { ZesticoProcessor::q, { 616, 52, 50, 110 } }, { ZesticoProcessor::mixAlias, { 616, 166, 50, 110 } } },
+          {} },
         { Type::vocoder, {}, row ({ 0 }, 10, 10, 80, 80), {} },
         { Type::vocoder,
           { 300, 90 },
@@ -247,7 +265,32 @@ TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
         EXPECT_NEAR (effect->param (drag.yIndex).getValue(), 0.75f, 0.03f);
 
         if (drag.type == Type::vibrato)
+        {
             EXPECT_EQ (lfo.param (WaveGenProcessor::amp).getValue(), amplitudeBefore);
+        }
+    }
+}
+
+TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
+{
+    ZesticoProcessor saturator;
+    const auto editor = openEditor (saturator);
+    WindowRig window (*editor);
+
+    ASSERT_EQ (viewsOf (*editor).size(), 1u);
+    EXPECT_EQ (viewsOf (*editor)[0]->getBounds(), Bounds (0, 4, 612, 276));
+
+    const auto buttons = findChildren<QM_Button> (*editor);
+    ASSERT_EQ (buttons.size(), 2u);
+    EXPECT_EQ (buttons[0]->getBounds(), Bounds (616, 4, 50, 22));
+    EXPECT_EQ (buttons[1]->getBounds(), Bounds (616, 26, 50, 22));
+
+    for (const auto& [button, index] :
+         { std::pair { 0, ZesticoProcessor::useLimiter }, { 1, ZesticoProcessor::filterMix } })
+    {
+        const auto before = saturator.valueOf (index);
+        window.click (*buttons[static_cast<size_t> (button)]);
+        EXPECT_EQ (saturator.valueOf (index), 1.0f - before);
     }
 }
 
