@@ -1,4 +1,3 @@
-#include "dsp/FFTProcessor.h"
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/dynamics/EnvFollowerProcessor.h"
@@ -29,7 +28,8 @@ namespace
 class PlainEffectUI : public EffectEditor
 {
 public:
-    explicit PlainEffectUI (InternalPlugin& processor) : EffectEditor (processor), numKnobs (processor.getParams().size())
+    explicit PlainEffectUI (InternalPlugin& processor)
+        : EffectEditor (processor), numKnobs (processor.getParams().size())
     {
         const int rows = (numKnobs + knobsPerRow - 1) / knobsPerRow;
         setNaturalSize (knobsPerRow * cell, juce::jmax (1, rows) * cell);
@@ -52,7 +52,10 @@ private:
 } // namespace
 
 #define SPINROLL_PLAIN_EDITOR(Effect)                                                                                  \
-    juce::Component* Effect::createNativeUI() { return new PlainEffectUI (*this); }
+    juce::Component* Effect::createNativeUI()                                                                          \
+    {                                                                                                                  \
+        return new PlainEffectUI (*this);                                                                              \
+    }
 
 SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
@@ -62,7 +65,6 @@ SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
-SPINROLL_PLAIN_EDITOR (FFTProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
@@ -76,8 +78,17 @@ SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
 
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor() { return InternalPlugin::createEditor(); }
-juce::AudioProcessorEditor* BalanciaEQAP::createEditor() { return InternalPlugin::createEditor(); }
-juce::AudioProcessorEditor* CompressorProcessor::createEditor() { return InternalPlugin::createEditor(); }
+juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
+juce::AudioProcessorEditor* BalanciaEQAP::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
+juce::AudioProcessorEditor* CompressorProcessor::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
 
 } // namespace spinroll
