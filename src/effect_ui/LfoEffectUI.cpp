@@ -1,5 +1,6 @@
 #include "effect_ui/LfoEffectUI.h"
 
+#include "effect_ui/graphs/LfoGraphs.h"
 #include "effects/modulated/LfoEffect.h"
 #include "modulation/views/WaveGeneratorGraph.h"
 
@@ -7,14 +8,11 @@ namespace spinroll
 {
 
 LfoEffectUI::LfoEffectUI (LfoEffect& effect, int rateIndex, int depthIndex)
-    : EffectEditor (effect), graph (effect.getLfo().getGraph())
+    : EffectEditor (effect), graph (makeLfoGraph (effect.getLfo().getWaveGenerator(), effect, rateIndex, depthIndex))
 {
     for (int index = 0; index < getNumSliders(); ++index)
         slider (index).refreshLabel();
 
-    graph->linkXY (&effect, rateIndex, depthIndex);
-    graph->getSelector().setVisible (true);
-    graph->refreshUI();
     addAndMakeVisible (*graph);
 }
 

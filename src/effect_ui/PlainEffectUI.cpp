@@ -4,7 +4,6 @@
 #include "effects/dynamics/MBandCompressorProcessor.h"
 #include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/RingModProcessor.h"
-#include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
 #include "effects/time/DelayProcessor.h"
@@ -18,7 +17,6 @@
 #include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/GraphicEQProcessor.h"
 #include "effects/tone/MultiBandEQProcessor.h"
-#include "effects/tone/OverdriveProcessor.h"
 
 namespace spinroll
 {
@@ -57,7 +55,6 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
@@ -71,7 +68,6 @@ SPINROLL_PLAIN_EDITOR (GrainProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
-SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)

@@ -1,3 +1,4 @@
+#include "effect_ui/AudioVisualUI.h"
 #include "effects/EffectRig.h"
 #include "ui/UiFixtures.h"
 
@@ -6,6 +7,39 @@ namespace spinroll::test
 namespace
 {
 using Type = INTERNAL_PLUGIN_TYPE;
+
+/** Runs an effect as a slot does, after moving the shared transport from the host as the instrument does. */
+class Stage : public InternalPlugin
+{
+public:
+    explicit Stage (InternalPlugin& effectToRun) : effect (effectToRun)
+    {
+        requestDefaultPreset = false;
+        initParams();
+        effect.enabled.setParamValue (1.0f);
+    }
+
+    ~Stage() override { stopLoadThreads(); }
+
+    const juce::String getName() const override { return "Stage"; }
+    juce::Component* createNativeUI() override { return nullptr; }
+
+    void prepareToPlay_internal (double sampleRate, int blockSize) override
+    {
+        shared->setRateAndBlockSize (sampleRate, blockSize);
+        effect.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        shared->getTransport().updateFromDAW (getPlayHead());
+        effect.setPlayHead (&shared->getTransport());
+        effect.processBlock (buffer, midi);
+    }
+
+private:
+    InternalPlugin& effect;
+};
 
 /** An effect in its frame, with a tone running through it on a playing transport. */
 class ToneTimeEditorScreens : public UiTest,
@@ -38,7 +72,8 @@ protected:
     }
 
     const std::unique_ptr<InternalPlugin> effect = InternalPlugin::CreatePluginInstance (GetParam());
-    EffectHost host { *effect };
+    Stage stage { *effect };
+    TestHost host { stage };
     AudioThread audio { host, swellingTone() };
 };
 } // namespace
@@ -47,6 +82,21 @@ TEST_P (ToneTimeEditorScreens, EditorInItsFrame)
 {
     const std::unique_ptr<juce::AudioProcessorEditor> frame (effect->createEditor());
     show (*frame, "tone-time-" + effect->getName().removeCharacters (" ").toLowerCase());
+
+    if (auto* visualiser = findChild<AudioVisualUI> (*frame))
+    {
+        // The selector lies on top of the views.
+        auto* selector = dynamic_cast<juce::ComboBox*> (visualiser->getChildren().getLast());
+        ASSERT_NE (selector, nullptr);
+
+        for (const auto& [choice, name] :
+             { std::pair { AudioVisualUI::fft, "fft" }, { AudioVisualUI::histogram, "histogram" } })
+        {
+            selector->setSelectedId (choice, juce::sendNotificationSync);
+            audio.waitForBlocks (100); // the spectrogram fills over the measure
+            show (*frame, juce::String ("tone-time-audiovisual-") + name);
+        }
+    }
 
     if (const std::unique_ptr<juce::Component> view (effect->createNativeUI());
         view->getProperties()[ViewProperty::miniview])
@@ -58,7 +108,7 @@ TEST_P (ToneTimeEditorScreens, EditorInItsFrame)
 
 INSTANTIATE_TEST_SUITE_P (Share, ToneTimeEditorScreens,
                           testing::Values (Type::flanger, Type::chorus, Type::tremolo, Type::vibrato, Type::stereoizer,
-                                           Type::vocoder),
+                                           Type::vocoder, Type::overdrive, Type::zestico, Type::audioVisual),
                           [] (const auto& info) { return "Type" + std::to_string ((int) info.param); });
 
 } // namespace spinroll::test

@@ -1,3 +1,4 @@
+#include "effect_ui/AudioVisualUI.h"
 #include "effect_ui/ChorusUI.h"
 #include "effect_ui/graphs/OscScope.h"
 #include "effects/EffectRig.h"
@@ -5,8 +6,10 @@
 #include "effects/modulated/FlangerProcessor.h"
 #include "effects/modulated/TremoloProcessor.h"
 #include "effects/modulated/VibratoProcessor.h"
+#include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
+#include "effects/tone/OverdriveProcessor.h"
 #include "effects/tone/ZesticoProcessor.h"
 #include "modulation/views/WaveGeneratorGraph.h"
 #include "ui/UiFixtures.h"
@@ -70,7 +73,7 @@ struct Layout
     Type type;
     juce::Point<int> size; ///< 0 x 0 for the natural size
     std::vector<std::pair<int, Bounds>> sliders;
-    std::vector<Bounds> graphs; ///< the first so many, in the order of the children
+    std::vector<Bounds> views; ///< of the graphs and embedded editors, in the order of the children
 };
 
 /** A drag from the middle to three quarters across and up, on the graph of this kind among the editor's children. */
@@ -176,6 +179,7 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
     };
 
     using Flanger = FlangerProcessor::Param;
+    using Overdrive = OverdriveProcessor::Param;
     const std::vector<Layout> layouts {
         { Type::chorus, {}, join (row ({ 0, 1, 2, 3 }, 0, 104, 112, 92), { { 4, {} } }), { { 0, 0, 450, 100 } } },
         { Type::vibrato, {}, row ({ 0, 3, 1, 2, 4 }, 0, 104, 90, 92), { { 0, 0, 450, 100 } } },
@@ -197,7 +201,7 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
         { Type::flanger,
           { 500, 150 },
           { { Flanger::dryWet, { 15, 101, 49, 49 } }, { Flanger::phase, { 162, 101, 49, 49 } } },
-          {} },
+          { { 15, 0, 230, 82 }, { 270, 0, 230, 135 } } },
         { Type::stereoizer, {}, row ({ 0, 1, 2, 3 }, 14, 164, 87, 122, 95), { { 4, 4, 392, 292 } } },
         { Type::stereoizer,
           { 400, 160 },
@@ -206,8 +210,25 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
         { Type::zestico,
           {},
           { { ZesticoProcessor::q, { 616, 52, 50, 110 } }, { ZesticoProcessor::mixAlias, { 616, 166, 50, 110 } } },
-          {} },
+          { { 0, 4, 612, 276 } } },
+        { Type::overdrive,
+          {},
+          join (row ({ Overdrive::fatten }, 24, 158, 53, 62), { { Overdrive::distB, { 88, 158, 53, 62 } },
+                                                                { Overdrive::distC, { 142, 158, 53, 62 } },
+                                                                { Overdrive::distD, { 196, 158, 53, 62 } },
+                                                                { Overdrive::distE, { 250, 158, 53, 62 } },
+                                                                { Overdrive::preGain, { 0, 0, 20, 220 } },
+                                                                { Overdrive::threshold, { 455, 12, 15, 188 } },
+                                                                { Overdrive::ratio, { 472, 200, 188, 15 } },
+                                                                { Overdrive::postGain, { 665, 12, 15, 188 } },
+                                                                { Overdrive::mixAlias, { 682, 12, 15, 188 } },
+                                                                { Overdrive::low, {} } }),
+          { { 24, 12, 280, 142 }, { 472, 12, 188, 188 }, { 308, 12, 140, 203 } } },
         { Type::vocoder, {}, row ({ 0 }, 10, 10, 80, 80), {} },
+        { Type::audioVisual,
+          { 333, 171 },
+          {},
+          { { 0, 0, 333, 171 }, { 0, 0, 333, 171 }, { 0, 0, 333, 171 }, { 136, 4, 60, 17 } } },
         { Type::vocoder,
           { 300, 90 },
           { { 0, { 10, 10, 80, 80 } }, { 1, { 120, 10, 80, 80 } }, { 2, { 240, 10, 80, 80 } } },
@@ -227,10 +248,11 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
             EXPECT_EQ (sliderOf (*editor, effect->param (index)).getBounds(), bounds)
                 << effect->param (index).getName();
 
-        const auto graphs = findChildren<XY_Graph> (*editor);
+        const auto views = viewsOf (*editor);
+        ASSERT_EQ (views.size(), layout.views.size());
 
-        for (size_t i = 0; i < layout.graphs.size(); ++i)
-            EXPECT_EQ (graphs.at (i)->getBounds(), layout.graphs[i]);
+        for (size_t i = 0; i < views.size(); ++i)
+            EXPECT_EQ (views[i]->getBounds(), layout.views[i]);
     }
 }
 
@@ -277,9 +299,6 @@ TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
     const auto editor = openEditor (saturator);
     WindowRig window (*editor);
 
-    ASSERT_EQ (viewsOf (*editor).size(), 1u);
-    EXPECT_EQ (viewsOf (*editor)[0]->getBounds(), Bounds (0, 4, 612, 276));
-
     const auto buttons = findChildren<QM_Button> (*editor);
     ASSERT_EQ (buttons.size(), 2u);
     EXPECT_EQ (buttons[0]->getBounds(), Bounds (616, 4, 50, 22));
@@ -291,6 +310,35 @@ TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
         const auto before = saturator.valueOf (index);
         window.click (*buttons[static_cast<size_t> (button)]);
         EXPECT_EQ (saturator.valueOf (index), 1.0f - before);
+    }
+}
+
+TEST_F (ToneTimeEditors, TheVisualiserShowsTheChosenViewAlone)
+{
+    AudioVisualAP visualiser;
+    AudioVisualUI editor (visualiser);
+    auto& selector = dynamic_cast<juce::ComboBox&> (*viewsOf (editor).back());
+    const auto shown = [&]
+    {
+        std::vector<bool> showing;
+
+        for (auto* view : viewsOf (editor))
+            if (view != &selector)
+                showing.push_back (view->isVisible());
+
+        return showing;
+    };
+
+    EXPECT_EQ (selector.getSelectedId(), AudioVisualUI::input);
+    EXPECT_EQ (shown(), (std::vector { false, true, false }));
+
+    for (const auto& [choice, expected] : { std::pair { AudioVisualUI::fft, std::vector { true, false, false } },
+                                            { AudioVisualUI::fft, std::vector { true, false, false } },
+                                            { AudioVisualUI::histogram, std::vector { false, false, true } },
+                                            { AudioVisualUI::input, std::vector { false, true, false } } })
+    {
+        selector.setSelectedId (choice, juce::sendNotificationSync);
+        EXPECT_EQ (shown(), expected) << choice;
     }
 }
 
