@@ -76,11 +76,11 @@ struct Layout
     std::vector<Bounds> views; ///< of the graphs and embedded editors, in the order of the children
 };
 
-/** A drag from the middle to three quarters across and up, on the graph of this kind among the editor's children. */
+/** A drag from the middle to three quarters across and up, on one of the editor's views. */
 struct HandleDrag
 {
     Type type;
-    bool onGoniometer;
+    size_t view; ///< in the order of viewsOf()
     int xIndex, yIndex;
 };
 
@@ -259,36 +259,47 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
 TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
 {
     const std::vector<HandleDrag> drags {
-        { Type::flanger, false, FlangerProcessor::freq, FlangerProcessor::depth },
-        { Type::flanger, true, FlangerProcessor::feedback, FlangerProcessor::spread },
-        { Type::chorus, false, ChorusProcessor::freq, ChorusProcessor::depth },
-        { Type::tremolo, false, TremoloProcessor::freq, TremoloProcessor::depth },
-        { Type::vibrato, false, VibratoProcessor::freq, VibratoProcessor::depth },
+        { Type::flanger, 0, FlangerProcessor::freq, FlangerProcessor::depth },
+        { Type::flanger, 1, FlangerProcessor::feedback, FlangerProcessor::spread },
+        { Type::chorus, 0, ChorusProcessor::freq, ChorusProcessor::depth },
+        { Type::tremolo, 0, TremoloProcessor::freq, TremoloProcessor::depth },
+        { Type::vibrato, 0, VibratoProcessor::freq, VibratoProcessor::depth },
     };
 
     for (const auto& drag : drags)
     {
         const auto effect = InternalPlugin::CreatePluginInstance (drag.type);
         const auto editor = openEditor (*effect);
-        SCOPED_TRACE (effect->getName() + (drag.onGoniometer ? " goniometer" : " LFO"));
+        SCOPED_TRACE (effect->getName() + " view " + juce::String ((int) drag.view));
         WindowRig window (*editor);
 
-        juce::Component* graph = drag.onGoniometer ? static_cast<juce::Component*> (findChild<Goniometer> (*editor))
-                                                   : findChild<WaveGeneratorGraph> (*editor);
-        ASSERT_NE (graph, nullptr);
-        auto& lfo = dynamic_cast<LfoEffect&> (*effect).getLfo();
-        const auto amplitudeBefore = lfo.param (WaveGenProcessor::amp).getValue();
-        const auto xBefore = effect->param (drag.xIndex).getValue();
-
-        const auto area = graph->getBounds().toFloat();
-        window.drag (area.getCentre(), area.getRelativePoint (0.75f, 0.25f));
-
-        EXPECT_NE (effect->param (drag.xIndex).getValue(), xBefore);
-        EXPECT_NEAR (effect->param (drag.yIndex).getValue(), 0.75f, 0.03f);
-
-        if (drag.type == Type::vibrato)
+        const auto area = viewsOf (*editor).at (drag.view)->getBounds().toFloat();
+        const auto valuesOf = [] (InternalPlugin& processor)
         {
-            EXPECT_EQ (lfo.param (WaveGenProcessor::amp).getValue(), amplitudeBefore);
+            std::vector<float> values;
+
+            for (auto* parameter : processor.getParams())
+                values.push_back (parameter->getValue());
+
+            return values;
+        };
+        auto before = valuesOf (*effect);
+
+        window.drag (area.getCentre(), area.getRelativePoint (0.75f, 0.25f));
+        auto after = valuesOf (*effect);
+
+        EXPECT_NE (after[(size_t) drag.xIndex], before[(size_t) drag.xIndex]);
+        EXPECT_NEAR (after[(size_t) drag.yIndex], 0.75f, 0.03f);
+
+        // Nothing else moves: the vibrato's depth is not its LFO's amplitude, for one.
+        for (const auto index : { drag.xIndex, drag.yIndex })
+            before[(size_t) index] = after[(size_t) index];
+
+        EXPECT_EQ (after, before);
+
+        if (auto* lfoEffect = dynamic_cast<LfoEffect*> (effect.get()); drag.type == Type::vibrato)
+        {
+            EXPECT_EQ (lfoEffect->getLfo().param (WaveGenProcessor::amp).getParamValue(), 1.0f);
         }
     }
 }
