@@ -15,11 +15,8 @@
 #include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
 #include "effects/time/DelayProcessor.h"
-#include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
-#include "effects/time/GrainProcessor.h"
 #include "effects/time/ReverbProcessor.h"
-#include "effects/time/StutterProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BalanciaEQAP.h"
 #include "effects/tone/BitCrusherProcessor.h"
@@ -36,7 +33,8 @@ namespace
 class PlainEffectUI : public EffectEditor
 {
 public:
-    explicit PlainEffectUI (InternalPlugin& processor) : EffectEditor (processor), numKnobs (processor.getParams().size())
+    explicit PlainEffectUI (InternalPlugin& processor)
+        : EffectEditor (processor), numKnobs (processor.getParams().size())
     {
         const int rows = (numKnobs + knobsPerRow - 1) / knobsPerRow;
         setNaturalSize (knobsPerRow * cell, juce::jmax (1, rows) * cell);
@@ -59,7 +57,10 @@ private:
 } // namespace
 
 #define SPINROLL_PLAIN_EDITOR(Effect)                                                                                  \
-    juce::Component* Effect::createNativeUI() { return new PlainEffectUI (*this); }
+    juce::Component* Effect::createNativeUI()                                                                          \
+    {                                                                                                                  \
+        return new PlainEffectUI (*this);                                                                              \
+    }
 
 SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
@@ -72,9 +73,7 @@ SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
 SPINROLL_PLAIN_EDITOR (FFTProcessor)
 SPINROLL_PLAIN_EDITOR (FlangerProcessor)
-SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
-SPINROLL_PLAIN_EDITOR (GrainProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
@@ -84,14 +83,22 @@ SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StereoizerProcessor)
-SPINROLL_PLAIN_EDITOR (StutterProcessor)
 SPINROLL_PLAIN_EDITOR (TremoloProcessor)
 SPINROLL_PLAIN_EDITOR (VibratoProcessor)
 SPINROLL_PLAIN_EDITOR (Vocoder)
 SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor() { return InternalPlugin::createEditor(); }
-juce::AudioProcessorEditor* BalanciaEQAP::createEditor() { return InternalPlugin::createEditor(); }
-juce::AudioProcessorEditor* CompressorProcessor::createEditor() { return InternalPlugin::createEditor(); }
+juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
+juce::AudioProcessorEditor* BalanciaEQAP::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
+juce::AudioProcessorEditor* CompressorProcessor::createEditor()
+{
+    return InternalPlugin::createEditor();
+}
 
 } // namespace spinroll
