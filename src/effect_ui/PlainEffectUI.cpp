@@ -6,7 +6,6 @@
 #include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/ChorusProcessor.h"
 #include "effects/modulated/FlangerProcessor.h"
-#include "effects/modulated/RingModProcessor.h"
 #include "effects/modulated/TremoloProcessor.h"
 #include "effects/modulated/VibratoProcessor.h"
 #include "effects/spectral/AudioVisualAP.h"
@@ -79,7 +78,6 @@ SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
-SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StereoizerProcessor)

@@ -1,5 +1,6 @@
 #include "effect_ui/StutterUI.h"
 #include "effects/TempoRig.h"
+#include "effects/modulated/RingModProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GrainProcessor.h"
 #include "effects/time/StutterProcessor.h"
@@ -37,13 +38,13 @@ public:
     {
         const std::unique_ptr<juce::AudioProcessorEditor> editor (this->effect.createEditor());
         WindowRig window (*editor, size.x, size.y);
-        constexpr double chunk = 0.05;
+        constexpr double frame = 0.025;
 
-        for (double played = 0.0; played < seconds; played += chunk)
+        // The last frame's audio is left waiting for the picture, as it would be for the next vertical blank.
+        for (double played = 0.0; played < seconds; played += frame)
         {
-            const auto loop = slice (loopSignal, std::fmod (played, 2.0), std::fmod (played, 2.0) + chunk);
-            this->render (loop);
-            runMessageLoopFor (static_cast<int> (chunk * 1000.0));
+            runMessageLoopFor (static_cast<int> (frame * 1000.0));
+            this->render (slice (loopSignal, std::fmod (played, 2.0), std::fmod (played, 2.0) + frame));
         }
 
         window.savePicture (name);
@@ -77,5 +78,14 @@ TEST (RhythmEditorScreens, ChanceGate)
                                                      step % 4 == 0 ? 1.0f : 0.15f * static_cast<float> (step % 4));
 
     screen.play (1.0, "rhythm-chance-gate");
+}
+
+TEST (RhythmEditorScreens, RingModulator)
+{
+    EditorScreen<RingModProcessor> screen;
+    screen.effect.enabled.setParamValue (1.0f);
+    screen.set (RingModProcessor::chorusEnable, 1.0f);
+    screen.play (2.0, "rhythm-ring-modulator", { 640, 460 });
+    screen.play (2.0, "rhythm-ring-modulator-compact", { 400, 300 });
 }
 } // namespace spinroll::test

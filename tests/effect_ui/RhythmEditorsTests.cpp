@@ -1,7 +1,9 @@
 #include "effect_ui/GaterMachineUI.h"
 #include "effect_ui/GrainUI.h"
+#include "effect_ui/RingModUI.h"
 #include "effect_ui/StutterUI.h"
 #include "effects/TempoRig.h"
+#include "effects/modulated/RingModProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GrainProcessor.h"
 #include "effects/time/StutterProcessor.h"
@@ -220,5 +222,94 @@ TEST (RhythmEditors, ANarrowStepEditorCoversItsBoundsWithItsBackgroundAlone)
             ASSERT_EQ (pixels.getPixelColour (x, y), pixels.getPixelColour (0, 0)) << x << ", " << y;
 
     EXPECT_TRUE (pixels.getPixelColour (0, 0).isOpaque());
+}
+
+TEST (RhythmEditors, TheRingModulatorsSwitchesTurnItsMembersOnAndReopenAsTheyWereLeft)
+{
+    using P = RingModProcessor::Param;
+    RingModProcessor ringMod;
+    auto editor = std::make_unique<RingModUI> (ringMod);
+    {
+        WindowRig window (*editor);
+        EXPECT_FALSE (editor->slider (P::chorusDepth).isEnabled());
+        window.click (editor->getMemberButton (P::chorusEnable));
+        EXPECT_TRUE (ringMod.param (P::chorusEnable).isOn());
+    }
+
+    editor = std::make_unique<RingModUI> (ringMod);
+    EXPECT_TRUE (editor->getMemberButton (P::chorusEnable).getToggleState());
+    EXPECT_FALSE (editor->getMemberButton (P::flangerEnable).getToggleState());
+
+    for (const int index : { P::chorusMix, P::chorusFreq, P::chorusDepth })
+        EXPECT_TRUE (editor->slider (index).isEnabled());
+
+    ringMod.param (P::flangerEnable).setParamValue (1.0f);
+    deliverMessages();
+    EXPECT_TRUE (editor->getMemberButton (P::flangerEnable).getToggleState());
+    EXPECT_TRUE (editor->slider (P::flangerFeedback).isEnabled());
+    EXPECT_TRUE (editor->slider (P::stereoMin).getBounds().isEmpty());
+}
+
+TEST (RhythmEditors, DraggingEitherRingModulatorGraphSetsTheCarrierRateAndTheMix)
+{
+    using P = RingModProcessor::Param;
+    RingModProcessor ringMod;
+    RingModUI editor (ringMod);
+    WindowRig window (editor);
+
+    for (juce::Component* graph :
+         { static_cast<juce::Component*> (&editor.getScope()), static_cast<juce::Component*> (&editor.getWaveGraph()) })
+    {
+        const auto area = graph->getBounds().toFloat();
+        window.drag (area.getRelativePoint (0.5f, 0.5f), area.getRelativePoint (0.8f, 0.1f));
+        EXPECT_NEAR (ringMod.param (P::freq).getValue(), 0.8f, 0.01f);
+        EXPECT_NEAR (ringMod.param (P::dryWet).getValue(), 0.9f, 0.01f);
+        ringMod.param (P::freq).setValue (0.0f);
+    }
+}
+
+TEST (RhythmEditors, ASmallRingModulatorEditorShowsOnlyItsScope)
+{
+    RingModProcessor ringMod;
+    RingModUI editor (ringMod);
+
+    editor.setSize (400, 400);
+    EXPECT_EQ (editor.getScope().getBounds(), editor.getLocalBounds());
+    EXPECT_EQ (editor.getChildren().getLast(), &editor.getScope());
+    EXPECT_TRUE (editor.getWaveGraph().getBounds().isEmpty());
+    EXPECT_TRUE (editor.getMemberButton (RingModProcessor::chorusEnable).getBounds().isEmpty());
+
+    editor.setSize (620, 400);
+    EXPECT_EQ (editor.getScope().getBounds(), juce::Rectangle (13, 0, 413, 387));
+    EXPECT_FALSE (editor.getWaveGraph().getBounds().isEmpty());
+}
+
+TEST (RhythmEditors, ThePolarScopeCoversItsBoundsAndDrawsTheSignal)
+{
+    TempoRig<RingModProcessor> rig;
+    rig.effect.enabled.setParamValue (1.0f);
+    CircleScope scope (rig.effect);
+    scope.setSize (200, 200);
+    juce::Image picture;
+
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        rig.render (sine (440.0, 0.05));
+        picture = juce::Image (juce::Image::ARGB, scope.getWidth(), scope.getHeight(), true);
+        juce::Graphics g (picture);
+        scope.paintEntireComponent (g, false);
+    }
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    int numLit = 0;
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            ASSERT_TRUE (pixels.getPixelColour (x, y).isOpaque()) << x << ", " << y;
+            numLit += pixels.getPixelColour (x, y) != pixels.getPixelColour (0, 0) ? 1 : 0;
+        }
+
+    EXPECT_GT (numLit, 500);
 }
 } // namespace spinroll::test
