@@ -1,4 +1,3 @@
-#include "dsp/FFTProcessor.h"
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/dynamics/EnvFollowerProcessor.h"
@@ -70,7 +69,6 @@ SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
-SPINROLL_PLAIN_EDITOR (FFTProcessor)
 SPINROLL_PLAIN_EDITOR (FlangerProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
