@@ -8,7 +8,6 @@
 #include "effects/modulated/TremoloProcessor.h"
 #include "effects/modulated/VibratoProcessor.h"
 #include "effects/spectral/AudioVisualAP.h"
-#include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
 #include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
@@ -66,7 +65,6 @@ SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
-SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
 SPINROLL_PLAIN_EDITOR (FlangerProcessor)

@@ -1,6 +1,7 @@
 #include "effect_ui/StutterUI.h"
 #include "effects/TempoRig.h"
 #include "effects/modulated/RingModProcessor.h"
+#include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GrainProcessor.h"
 #include "effects/time/StutterProcessor.h"
@@ -87,5 +88,11 @@ TEST (RhythmEditorScreens, RingModulator)
     screen.set (RingModProcessor::chorusEnable, 1.0f);
     screen.play (2.0, "rhythm-ring-modulator", { 640, 460 });
     screen.play (2.0, "rhythm-ring-modulator-compact", { 400, 300 });
+}
+
+TEST (RhythmEditorScreens, Convolver)
+{
+    EditorScreen<ConvolutionProcessor> screen;
+    screen.play (0.5, "rhythm-convolver");
 }
 } // namespace spinroll::test
