@@ -19,10 +19,7 @@
 #include "effects/time/GrainProcessor.h"
 #include "effects/time/ReverbProcessor.h"
 #include "effects/time/StutterProcessor.h"
-#include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BitCrusherProcessor.h"
-#include "effects/tone/GraphicEQProcessor.h"
-#include "effects/tone/MultiBandEQProcessor.h"
 #include "effects/tone/OverdriveProcessor.h"
 #include "effects/tone/ZesticoProcessor.h"
 
@@ -64,7 +61,6 @@ private:
     }
 
 SPINROLL_PLAIN_EDITOR (AudioVisualAP)
-SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
@@ -75,9 +71,7 @@ SPINROLL_PLAIN_EDITOR (FlangerProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
-SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
-SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
@@ -90,10 +84,6 @@ SPINROLL_PLAIN_EDITOR (VibratoProcessor)
 SPINROLL_PLAIN_EDITOR (Vocoder)
 SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {
     return InternalPlugin::createEditor();
