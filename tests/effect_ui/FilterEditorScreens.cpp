@@ -1,4 +1,5 @@
 #include "dsp/FFTProcessor.h"
+#include "effect_ui/graphs/ParaFreqGraph.h"
 #include "effects/EffectRig.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BalanciaEQAP.h"
@@ -73,6 +74,20 @@ TEST_F (FilterEditorScreens, ParametricEq)
     eq.moveFilter (2);
     eq.setSelectedBand (1);
     showEditorOf (eq, "parametric-eq");
+}
+
+TEST_F (FilterEditorScreens, ParametricEqSpectrumOptions)
+{
+    BalanciaEQAP eq;
+    eq.getBand (2).getGainParam()->setParamValue (12.0f);
+    EffectHost host (eq);
+    AudioThread audio (host, richSignal());
+    ParaFreqGraph graph (eq);
+    WindowRig window (graph, 500, 300);
+    window.click (*findChild<juce::TextButton> (graph, "fft"));
+    window.click (*findChild<juce::TextButton> (graph, "Diff"));
+    runMessageLoopFor (1000);
+    window.savePicture ("parametric-eq-options");
 }
 
 TEST_F (FilterEditorScreens, AutoFilter)
