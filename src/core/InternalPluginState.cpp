@@ -274,6 +274,7 @@ void InternalPlugin::waitForSettings() const
 
 void InternalPlugin::applySettings()
 {
+    const MidiParam::ScopedHostSilence settingsAreNotTheHosts;
     const ScopedSettingsLock settingsLock;
     loadSettings();
     settingsAreLoaded = ! juce::Thread::currentThreadShouldExit();

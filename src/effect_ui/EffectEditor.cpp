@@ -59,6 +59,14 @@ void EffectEditor::addChildren (std::initializer_list<juce::Component*> children
         addAndMakeVisible (child);
 }
 
+void EffectEditor::relabel (int paramIndex, const juce::String& text)
+{
+    auto& named = slider (paramIndex);
+
+    if (named.getName() != text)
+        named.setDisplayName (text);
+}
+
 void EffectEditor::fillWith (juce::Component& mainView)
 {
     for (auto* child : getChildren())

@@ -22,6 +22,7 @@ public:
 
     /** The slider of the parameter at an index of the processor's list. */
     QM_Slider& slider (int paramIndex) const noexcept;
+    int getNumSliders() const noexcept { return sliders.size(); }
 
     /** True while an editor that has a compact layout is narrower or lower than its natural size. */
     bool isCompact() const noexcept;
@@ -49,6 +50,9 @@ protected:
     void listenTo (juce::ChangeBroadcaster& source);
 
     void addChildren (std::initializer_list<juce::Component*> children);
+
+    /** Shows a text other than the parameter's name in a slider's label. */
+    void relabel (int paramIndex, const juce::String& text);
 
     /** The compact layout: one child fills the editor, and the others lose their bounds until they are placed again. */
     void fillWith (juce::Component& mainView);

@@ -1,27 +1,10 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/dynamics/EnvFollowerProcessor.h"
-#include "effects/dynamics/MBandCompressorProcessor.h"
-#include "effects/dynamics/SpectrafoldAP.h"
-#include "effects/modulated/ChorusProcessor.h"
-#include "effects/modulated/FlangerProcessor.h"
-#include "effects/modulated/RingModProcessor.h"
-#include "effects/modulated/TremoloProcessor.h"
-#include "effects/modulated/VibratoProcessor.h"
-#include "effects/spectral/AudioVisualAP.h"
-#include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
-#include "effects/spectral/StereoizerProcessor.h"
-#include "effects/spectral/Vocoder.h"
 #include "effects/time/DelayProcessor.h"
-#include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
-#include "effects/time/GrainProcessor.h"
 #include "effects/time/ReverbProcessor.h"
-#include "effects/time/StutterProcessor.h"
 #include "effects/tone/BitCrusherProcessor.h"
-#include "effects/tone/OverdriveProcessor.h"
-#include "effects/tone/ZesticoProcessor.h"
 
 namespace spinroll
 {
@@ -60,29 +43,12 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (AudioVisualAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
-SPINROLL_PLAIN_EDITOR (ChorusProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
-SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
-SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
-SPINROLL_PLAIN_EDITOR (FlangerProcessor)
-SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
-SPINROLL_PLAIN_EDITOR (GrainProcessor)
-SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
-SPINROLL_PLAIN_EDITOR (OverdriveProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
-SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
-SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
-SPINROLL_PLAIN_EDITOR (StereoizerProcessor)
-SPINROLL_PLAIN_EDITOR (StutterProcessor)
-SPINROLL_PLAIN_EDITOR (TremoloProcessor)
-SPINROLL_PLAIN_EDITOR (VibratoProcessor)
-SPINROLL_PLAIN_EDITOR (Vocoder)
-SPINROLL_PLAIN_EDITOR (ZesticoProcessor)
 
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {

@@ -105,7 +105,7 @@ void MidiParam::applyValue (float valueInUnits, bool notify, double time)
     if (notify)
     {
         value.sendMessage (true);
-        hostNotificationPending = true;
+        hostNotificationPending = ! ScopedHostSilence::isActive();
     }
 
     notifications.trigger();
@@ -126,9 +126,13 @@ void MidiParam::setValue (float normalised)
         updateValue (normalised, false);
 }
 
+thread_local int MidiParam::ScopedHostSilence::depth = 0;
+
 void MidiParam::notifyHost() noexcept
 {
-    hostNotificationPending = true;
+    if (! ScopedHostSilence::isActive())
+        hostNotificationPending = true;
+
     notifications.trigger();
 }
 

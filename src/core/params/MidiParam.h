@@ -84,6 +84,25 @@ public:
     /** Tells the host and the parameter's listeners the value, later, on the message thread. */
     void notifyHost() noexcept;
 
+    /** While one lives, the values that its thread sets reach the parameters' listeners but not the host.
+
+        A host hands a value that it was told back to the processor with a later block, so a value told during a load
+        of the settings would come back after the state that the host restores, and undo it.
+    */
+    class ScopedHostSilence
+    {
+    public:
+        ScopedHostSilence() noexcept { ++depth; }
+        ~ScopedHostSilence() { --depth; }
+
+        static bool isActive() noexcept { return depth > 0; }
+
+    private:
+        static thread_local int depth;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHostSilence)
+    };
+
     float quantizeValue (float valueInUnits) const { return getParam()->quantizeValue (valueInUnits); }
 
     /** Called after every update that changed the value, on the thread that made it. */

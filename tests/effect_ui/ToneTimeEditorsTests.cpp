@@ -1,0 +1,366 @@
+#include "effect_ui/AudioVisualUI.h"
+#include "effect_ui/ChorusUI.h"
+#include "effect_ui/graphs/OscScope.h"
+#include "effects/EffectRig.h"
+#include "effects/modulated/ChorusProcessor.h"
+#include "effects/modulated/FlangerProcessor.h"
+#include "effects/modulated/TremoloProcessor.h"
+#include "effects/modulated/VibratoProcessor.h"
+#include "effects/spectral/AudioVisualAP.h"
+#include "effects/spectral/StereoizerProcessor.h"
+#include "effects/spectral/Vocoder.h"
+#include "effects/tone/OverdriveProcessor.h"
+#include "effects/tone/ZesticoProcessor.h"
+#include "modulation/views/WaveGeneratorGraph.h"
+#include "ui/UiFixtures.h"
+#include "ui/widgets/Goniometer.h"
+#include "ui/widgets/QM_Button.h"
+
+namespace spinroll::test
+{
+namespace
+{
+using Bounds = juce::Rectangle<int>;
+using Type = INTERNAL_PLUGIN_TYPE;
+
+std::unique_ptr<juce::Component> openEditor (InternalPlugin& effect)
+{
+    return std::unique_ptr<juce::Component> (effect.createNativeUI());
+}
+
+/** The slider that shows a parameter, wherever it lies in the editor. */
+QM_Slider& sliderOf (const juce::Component& editor, const MidiParam& parameter)
+{
+    for (auto* slider : findChildren<QM_Slider> (editor))
+        if (slider->getMidiParam() == &parameter)
+            return *slider;
+
+    throw std::runtime_error ("no slider for " + parameter.getName().toStdString());
+}
+
+/** The children that are neither sliders nor buttons: the graphs and the embedded editors. */
+std::vector<juce::Component*> viewsOf (const juce::Component& editor)
+{
+    std::vector<juce::Component*> views;
+
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<QM_Slider*> (child) == nullptr && dynamic_cast<QM_Button*> (child) == nullptr)
+            views.push_back (child);
+
+    return views;
+}
+
+/** The rows of a picture in which some pixel of the middle columns differs from the background, away from the faded
+    edges. */
+std::vector<int> litRows (const juce::Image& picture, juce::Colour background)
+{
+    constexpr int edge = 8;
+    std::vector<int> rows;
+
+    for (int y = edge; y < picture.getHeight() - edge; ++y)
+        for (int x = picture.getWidth() / 4; x < 3 * picture.getWidth() / 4; ++x)
+            if (std::abs (picture.getPixelAt (x, y).getBrightness() - background.getBrightness()) > 0.1f)
+            {
+                rows.push_back (y);
+                break;
+            }
+
+    return rows;
+}
+
+struct Layout
+{
+    Type type;
+    juce::Point<int> size; ///< 0 x 0 for the natural size
+    std::vector<std::pair<int, Bounds>> sliders;
+    std::vector<Bounds> views; ///< of the graphs and embedded editors, in the order of the children
+};
+
+/** A drag from the middle to three quarters across and up, on one of the editor's views. */
+struct HandleDrag
+{
+    Type type;
+    size_t view; ///< in the order of viewsOf()
+    int xIndex, yIndex;
+};
+
+class ToneTimeEditors : public UiTest
+{
+protected:
+    ToneTimeEditors() { scope.setSize (400, 200); }
+
+    /** Into the queue of the test processor's "out" strip, as its blocks would. */
+    void feed (float value, int count)
+    {
+        std::vector<float> samples (static_cast<size_t> (count), value);
+        queue->writeTo (samples.data(), count);
+    }
+
+    juce::Image frame() { return pictureOf (scope); }
+    juce::Colour background() { return scope.findColour (Palette::backgroundDark); }
+
+    LockFreeQueue::Ptr queue = processor.outNode.getLevelQueue (0);
+    OscScope scope { &processor };
+};
+} // namespace
+
+TEST_F (ToneTimeEditors, AScopeWithoutAProcessorShowsOnlyItsBackground)
+{
+    OscScope empty (nullptr);
+    empty.setSize (300, 120);
+    const auto picture = pictureOf (empty);
+    EXPECT_TRUE (litRows (picture, empty.findColour (Palette::backgroundDark)).empty());
+}
+
+TEST_F (ToneTimeEditors, ScopeDrawsPositiveSamplesBelowTheMiddleOnAScaleThatWidensOnlyForLoudSignals)
+{
+    // Rows span 0.05 to 0.95 of the height, over at least -1.4 to +1.4.
+    const auto rowFor = [] (float value, float extent) { return 100.0f + value / extent * 90.0f; };
+
+    for (const auto& [level, extent] : { std::pair { 0.7f, 1.4f }, { -0.7f, 1.4f }, { 2.0f, 2.0f } })
+    {
+        SCOPED_TRACE (level);
+        OscScope fresh (&processor);
+        fresh.setSize (400, 200);
+        feed (level, OscScope::historyLength);
+        const auto rows = litRows (pictureOf (fresh), background());
+        ASSERT_FALSE (rows.empty());
+        EXPECT_NEAR (rows.front(), rowFor (level, extent), 3.0);
+        EXPECT_NEAR (rows.back(), rowFor (level, extent), 3.0);
+    }
+}
+
+TEST_F (ToneTimeEditors, ScopeShowsOnlyTheNewestThousandSamplesAndEmptiesTheQueue)
+{
+    feed (1.0f, 600);
+    feed (-0.7f, OscScope::historyLength);
+    const auto rows = litRows (frame(), background());
+
+    EXPECT_EQ (queue->getNumReady(), 0);
+    ASSERT_FALSE (rows.empty());
+    EXPECT_LT (rows.back(), 100);
+}
+
+TEST_F (ToneTimeEditors, ScopeLeavesAFadingTrailOfEarlierFrames)
+{
+    feed (0.7f, OscScope::historyLength);
+    const auto first = frame();
+    feed (-0.7f, OscScope::historyLength);
+    const auto second = frame();
+
+    const auto brightnessAt = [] (const juce::Image& picture, int y)
+    { return picture.getPixelAt (200, y).getBrightness(); };
+    const int oldRow = litRows (first, background()).front(), newRow = litRows (second, background()).front();
+
+    EXPECT_LT (newRow, 100);
+    EXPECT_GT (brightnessAt (second, oldRow), background().getBrightness() + 0.05f);
+    EXPECT_LT (brightnessAt (second, oldRow), brightnessAt (first, oldRow));
+}
+
+TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
+{
+    const auto row = [] (std::initializer_list<int> indices, int x0, int y, int width, int height, int step = 0)
+    {
+        std::vector<std::pair<int, Bounds>> placed;
+
+        for (int x = x0; const int index : indices)
+        {
+            placed.push_back ({ index, { x, y, width, height } });
+            x += step > 0 ? step : width;
+        }
+
+        return placed;
+    };
+
+    const auto join = [] (std::vector<std::pair<int, Bounds>> a, const std::vector<std::pair<int, Bounds>>& b)
+    {
+        a.insert (a.end(), b.begin(), b.end());
+        return a;
+    };
+
+    using Flanger = FlangerProcessor::Param;
+    using Overdrive = OverdriveProcessor::Param;
+    const std::vector<Layout> layouts {
+        { Type::chorus, {}, join (row ({ 0, 1, 2, 3 }, 0, 104, 112, 92), { { 4, {} } }), { { 0, 0, 450, 100 } } },
+        { Type::vibrato, {}, row ({ 0, 3, 1, 2, 4 }, 0, 104, 90, 92), { { 0, 0, 450, 100 } } },
+        { Type::tremolo,
+          {},
+          { { 3, { 20, 0, 200, 20 } },
+            { 0, { 250, 0, 200, 20 } },
+            { 1, { 0, 25, 20, 155 } },
+            { 2, { 20, 180, 425, 20 } } },
+          { { 20, 25, 425, 155 } } },
+        { Type::flanger,
+          {},
+          join (row ({ Flanger::dryWet, Flanger::warp, Flanger::tone, Flanger::phase }, 15, 129, 57, 57),
+                { { Flanger::freq, { 15, 110, 230, 15 } },
+                  { Flanger::depth, { 0, 0, 15, 110 } },
+                  { Flanger::spread, { 255, 0, 15, 185 } },
+                  { Flanger::feedback, { 270, 185, 230, 15 } } }),
+          { { 15, 0, 230, 110 }, { 270, 0, 230, 185 } } },
+        { Type::flanger,
+          { 500, 150 },
+          { { Flanger::dryWet, { 15, 101, 49, 49 } }, { Flanger::phase, { 162, 101, 49, 49 } } },
+          { { 15, 0, 230, 82 }, { 270, 0, 230, 135 } } },
+        { Type::stereoizer, {}, row ({ 0, 1, 2, 3 }, 14, 164, 87, 122, 95), { { 4, 4, 392, 292 } } },
+        { Type::stereoizer,
+          { 400, 160 },
+          { { 0, { 14, 154, 87, 0 } }, { 3, { 299, 154, 87, 0 } } },
+          { { 4, 4, 392, 152 } } },
+        { Type::zestico,
+          {},
+          { { ZesticoProcessor::q, { 616, 52, 50, 110 } }, { ZesticoProcessor::mixAlias, { 616, 166, 50, 110 } } },
+          { { 0, 4, 612, 276 } } },
+        { Type::overdrive,
+          {},
+          join (row ({ Overdrive::fatten }, 24, 158, 53, 62), { { Overdrive::distB, { 88, 158, 53, 62 } },
+                                                                { Overdrive::distC, { 142, 158, 53, 62 } },
+                                                                { Overdrive::distD, { 196, 158, 53, 62 } },
+                                                                { Overdrive::distE, { 250, 158, 53, 62 } },
+                                                                { Overdrive::preGain, { 0, 0, 20, 220 } },
+                                                                { Overdrive::threshold, { 455, 12, 15, 188 } },
+                                                                { Overdrive::ratio, { 472, 200, 188, 15 } },
+                                                                { Overdrive::postGain, { 665, 12, 15, 188 } },
+                                                                { Overdrive::mixAlias, { 682, 12, 15, 188 } },
+                                                                { Overdrive::low, {} } }),
+          { { 24, 12, 280, 142 }, { 472, 12, 188, 188 }, { 308, 12, 140, 203 } } },
+        { Type::vocoder, {}, row ({ 0 }, 10, 10, 80, 80), {} },
+        { Type::audioVisual,
+          { 333, 171 },
+          {},
+          { { 0, 0, 333, 171 }, { 0, 0, 333, 171 }, { 0, 0, 333, 171 }, { 136, 4, 60, 17 } } },
+        { Type::vocoder,
+          { 300, 90 },
+          { { 0, { 10, 10, 80, 80 } }, { 1, { 120, 10, 80, 80 } }, { 2, { 240, 10, 80, 80 } } },
+          {} },
+    };
+
+    for (const auto& layout : layouts)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (layout.type);
+        const auto editor = openEditor (*effect);
+        SCOPED_TRACE (effect->getName() + " at " + editor->getBounds().toString());
+
+        if (layout.size != juce::Point<int>())
+            editor->setSize (layout.size.x, layout.size.y);
+
+        for (const auto& [index, bounds] : layout.sliders)
+            EXPECT_EQ (sliderOf (*editor, effect->param (index)).getBounds(), bounds)
+                << effect->param (index).getName();
+
+        const auto views = viewsOf (*editor);
+        ASSERT_EQ (views.size(), layout.views.size());
+
+        for (size_t i = 0; i < views.size(); ++i)
+            EXPECT_EQ (views[i]->getBounds(), layout.views[i]);
+    }
+}
+
+TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
+{
+    const std::vector<HandleDrag> drags {
+        { Type::flanger, 0, FlangerProcessor::freq, FlangerProcessor::depth },
+        { Type::flanger, 1, FlangerProcessor::feedback, FlangerProcessor::spread },
+        { Type::chorus, 0, ChorusProcessor::freq, ChorusProcessor::depth },
+        { Type::tremolo, 0, TremoloProcessor::freq, TremoloProcessor::depth },
+        { Type::vibrato, 0, VibratoProcessor::freq, VibratoProcessor::depth },
+    };
+
+    for (const auto& drag : drags)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (drag.type);
+        const auto editor = openEditor (*effect);
+        SCOPED_TRACE (effect->getName() + " view " + juce::String ((int) drag.view));
+        WindowRig window (*editor);
+
+        const auto area = viewsOf (*editor).at (drag.view)->getBounds().toFloat();
+        const auto valuesOf = [] (InternalPlugin& processor)
+        {
+            std::vector<float> values;
+
+            for (auto* parameter : processor.getParams())
+                values.push_back (parameter->getValue());
+
+            return values;
+        };
+        auto before = valuesOf (*effect);
+
+        window.drag (area.getCentre(), area.getRelativePoint (0.75f, 0.25f));
+        auto after = valuesOf (*effect);
+
+        EXPECT_NE (after[(size_t) drag.xIndex], before[(size_t) drag.xIndex]);
+        EXPECT_NEAR (after[(size_t) drag.yIndex], 0.75f, 0.03f);
+
+        // Nothing else moves: the vibrato's depth is not its LFO's amplitude, for one.
+        for (const auto index : { drag.xIndex, drag.yIndex })
+            before[(size_t) index] = after[(size_t) index];
+
+        EXPECT_EQ (after, before);
+
+        if (auto* lfoEffect = dynamic_cast<LfoEffect*> (effect.get()); drag.type == Type::vibrato)
+        {
+            EXPECT_EQ (lfoEffect->getLfo().param (WaveGenProcessor::amp).getParamValue(), 1.0f);
+        }
+    }
+}
+
+TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
+{
+    ZesticoProcessor saturator;
+    const auto editor = openEditor (saturator);
+    WindowRig window (*editor);
+
+    const auto buttons = findChildren<QM_Button> (*editor);
+    ASSERT_EQ (buttons.size(), 2u);
+    EXPECT_EQ (buttons[0]->getBounds(), Bounds (616, 4, 50, 22));
+    EXPECT_EQ (buttons[1]->getBounds(), Bounds (616, 26, 50, 22));
+
+    for (const auto& [button, index] :
+         { std::pair { 0, ZesticoProcessor::useLimiter }, { 1, ZesticoProcessor::filterMix } })
+    {
+        const auto before = saturator.valueOf (index);
+        window.click (*buttons[static_cast<size_t> (button)]);
+        EXPECT_EQ (saturator.valueOf (index), 1.0f - before);
+    }
+}
+
+TEST_F (ToneTimeEditors, TheVisualiserShowsTheChosenViewAlone)
+{
+    AudioVisualAP visualiser;
+    AudioVisualUI editor (visualiser);
+    auto& selector = dynamic_cast<juce::ComboBox&> (*viewsOf (editor).back());
+    const auto shown = [&]
+    {
+        std::vector<bool> showing;
+
+        for (auto* view : viewsOf (editor))
+            if (view != &selector)
+                showing.push_back (view->isVisible());
+
+        return showing;
+    };
+
+    EXPECT_EQ (selector.getSelectedId(), AudioVisualUI::input);
+    EXPECT_EQ (shown(), (std::vector { false, true, false }));
+
+    for (const auto& [choice, expected] : { std::pair { AudioVisualUI::fft, std::vector { true, false, false } },
+                                            { AudioVisualUI::fft, std::vector { true, false, false } },
+                                            { AudioVisualUI::histogram, std::vector { false, false, true } },
+                                            { AudioVisualUI::input, std::vector { false, true, false } } })
+    {
+        selector.setSelectedId (choice, juce::sendNotificationSync);
+        EXPECT_EQ (shown(), expected) << choice;
+    }
+}
+
+TEST_F (ToneTimeEditors, TheChorusMarkLeavesTheCentreLineAsTheDelayGrows)
+{
+    ChorusProcessor chorus;
+    ChorusUI editor (chorus);
+    EXPECT_EQ (editor.getDelayMarkX(), 225);
+
+    EffectHost host (chorus);
+    host.render (stereo (sine (440.0, 0.5)));
+    EXPECT_LT (editor.getDelayMarkX(), 225);
+}
+} // namespace spinroll::test
