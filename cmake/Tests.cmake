@@ -19,7 +19,12 @@ if(NOT APPLE)
 endif()
 
 # Each test is a process of its own, so that a leak report at exit fails the test that caused it.
-gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+set(spinroll_test_environment "")
+if(SPINROLL_SANITIZERS MATCHES "thread")
+    set(spinroll_test_environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/thread-sanitiser.supp")
+endif()
+gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
 
 set_source_files_properties(tests/hosts/Vst3Tests.cpp PROPERTIES
     COMPILE_DEFINITIONS "SPINROLL_VST3_BUNDLE=\"${SPINROLL_VST3_BUNDLE}\"")

@@ -79,6 +79,12 @@ TEST (SharedData, UnpacksInstallersButNotThroughALink)
 
 TEST (CrashLog, WritesTheBacktraceAndLeavesTheSignalToTheHost)
 {
+#if defined(__SANITIZE_THREAD__)
+    // A crash handler may do what a signal handler must not, since the process ends with it. The thread sanitiser
+    // reports each such call, and it is no thread's fault.
+    GTEST_SKIP() << "The crash handler runs under the other builds.";
+#endif
+
     static volatile std::sig_atomic_t hostCalls;
     hostCalls = 0;
     const auto hostHandler = +[] (int) { hostCalls = hostCalls + 1; };

@@ -83,9 +83,14 @@ TEST_P (EveryEditor, NativeViewCopesWithAnySizeAndAnUnpreparedEffect)
     for (const auto size : { juce::Point { 0, 0 }, { 3, 200 }, { 200, 3 }, { 1500, 900 } })
     {
         view->setSize (size.x, size.y);
-        juce::Image canvas (juce::Image::ARGB, juce::jmax (1, size.x), juce::jmax (1, size.y), true);
-        juce::Graphics g (canvas);
-        view->paintEntireComponent (g, true);
+
+        // As a window paints it: JUCE paints no component that has no area.
+        if (! view->getLocalBounds().isEmpty())
+        {
+            juce::Image canvas (juce::Image::ARGB, size.x, size.y, true);
+            juce::Graphics g (canvas);
+            view->paintEntireComponent (g, true);
+        }
     }
 }
 
