@@ -68,6 +68,9 @@ std::vector<int> litRows (const juce::Image& picture, juce::Colour background)
     return rows;
 }
 
+const std::vector shareTypes { Type::flanger, Type::chorus,    Type::tremolo, Type::vibrato,    Type::stereoizer,
+                               Type::vocoder, Type::overdrive, Type::zestico, Type::audioVisual };
+
 struct Layout
 {
     Type type;
@@ -350,6 +353,34 @@ TEST_F (ToneTimeEditors, TheVisualiserShowsTheChosenViewAlone)
     {
         selector.setSelectedId (choice, juce::sendNotificationSync);
         EXPECT_EQ (shown(), expected) << choice;
+    }
+}
+
+TEST_F (ToneTimeEditors, AnOpenEditorAtRestCausesNoStreamOfChangeMessages)
+{
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+
+    for (const auto type : shareTypes)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (type);
+        SCOPED_TRACE (effect->getName());
+        EffectHost host (*effect);
+        AudioThread audio (host);
+        const auto editor = openEditor (*effect);
+        WindowRig window (*editor);
+        audio.waitForBlocks (20);
+        deliverMessages();
+
+        Counter counter;
+        effect->addChangeListener (&counter);
+        audio.waitForBlocks (40);
+        deliverMessages();
+        effect->removeChangeListener (&counter);
+        EXPECT_LE (counter.count, 1);
     }
 }
 
