@@ -1,8 +1,5 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/dynamics/EnvFollowerProcessor.h"
-#include "effects/dynamics/MBandCompressorProcessor.h"
-#include "effects/dynamics/SpectrafoldAP.h"
 #include "effects/modulated/RingModProcessor.h"
 #include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
@@ -13,7 +10,6 @@
 #include "effects/time/ReverbProcessor.h"
 #include "effects/time/StutterProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
-#include "effects/tone/BalanciaEQAP.h"
 #include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/GraphicEQProcessor.h"
 #include "effects/tone/MultiBandEQProcessor.h"
@@ -56,29 +52,21 @@ private:
     }
 
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
-SPINROLL_PLAIN_EDITOR (BalanciaEQAP)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
-SPINROLL_PLAIN_EDITOR (EnvFollowerProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
-SPINROLL_PLAIN_EDITOR (MBandCompressorProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
-SPINROLL_PLAIN_EDITOR (SpectrafoldAP)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
-juce::AudioProcessorEditor* BalanciaEQAP::createEditor()
 {
     return InternalPlugin::createEditor();
 }

@@ -1,7 +1,13 @@
+#include "effect_ui/EnvGraph.h"
+#include "effect_ui/MBandCompressorUI.h"
+#include "effect_ui/SpectrafoldUI.h"
 #include "effect_ui/graphs/CompHistGraph.h"
 #include "effect_ui/graphs/TransferCurve.h"
 #include "effects/EffectRig.h"
 #include "effects/dynamics/CompressorProcessor.h"
+#include "effects/dynamics/EnvFollowerProcessor.h"
+#include "effects/dynamics/MBandCompressorProcessor.h"
+#include "effects/dynamics/SpectrafoldAP.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -168,5 +174,148 @@ TEST_F (DynamicsEditors, TheGainScaleIsOneAndAHalfThresholdsDeepAndAtLeastThreeD
         EXPECT_FLOAT_EQ (graph.get_Y_for_GR (deepestDb), bottom);
         EXPECT_LT (graph.get_Y_for_GR (0.9f * deepestDb), bottom);
     }
+}
+TEST_F (DynamicsEditors, DraggingAcrossABandsThirdOfTheBandMeterSetsThatBandsThreshold)
+{
+    MBandCompressorProcessor multiband;
+    MBandCompressorUI editor (multiband);
+    WindowRig window (editor);
+    auto* meter = findChild<BandedAudioLevelIndicators> (editor);
+    ASSERT_NE (meter, nullptr);
+    ASSERT_EQ (meter->getHeight(), 120);
+    const auto w = (float) meter->getWidth();
+    const auto origin = meter->getPosition().toFloat();
+
+    struct Case
+    {
+        float y, toX;
+        MBandCompressorProcessor::Band band;
+        float threshold;
+    };
+
+    for (const auto& [y, toX, band, threshold] : { Case { 20.0f, 0.25f * w, MBandCompressorProcessor::hi, 0.25f },
+                                                   Case { 60.0f, 0.25f * w, MBandCompressorProcessor::mid, 0.25f },
+                                                   Case { 100.0f, 0.6f * w, MBandCompressorProcessor::lo, 0.6f },
+                                                   Case { 60.0f, w + 50.0f, MBandCompressorProcessor::mid, 1.0f },
+                                                   Case { 100.0f, -50.0f, MBandCompressorProcessor::lo, 0.0f } })
+    {
+        SCOPED_TRACE (y);
+        window.drag (origin + WindowRig::Point (0.5f * w, y), origin + WindowRig::Point (toX, y));
+        EXPECT_NEAR (multiband.getCompressor (band).param (Compressor::threshold).getValue(), threshold, 1.0e-5f);
+    }
+
+    // A press alone changes nothing.
+    const auto before = multiband.getCompressor (MBandCompressorProcessor::hi).param (Compressor::threshold).getValue();
+    window.click (origin + WindowRig::Point (0.9f * w, 20.0f));
+    EXPECT_EQ (multiband.getCompressor (MBandCompressorProcessor::hi).param (Compressor::threshold).getValue(), before);
+}
+
+TEST_F (DynamicsEditors, TheEnvelopeGraphDrawsWhatTheFollowerHears)
+{
+    EnvFollowerProcessor follower;
+    EffectHost followerHost (follower);
+    EnvGraph quiet (follower), listening (follower);
+
+    for (auto* graph : { &quiet, &listening })
+        graph->setSize (300, 150);
+
+    WindowRig quietWindow (quiet);
+    const auto silence = quietWindow.takePicture();
+
+    WindowRig window (listening);
+    window.takePicture();
+    followerHost.render (sine (220.0, 1.0, defaultRate, 0.8f));
+    EXPECT_FALSE (looksTheSame (window.takePicture(), silence));
+}
+TEST_F (DynamicsEditors, TheShapersBankButtonsSwitchTheCurveOnlyWhileMorphing)
+{
+    SpectrafoldAP shaper;
+    shaper.selectBank (SpectrafoldAP::bankB);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* curve = findChild<CurveGraph> (editor);
+    auto* morph = findChild<SpectrafoldUI::MorphContainer> (editor);
+    ASSERT_NE (curve, nullptr);
+    ASSERT_NE (morph, nullptr);
+    auto* a = findChild<juce::TextButton> (*morph, "A");
+    auto* b = findChild<juce::TextButton> (*morph, "B");
+    auto* morphSwitch = findChild<juce::DrawableButton> (*morph, "enabled");
+
+    // Opening shows what is heard, and changes it not.
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankB);
+    EXPECT_TRUE (b->getToggleState());
+    EXPECT_FALSE (b->isEnabled());
+    EXPECT_FALSE (shaper.param (SpectrafoldAP::morph).isEnabled());
+
+    window.click (*morphSwitch);
+    EXPECT_TRUE (shaper.isMorphEnabled());
+    EXPECT_TRUE (shaper.param (SpectrafoldAP::morph).isEnabled());
+    window.click (*a);
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankA);
+    window.click (*b);
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankB);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankB);
+
+    // Without the morph, bank A is the one heard.
+    window.click (*morphSwitch);
+    EXPECT_FALSE (shaper.isMorphEnabled());
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_EQ (curve->getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_FALSE (a->isEnabled());
+}
+
+TEST_F (DynamicsEditors, TheShapersCrossoversDragApartAndNeverCross)
+{
+    SpectrafoldAP shaper;
+    auto& low = shaper.param (SpectrafoldAP::loCrossover);
+    auto& high = shaper.param (SpectrafoldAP::hiCrossover);
+    low.updateValue (0.3f, true);
+    high.updateValue (0.6f, true);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* strip = findChild<SpectrafoldUI::FFTBand> (editor);
+    ASSERT_NE (strip, nullptr);
+    const auto w = (float) strip->getWidth();
+    const auto at = [&] (float share, float y)
+    { return strip->getPosition().toFloat() + WindowRig::Point (share * w, y); };
+    GestureLog shaperGestures (shaper);
+
+    window.drag (at (0.3f, 15.0f), at (0.9f, 15.0f));
+    EXPECT_NEAR (low.getValue(), 0.6f - SpectrafoldAP::narrowestBand, 1.0e-4f);
+    EXPECT_NEAR (high.getValue(), 0.6f, 1.0e-4f);
+    EXPECT_EQ (shaperGestures.take(), "()");
+
+    // Between the two, a drag down widens the band on both sides.
+    low.updateValue (0.3f, true);
+    window.drag (at (0.45f, 5.0f), at (0.45f, 45.0f));
+    EXPECT_NEAR (low.getValue(), 0.3f - 0.1f, 1.0e-4f);
+    EXPECT_NEAR (high.getValue(), 0.6f + 0.1f, 1.0e-4f);
+    EXPECT_EQ (shaperGestures.take(), "(())");
+}
+
+TEST_F (DynamicsEditors, TheShapersEditorGreysWhatTheAutomaticModesSetAndFallsBackToItsGraphs)
+{
+    SpectrafoldAP shaper;
+    shaper.param (SpectrafoldAP::autoMakeup).setParamValue (1.0f);
+    SpectrafoldUI editor (shaper);
+    WindowRig window (editor);
+    auto* outMeter = findChild<AudioLevelIndicator> (editor, "Out");
+    ASSERT_NE (outMeter, nullptr);
+    EXPECT_FALSE (outMeter->getSlider()->isEnabled());
+
+    shaper.param (SpectrafoldAP::autoMakeup).setParamValue (0.0f);
+    ASSERT_TRUE (waitUntil ([&] { return outMeter->getSlider()->isEnabled(); }));
+
+    editor.setSize (699, 450);
+    auto* history = findChild<HistoryGraph> (editor);
+    EXPECT_EQ (history->getBounds(), juce::Rectangle (-17, 0, 716, 450));
+    EXPECT_EQ (findChild<CurveGraph> (editor)->getWidth(), 699);
+    EXPECT_TRUE (outMeter->getBounds().isEmpty());
+    EXPECT_FALSE (findChild<SpectrafoldUI::MorphContainer> (editor)->isVisible());
+
+    editor.setSize (700, 450);
+    EXPECT_FALSE (outMeter->getBounds().isEmpty());
+    EXPECT_TRUE (findChild<SpectrafoldUI::MorphContainer> (editor)->isVisible());
 }
 } // namespace spinroll::test

@@ -1,10 +1,16 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FFT_History.h"
+#include "effect_ui/BalanciaEditor.h"
 #include "effect_ui/graphs/FFTGraphView.h"
+#include "effect_ui/graphs/FilterGraph.h"
+#include "effect_ui/graphs/ParaFreqGraph.h"
 #include "effect_ui/graphs/Spectrogram.h"
 #include "effects/EffectRig.h"
+#include "effects/tone/AutoFilterProcessor.h"
+#include "effects/tone/BalanciaEQAP.h"
 #include "support/MelRange.h"
 #include "ui/UiFixtures.h"
+#include "ui/widgets/ParameterMenu.h"
 
 namespace spinroll::test
 {
@@ -132,6 +138,301 @@ TEST_F (FilterEditors, SpectrogramKeepsPaintingWhileItsAnalyserChangesSize)
     }
 
     EXPECT_TRUE (waitUntil ([&] { return countLitPixels (window.takePicture()) > 100; }));
+}
+
+TEST_F (FilterEditors, FilterGraphShowsAnyTypeAndOrderWithoutChangingThem)
+{
+    struct Case
+    {
+        FilterType type;
+        int order;
+    };
+
+    for (const auto [type, order] : { Case { FilterType::peak, 1 },
+                                      { FilterType::lowPass, 3 },
+                                      { FilterType::highShelf, 8 },
+                                      { FilterType::notch, 0 } })
+    {
+        SCOPED_TRACE (juce::String ((int) type) + " of order " + juce::String (order));
+        AutoFilterProcessor filter;
+        EffectHost host (filter);
+        filter.setFilterType (type);
+        filter.setFilterOrder (order);
+
+        FilterGraph graph (filter);
+        WindowRig window (graph, 400, 200);
+        graph.showTypeSelector();
+        graph.refreshUI();
+        filter.sendChangeMessage();
+        window.takePicture();
+        deliverMessages();
+
+        EXPECT_EQ (filter.getFilterType(), type);
+        EXPECT_EQ (filter.getFilterOrder(), order);
+    }
+}
+
+TEST_F (FilterEditors, FilterGraphSelectorsSetTheFilterAndItsHandleMovesCutoffAndResonance)
+{
+    AutoFilterProcessor filter;
+    EffectHost host (filter);
+    FilterGraph graph (filter);
+    WindowRig window (graph, 400, 200);
+
+    auto& orderSelector = *findChild<QM_ComboBox> (graph);
+    orderSelector.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (filter.getFilterOrder(), 4);
+
+    findChild<QM_IconComboBox> (graph)->chooseItem (1);
+    EXPECT_EQ (filter.getFilterType(), FilterType::highPass);
+
+    window.drag ({ 100.0f, 150.0f }, { 300.0f, 50.0f });
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::freq).getParamValueProp(), 0.75, 0.01);
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::res).getValue(), 0.75, 0.01);
+}
+
+/** A parametric EQ's graph in a window of 500 x 300, with points on its scales. */
+struct EqGraphRig
+{
+    EqGraphRig() { graph.setSize (500, 300); }
+
+    juce::Point<float> pointFor (float normalisedFrequency, float decibels) const
+    {
+        return { normalisedFrequency * 500.0f, (36.0f - decibels) / 72.0f * 300.0f };
+    }
+
+    MidiParam& frequencyOf (int band) { return *eq.getBand (band).getFreqParam(); }
+    MidiParam& gainOf (int band) { return *eq.getBand (band).getGainParam(); }
+
+    BalanciaEQAP eq;
+    EffectHost host { eq };
+    ParaFreqGraph graph { eq };
+    WindowRig window { graph };
+};
+
+TEST_F (FilterEditors, EqGraphDragsABandOnlyFromItsMarker)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    const auto band = 2;
+    const auto start = rig.frequencyOf (band).getParamValueProp();
+    window.drag (rig.pointFor (start, 0.0f), rig.pointFor (0.3f, 12.0f));
+
+    EXPECT_EQ (graph.getFocusedFilter(), band);
+    EXPECT_EQ (eq.getSelectedBand(), band);
+    EXPECT_NEAR (rig.frequencyOf (band).getParamValueProp(), 0.3, 0.01);
+    EXPECT_NEAR (rig.gainOf (band).getParamValue(), 12.0 * 60.0 / 72.0, 0.5);
+
+    // The editor gives the graph the EQ's selection back at its next change message, which comes at once while a
+    // band is modulated: still, only a press on a marker drags.
+    const auto frequencyBefore = rig.frequencyOf (band).getParamValue(), gainBefore = rig.gainOf (band).getParamValue();
+    window.press (rig.pointFor (0.9f, -30.0f));
+    EXPECT_EQ (graph.getFocusedFilter(), -1);
+    graph.setFocusedFilter (eq.getSelectedBand());
+    window.dragTo (rig.pointFor (0.1f, 20.0f));
+    window.release();
+
+    EXPECT_EQ (rig.frequencyOf (band).getParamValue(), frequencyBefore);
+    EXPECT_EQ (rig.gainOf (band).getParamValue(), gainBefore);
+}
+
+TEST_F (FilterEditors, EqGraphDoubleClickPlacesTheFirstFreeBandUntilAllArePlaced)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    // Away from the first four bands, at 0.2, 0.4, 0.6 and 0.8, and from each other.
+    const std::array places { 0.05f, 0.12f, 0.29f, 0.51f, 0.68f, 0.93f };
+
+    for (int placed = 4; placed < BalanciaEQAP::numBands; ++placed)
+    {
+        SCOPED_TRACE (placed);
+        const auto x = places[(size_t) placed - 4];
+        window.doubleClick (rig.pointFor (x, 0.0f));
+
+        EXPECT_TRUE (eq.getBand (placed).isInUse());
+        EXPECT_EQ (graph.getFocusedFilter(), placed);
+        EXPECT_NEAR (rig.frequencyOf (placed).getParamValueProp(), x, 0.01);
+        EXPECT_NEAR (rig.gainOf (placed).getParamValue(), 0.0, 0.3);
+    }
+
+    const auto gainsOfAll = [&rig]
+    {
+        std::vector<float> gains;
+
+        for (int band = 0; band < BalanciaEQAP::numBands; ++band)
+            gains.push_back (rig.gainOf (band).getParamValue());
+
+        return gains;
+    };
+
+    const auto before = gainsOfAll();
+    window.doubleClick (rig.pointFor (0.4f, 20.0f));
+    EXPECT_EQ (graph.getFocusedFilter(), -1);
+    EXPECT_EQ (gainsOfAll(), before);
+}
+
+TEST_F (FilterEditors, EqGraphMarkerMenuReachesBothDraggedParameters)
+{
+    EqGraphRig rig;
+    auto& [eq, host, graph, window] = rig;
+    window.press (rig.pointFor (rig.frequencyOf (1).getParamValueProp(), 0.0f));
+    window.release();
+    ASSERT_EQ (graph.getFocusedFilter(), 1);
+
+    const auto menu = graph.createMarkerMenu();
+    EXPECT_EQ (menu.getNumItems(), 2);
+
+    FreqGraphMenuCallback (ParaFreqGraph::yMenuBase + ParameterMenuId::learn, &graph);
+    EXPECT_TRUE (rig.gainOf (1).isMidiLearnEnabled());
+    EXPECT_FALSE (rig.frequencyOf (1).isMidiLearnEnabled());
+
+    FreqGraphMenuCallback (ParaFreqGraph::xMenuBase + ParameterMenuId::learn, nullptr);
+    EXPECT_FALSE (rig.frequencyOf (1).isMidiLearnEnabled());
+}
+
+/** The parametric EQ's editor in a window, at its natural size unless it is given another. */
+struct EqEditorRig
+{
+    explicit EqEditorRig (int width = 0, int height = 0) : window (editor, width, height) {}
+
+    QM_Slider& bandSlider (int index)
+    {
+        return *findChildren<QM_Slider> (*findChild<FilterBandControls> (editor))[(size_t) index];
+    }
+    ParaFreqGraph& graph() { return *findChild<ParaFreqGraph> (editor); }
+
+    BalanciaEQAP eq;
+    EffectHost host { eq };
+    BalanciaEditor editor { eq };
+    WindowRig window;
+};
+
+TEST_F (FilterEditors, EqEditorShowsAnyBandWithoutChangingIt)
+{
+    struct Case
+    {
+        FilterType type;
+        int order;
+    };
+
+    for (const auto [type, order] :
+         { Case { FilterType::bell, 2 }, { FilterType::lowShelf, 3 }, { FilterType::notch, 5 } })
+    {
+        SCOPED_TRACE (juce::String ((int) type) + " of order " + juce::String (order));
+        EqEditorRig rig;
+        auto& band = rig.eq.getBand (2);
+        band.setFilterType (type);
+        band.setOrder (order);
+
+        rig.eq.setSelectedBand (2);
+        deliverMessages();
+        rig.window.takePicture();
+        deliverMessages();
+
+        EXPECT_EQ (band.getFilterType(), type);
+        EXPECT_EQ (band.getOrder(), order);
+        EXPECT_EQ (rig.bandSlider (0).getMidiParam(), band.getFreqParam());
+    }
+}
+
+TEST_F (FilterEditors, EqEditorKeepsEveryCurveThroughItsButtonsAndResizes)
+{
+    EqEditorRig rig;
+    auto& boosted = *rig.eq.getBand (0).getGainParam();
+    boosted.setParamValue (9.0f);
+    rig.host.renderSilence (0.1);
+    rig.eq.setSelectedBand (1);
+    deliverMessages();
+
+    auto& controls = *findChild<FilterBandControls> (rig.editor);
+    const auto highestGain = [&rig]
+    {
+        rig.window.takePicture();
+        return rig.eq.getFreqResponse (0).getBounds().getBottom();
+    };
+
+    ASSERT_GT (highestGain(), 7.0f);
+
+    for (const auto* name : { "enable", "enable", "X" })
+    {
+        SCOPED_TRACE (name);
+        auto* button = findChild<juce::Button> (controls, name);
+        ASSERT_NE (button, nullptr);
+        rig.window.click (*button);
+        EXPECT_GT (highestGain(), 7.0f);
+    }
+
+    EXPECT_FALSE (rig.eq.getBand (1).isInUse());
+    findChild<juce::TextButton> (rig.editor, ">>")->triggerClick();
+    deliverMessages();
+    rig.editor.setSize (900, 450);
+    EXPECT_GT (highestGain(), 7.0f);
+}
+
+TEST_F (FilterEditors, EqEditorDragsNothingAfterAPressBesideTheMarkers)
+{
+    EqEditorRig rig;
+    auto& graph = rig.graph();
+    rig.eq.setSelectedBand (0);
+    deliverMessages();
+
+    auto& frequency = *rig.eq.getBand (0).getFreqParam();
+    const auto before = frequency.getParamValue();
+    const auto inGraph = graph.getBounds().toFloat();
+
+    rig.window.press (inGraph.getRelativePoint (0.95f, 0.1f));
+    rig.eq.sendChangeMessage();
+    deliverMessages();
+    rig.window.dragTo (inGraph.getRelativePoint (0.5f, 0.5f));
+    rig.window.release();
+
+    EXPECT_EQ (frequency.getParamValue(), before);
+}
+
+TEST_F (FilterEditors, EqEditorSelectorPlacesABandAndTheControlsFollowIt)
+{
+    EqEditorRig rig;
+    findChild<BalanciaEditor::FilterSelectorCombo> (rig.editor)->choose (7);
+    deliverMessages();
+
+    const auto& band = rig.eq.getBand (6);
+    EXPECT_TRUE (band.isInUse() && band.isActive());
+    EXPECT_EQ (rig.eq.getSelectedBand(), 6);
+    EXPECT_EQ (rig.graph().getFocusedFilter(), 6);
+    EXPECT_NEAR (band.getFreqParam()->getParamValue(), 800.0, 1.0);
+    EXPECT_EQ (rig.bandSlider (0).getName(), band.getFreqParam()->getName());
+
+    const auto gainWidth = rig.bandSlider (0).getWidth();
+    findChild<QM_IconComboBox> (rig.editor)->chooseItem (0);
+    rig.window.takePicture();
+    EXPECT_EQ (band.getFilterType(), FilterType::lowPass);
+    EXPECT_FALSE (rig.bandSlider (1).isVisible());
+    EXPECT_GT (rig.bandSlider (0).getWidth(), gainWidth);
+
+    findChild<QM_ComboBox> (rig.editor, "QM combobox")->setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (band.getOrder(), 4);
+}
+
+TEST_F (FilterEditors, EqEditorShowsOnlyItsGraphBelowItsNaturalSizeAndWidensItsSideColumn)
+{
+    EqEditorRig rig;
+    const auto fullGraphWidth = rig.graph().getWidth();
+    auto& side = *findChild<juce::TextButton> (rig.editor, ">>");
+    side.triggerClick();
+    deliverMessages();
+    EXPECT_EQ (side.getButtonText(), ">>");
+    EXPECT_EQ (rig.graph().getWidth(), fullGraphWidth - 46);
+
+    side.triggerClick();
+    deliverMessages();
+    EXPECT_EQ (side.getButtonText(), "<<");
+    rig.editor.setSize (799, 400);
+    EXPECT_EQ (rig.graph().getBounds(), rig.editor.getLocalBounds());
+    EXPECT_TRUE (findChild<FilterBandControls> (rig.editor)->getBounds().isEmpty());
+
+    rig.editor.setSize (800, 400);
+    EXPECT_EQ (rig.graph().getWidth(), fullGraphWidth);
+    EXPECT_FALSE (findChild<FilterBandControls> (rig.editor)->getBounds().isEmpty());
 }
 
 } // namespace spinroll::test

@@ -66,6 +66,8 @@ private:
     std::unique_ptr<FFTGraphView> inputView, outputView, differenceView;
     juce::TextButton fftButton { "fft", "info" };
     FFT_Graph_Options options;
+    FFT_Graph_Options::Choices appliedChoices;
+    bool highlight = false;
 };
 
 /** Applies a choice from the marker menu. A null graph is ignored. */
