@@ -3,14 +3,11 @@
 #include "effects/modulated/RingModProcessor.h"
 #include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
-#include "effects/time/DelayProcessor.h"
 #include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
 #include "effects/time/GrainProcessor.h"
-#include "effects/time/ReverbProcessor.h"
 #include "effects/time/StutterProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
-#include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/GraphicEQProcessor.h"
 #include "effects/tone/MultiBandEQProcessor.h"
 
@@ -52,16 +49,13 @@ private:
     }
 
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
-SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
-SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GrainProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
-SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 SPINROLL_PLAIN_EDITOR (StutterProcessor)
