@@ -582,32 +582,50 @@ TEST_F (ToneTimeEditors, TheReverbsGraphsAreEnabledWhileItsFilterIs)
     EXPECT_NE (reverb.getFilter().enabled.getValue(), 0.0f);
 }
 
-TEST_F (ToneTimeEditors, TheDelayShowsALineWhoseLfoALoadedStateTookAwayWithoutAWave)
+TEST_F (ToneTimeEditors, AnLfoThatALoadedStateTookAwayIsShownWithoutAWaveAndNotMadeAgain)
 {
-    for (const int numLfosLeft : { 0, 1 })
+    struct Case
     {
-        SCOPED_TRACE (numLfosLeft);
-        DelayProcessor delay;
-        EffectHost host (delay);
+        Type type;
+        int numModsLeft;
+        size_t lfoView;
+        int amountIndex;
+    };
+
+    const auto lineTwoAmount = DelayProcessor::indexOf (1, DelayProcessor::lfoAmount);
+    const std::vector<Case> cases {
+        { Type::delay, 0, 3, lineTwoAmount },
+        { Type::delay, 1, 3, lineTwoAmount },
+        { Type::bitCrusher, 0, 1, BitCrusherProcessor::lfoAmp },
+        { Type::reverb, 0, 0, ReverbProcessor::lfoAmount },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (testCase.type);
+        SCOPED_TRACE (effect->getName() + " keeping " + juce::String (testCase.numModsLeft));
+        EffectHost host (*effect);
         AudioThread audio (host);
 
         // As a state that keeps fewer modulators does.
-        delay.setNumMods (numLfosLeft);
-        delay.setNumMods (2);
-        const auto before = delay.SaveVar (true).toXmlString();
+        const int numMods = effect->getNumMods();
+        effect->setNumMods (testCase.numModsLeft);
+        effect->setNumMods (numMods);
 
-        const auto editor = openEditor (delay);
+        const auto editor = openEditor (*effect);
         WindowRig window (*editor);
         audio.waitForBlocks (10);
         deliverMessages();
         window.takePicture();
 
-        const auto lfoGraph = viewsOf (*editor)[3]->getBounds().toFloat();
+        const auto lfoGraph = viewsOf (*editor).at (testCase.lfoView)->getBounds().toFloat();
         window.drag (lfoGraph.getCentre(), lfoGraph.getRelativePoint (0.75f, 0.25f));
-        EXPECT_NEAR (delay.param (DelayProcessor::indexOf (1, DelayProcessor::lfoAmount)).getValue(), 0.75f, 0.03f);
+        EXPECT_NEAR (effect->param (testCase.amountIndex).getValue(), 0.75f, 0.03f);
 
-        EXPECT_EQ (delay.getNumMods(), 2);
-        EXPECT_EQ (delay.getMod (1)->getType(), ModType::none);
+        ASSERT_EQ (effect->getNumMods(), numMods);
+
+        for (int index = testCase.numModsLeft; index < numMods; ++index)
+            EXPECT_EQ (effect->getMod (index)->getType(), ModType::none) << index;
     }
 }
 
