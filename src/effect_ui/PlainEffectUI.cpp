@@ -1,15 +1,7 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/modulated/RingModProcessor.h"
-#include "effects/spectral/ConvolutionProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
-#include "effects/time/GaterProcessor.h"
 #include "effects/time/GlitchProcessor.h"
-#include "effects/time/GrainProcessor.h"
-#include "effects/time/StutterProcessor.h"
-#include "effects/tone/AutoFilterProcessor.h"
-#include "effects/tone/GraphicEQProcessor.h"
-#include "effects/tone/MultiBandEQProcessor.h"
 
 namespace spinroll
 {
@@ -48,22 +40,10 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
-SPINROLL_PLAIN_EDITOR (ConvolutionProcessor)
-SPINROLL_PLAIN_EDITOR (GaterProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
-SPINROLL_PLAIN_EDITOR (GrainProcessor)
-SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
-SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
-SPINROLL_PLAIN_EDITOR (RingModProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
-SPINROLL_PLAIN_EDITOR (StutterProcessor)
 
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {
     return InternalPlugin::createEditor();
