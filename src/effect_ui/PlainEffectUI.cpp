@@ -1,10 +1,7 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
-#include "effects/time/DelayProcessor.h"
 #include "effects/time/GlitchProcessor.h"
-#include "effects/time/ReverbProcessor.h"
-#include "effects/tone/BitCrusherProcessor.h"
 
 namespace spinroll
 {
@@ -43,11 +40,8 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
-SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
-SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()

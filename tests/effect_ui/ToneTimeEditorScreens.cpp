@@ -108,7 +108,8 @@ TEST_P (ToneTimeEditorScreens, EditorInItsFrame)
 
 INSTANTIATE_TEST_SUITE_P (Share, ToneTimeEditorScreens,
                           testing::Values (Type::flanger, Type::chorus, Type::tremolo, Type::vibrato, Type::stereoizer,
-                                           Type::vocoder, Type::overdrive, Type::zestico, Type::audioVisual),
+                                           Type::vocoder, Type::overdrive, Type::zestico, Type::audioVisual,
+                                           Type::bitCrusher, Type::delay, Type::reverb),
                           [] (const auto& info) { return "Type" + std::to_string ((int) info.param); });
 
 } // namespace spinroll::test

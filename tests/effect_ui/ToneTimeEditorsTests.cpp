@@ -1,5 +1,9 @@
 #include "effect_ui/AudioVisualUI.h"
+#include "effect_ui/BitCrusherUI.h"
 #include "effect_ui/ChorusUI.h"
+#include "effect_ui/DelayUI.h"
+#include "effect_ui/Reverb_Editor.h"
+#include "effect_ui/graphs/FilterGraph.h"
 #include "effect_ui/graphs/OscScope.h"
 #include "effects/EffectRig.h"
 #include "effects/modulated/ChorusProcessor.h"
@@ -9,6 +13,9 @@
 #include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
+#include "effects/time/DelayProcessor.h"
+#include "effects/time/ReverbProcessor.h"
+#include "effects/tone/BitCrusherProcessor.h"
 #include "effects/tone/OverdriveProcessor.h"
 #include "effects/tone/ZesticoProcessor.h"
 #include "modulation/views/WaveGeneratorGraph.h"
@@ -67,6 +74,10 @@ std::vector<int> litRows (const juce::Image& picture, juce::Colour background)
 
     return rows;
 }
+
+const std::vector shareTypes { Type::flanger,     Type::chorus,     Type::tremolo,   Type::vibrato,
+                               Type::stereoizer,  Type::vocoder,    Type::overdrive, Type::zestico,
+                               Type::audioVisual, Type::bitCrusher, Type::delay,     Type::reverb };
 
 struct Layout
 {
@@ -180,6 +191,10 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
 
     using Flanger = FlangerProcessor::Param;
     using Overdrive = OverdriveProcessor::Param;
+    using Crusher = BitCrusherProcessor::Param;
+    using Reverb = ReverbProcessor::Param;
+    using Line = DelayProcessor::LineParam;
+    const auto lineParam = [] (int line, Line which) { return DelayProcessor::indexOf (line, which); };
     const std::vector<Layout> layouts {
         { Type::chorus, {}, join (row ({ 0, 1, 2, 3 }, 0, 104, 112, 92), { { 4, {} } }), { { 0, 0, 450, 100 } } },
         { Type::vibrato, {}, row ({ 0, 3, 1, 2, 4 }, 0, 104, 90, 92), { { 0, 0, 450, 100 } } },
@@ -225,6 +240,55 @@ TEST_F (ToneTimeEditors, LaysOutEachEditorAsDrawn)
                                                                 { Overdrive::low, {} } }),
           { { 24, 12, 280, 142 }, { 472, 12, 188, 188 }, { 308, 12, 140, 203 } } },
         { Type::vocoder, {}, row ({ 0 }, 10, 10, 80, 80), {} },
+        { Type::bitCrusher,
+          {},
+          { { Crusher::rateReduction, { 0, 0, 15, 285 } },
+            { Crusher::bits, { 15, 285, 285, 15 } },
+            { Crusher::noise, { 310, 25, 100, 100 } },
+            { Crusher::spread, { 310, 175, 100, 100 } },
+            { Crusher::filterRes, { 420, 27, 15, 160 } },
+            { Crusher::filterFreq, { 435, 187, 161, 15 } },
+            { Crusher::filterGain, {} },
+            { Crusher::lfoAmp, { 420, 206, 15, 79 } },
+            { Crusher::lfoFreq, { 435, 285, 53, 15 } },
+            { Crusher::lfoWarp, { 488, 285, 53, 15 } },
+            { Crusher::lfoPhase, { 542, 285, 53, 15 } },
+            { Crusher::mixAlias, { 600, 0, 20, 285 } },
+            { Crusher::filterEnabled, {} } },
+          { { 435, 27, 161, 160 }, { 435, 206, 161, 79 }, { 15, 0, 285, 285 }, { 556, 0, 40, 25 } } },
+        { Type::bitCrusher,
+          { 619, 300 },
+          { { Crusher::noise, {} }, { Crusher::mixAlias, {} } },
+          { {}, {}, {}, { 0, 0, 619, 300 } } },
+        { Type::delay,
+          {},
+          join (join (row ({ lineParam (0, Line::level), lineParam (0, Line::feedback) }, 0, 0, 175, 20),
+                      row ({ lineParam (1, Line::pan), lineParam (1, Line::time) }, 354, 20, 175, 20)),
+                { { lineParam (0, Line::sweep), { 0, 320, 175, 20 } },
+                  { lineParam (0, Line::lfoFreq), { 0, 348, 43, 50 } },
+                  { lineParam (0, Line::lfoAmount), { 43, 348, 43, 50 } },
+                  { lineParam (0, Line::lfoSkew), { 262, 348, 43, 50 } },
+                  { lineParam (0, Line::lfoPhase), { 305, 348, 43, 50 } },
+                  { lineParam (0, Line::offset), {} },
+                  { lineParam (1, Line::offset), {} },
+                  { DelayProcessor::enabledAlias, {} },
+                  { DelayProcessor::dry, { 708, 40, 20, 280 } },
+                  { DelayProcessor::wet, { 728, 40, 20, 280 } } }),
+          { { 0, 40, 350, 280 }, { 87, 348, 175, 50 }, { 354, 40, 350, 280 }, { 441, 348, 175, 50 } } },
+        { Type::delay,
+          { 99, 400 },
+          { { DelayProcessor::dry, { 708, 40, 20, 280 } } },
+          { { 0, 40, 350, 280 }, { 87, 348, 175, 50 }, { 354, 40, 350, 280 }, { 441, 348, 175, 50 } } },
+        { Type::reverb,
+          {},
+          join (row ({ Reverb::filterFreq, Reverb::filterRes, Reverb::lfoFreq, Reverb::lfoAmount }, 0, 150, 50, 50),
+                { { Reverb::dryWet, { 33, 0, 66, 66 } },
+                  { Reverb::size, { 99, 0, 66, 66 } },
+                  { Reverb::width, { 0, 59, 66, 66 } },
+                  { Reverb::damping, { 66, 59, 66, 66 } },
+                  { Reverb::preDelay, { 132, 59, 66, 66 } },
+                  { Reverb::freeze, {} } }),
+          { { 202, 150, 198, 50 }, { 202, 0, 198, 150 } } },
         { Type::audioVisual,
           { 333, 171 },
           {},
@@ -264,6 +328,19 @@ TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
         { Type::chorus, 0, ChorusProcessor::freq, ChorusProcessor::depth },
         { Type::tremolo, 0, TremoloProcessor::freq, TremoloProcessor::depth },
         { Type::vibrato, 0, VibratoProcessor::freq, VibratoProcessor::depth },
+        { Type::bitCrusher, 0, BitCrusherProcessor::filterFreq, BitCrusherProcessor::filterRes },
+        { Type::bitCrusher, 1, BitCrusherProcessor::lfoFreq, BitCrusherProcessor::lfoAmp },
+        { Type::bitCrusher, 2, BitCrusherProcessor::bits, BitCrusherProcessor::rateReduction },
+        { Type::delay, 0, DelayProcessor::indexOf (0, DelayProcessor::sweep),
+          DelayProcessor::indexOf (0, DelayProcessor::res) },
+        { Type::delay, 1, DelayProcessor::indexOf (0, DelayProcessor::lfoFreq),
+          DelayProcessor::indexOf (0, DelayProcessor::lfoAmount) },
+        { Type::delay, 2, DelayProcessor::indexOf (1, DelayProcessor::sweep),
+          DelayProcessor::indexOf (1, DelayProcessor::res) },
+        { Type::delay, 3, DelayProcessor::indexOf (1, DelayProcessor::lfoFreq),
+          DelayProcessor::indexOf (1, DelayProcessor::lfoAmount) },
+        { Type::reverb, 0, ReverbProcessor::lfoFreq, ReverbProcessor::lfoAmount },
+        { Type::reverb, 1, ReverbProcessor::filterFreq, ReverbProcessor::filterRes },
     };
 
     for (const auto& drag : drags)
@@ -285,10 +362,12 @@ TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
         };
         auto before = valuesOf (*effect);
 
-        window.drag (area.getCentre(), area.getRelativePoint (0.75f, 0.25f));
+        window.drag (area.getCentre(), area.getRelativePoint (0.1f, 0.25f));
+        const auto leftValue = effect->param (drag.xIndex).getValue();
+        window.drag (area.getCentre(), area.getRelativePoint (0.9f, 0.25f));
         auto after = valuesOf (*effect);
 
-        EXPECT_NE (after[(size_t) drag.xIndex], before[(size_t) drag.xIndex]);
+        EXPECT_LT (leftValue, after[(size_t) drag.xIndex]);
         EXPECT_NEAR (after[(size_t) drag.yIndex], 0.75f, 0.03f);
 
         // Nothing else moves: the vibrato's depth is not its LFO's amplitude, for one.
@@ -350,6 +429,203 @@ TEST_F (ToneTimeEditors, TheVisualiserShowsTheChosenViewAlone)
     {
         selector.setSelectedId (choice, juce::sendNotificationSync);
         EXPECT_EQ (shown(), expected) << choice;
+    }
+}
+
+TEST_F (ToneTimeEditors, AnOpenEditorAtRestCausesNoStreamOfChangeMessages)
+{
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+
+    for (const auto type : shareTypes)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (type);
+        SCOPED_TRACE (effect->getName());
+        EffectHost host (*effect);
+        AudioThread audio (host);
+        const auto editor = openEditor (*effect);
+        WindowRig window (*editor);
+        audio.waitForBlocks (20);
+        deliverMessages();
+
+        Counter counter;
+        effect->addChangeListener (&counter);
+        audio.waitForBlocks (40);
+        deliverMessages();
+        effect->removeChangeListener (&counter);
+        EXPECT_LE (counter.count, 1);
+    }
+}
+
+TEST_F (ToneTimeEditors, TheFilteringEditorsLinkTheirGraphsHandleToTheGainOnlyForTypesThatHaveOne)
+{
+    BitCrusherProcessor crusher;
+    EffectHost crusherHost (crusher);
+    BitCrusherUI crusherEditor (crusher);
+    WindowRig crusherWindow (crusherEditor);
+    DelayProcessor delay;
+    EffectHost delayHost (delay);
+    DelayUI delayEditor (delay);
+    WindowRig delayWindow (delayEditor);
+    using Crusher = BitCrusherProcessor::Param;
+    const auto delayParam = [&] (DelayProcessor::LineParam which) -> MidiParam&
+    { return delay.param (DelayProcessor::indexOf (0, which)); };
+
+    struct Case
+    {
+        int filterType;
+        std::vector<std::pair<int, Bounds>> crusherBars, delayKnobs;
+    };
+
+    const std::vector<Case> cases {
+        { 3,
+          { { Crusher::filterRes, { 420, 27, 15, 160 } },
+            { Crusher::filterFreq, { 435, 187, 161, 15 } },
+            { Crusher::filterGain, {} } },
+          { { DelayProcessor::indexOf (0, DelayProcessor::sweep), { 0, 320, 175, 20 } },
+            { DelayProcessor::indexOf (0, DelayProcessor::res), { 175, 320, 175, 20 } },
+            { DelayProcessor::indexOf (0, DelayProcessor::filterGain), {} } } },
+        { 6,
+          { { Crusher::filterGain, { 420, 27, 15, 160 } },
+            { Crusher::filterFreq, { 435, 187, 80, 15 } },
+            { Crusher::filterRes, { 515, 187, 80, 15 } } },
+          { { DelayProcessor::indexOf (0, DelayProcessor::sweep), { 0, 320, 116, 20 } },
+            { DelayProcessor::indexOf (0, DelayProcessor::res), { 116, 320, 116, 20 } },
+            { DelayProcessor::indexOf (0, DelayProcessor::filterGain), { 233, 320, 116, 20 } } } },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.filterType);
+        crusher.getNoiseFilter().setFilterType (static_cast<FilterType> (testCase.filterType));
+        delay.getFilter (0).setFilterType (static_cast<FilterType> (testCase.filterType));
+
+        // The filters tell of the change with their new response, which the graphs ask for as they paint.
+        const auto& [crusherKey, crusherBounds] = testCase.crusherBars.front();
+        const auto& [delayKey, delayBounds] = testCase.delayKnobs.back();
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                return sliderOf (crusherEditor, crusher.param (crusherKey)).getBounds() == crusherBounds
+                       && sliderOf (delayEditor, delay.param (delayKey)).getBounds() == delayBounds;
+            },
+            5.0));
+
+        for (const auto& [index, bounds] : testCase.crusherBars)
+            EXPECT_EQ (sliderOf (crusherEditor, crusher.param (index)).getBounds(), bounds)
+                << crusher.param (index).getName();
+
+        for (const auto& [index, bounds] : testCase.delayKnobs)
+            EXPECT_EQ (sliderOf (delayEditor, delay.param (index)).getBounds(), bounds)
+                << delay.param (index).getName();
+
+        const bool hasGain = testCase.filterType == 6;
+        auto& crusherGraph = *findChild<FilterGraph> (crusherEditor);
+        auto& delayGraph = *findChild<FilterGraph> (delayEditor);
+        EXPECT_EQ (crusherGraph.getYParam()->getParam(),
+                   crusher.param (hasGain ? Crusher::filterGain : Crusher::filterRes).getParam());
+        EXPECT_EQ (delayGraph.getYParam()->getParam(),
+                   delayParam (hasGain ? DelayProcessor::filterGain : DelayProcessor::res).getParam());
+    }
+}
+
+TEST_F (ToneTimeEditors, TheNoiseButtonSetsTheNoiseModeAndFollowsIt)
+{
+    BitCrusherProcessor crusher;
+    BitCrusherUI editor (crusher);
+    WindowRig window (editor);
+    auto& button = *findChild<juce::DrawableButton> (editor, "noise");
+    auto& noiseMode = crusher.param (BitCrusherProcessor::noiseMode);
+    EXPECT_EQ (button.getToggleState(), noiseMode.isOn());
+
+    for (int click = 0; click < 2; ++click)
+    {
+        const auto wasOn = noiseMode.isOn();
+        window.click (button);
+        EXPECT_NE (noiseMode.isOn(), wasOn);
+        EXPECT_EQ (button.getToggleState(), noiseMode.isOn());
+    }
+
+    BitCrusherProcessor preset;
+    preset.param (BitCrusherProcessor::noiseMode).setParamValue (noiseMode.isOn() ? 0.0f : 1.0f);
+    copyState (preset, crusher);
+    EXPECT_EQ (noiseMode.isOn(), preset.param (BitCrusherProcessor::noiseMode).isOn());
+    EXPECT_EQ (button.getToggleState(), noiseMode.isOn());
+}
+
+TEST_F (ToneTimeEditors, TheReverbsGraphsAreEnabledWhileItsFilterIs)
+{
+    ReverbProcessor reverb;
+    const auto editor = openEditor (reverb);
+    EXPECT_EQ (findChildren<QM_Slider> (*editor).size(), static_cast<size_t> (reverb.getNumParams() - 1));
+
+    auto& filterSwitch = *findChild<QM_Button> (*editor);
+    WindowRig window (*editor);
+
+    for (const bool on : { false, true, false })
+    {
+        reverb.getFilter().enabled.setParamValue (on ? 1.0f : 0.0f);
+        reverb.sendChangeMessage();
+        deliverMessages();
+        EXPECT_EQ (filterSwitch.getMidiParam()->getValue() != 0.0f, on);
+
+        for (auto* graph : viewsOf (*editor))
+            EXPECT_EQ (graph->isEnabled(), on);
+    }
+
+    window.click (filterSwitch);
+    reverb.sendChangeMessage();
+    deliverMessages();
+    EXPECT_NE (reverb.getFilter().enabled.getValue(), 0.0f);
+}
+
+TEST_F (ToneTimeEditors, AnLfoThatALoadedStateTookAwayIsShownWithoutAWaveAndNotMadeAgain)
+{
+    struct Case
+    {
+        Type type;
+        int numModsLeft;
+        size_t lfoView;
+        int amountIndex;
+    };
+
+    const auto lineTwoAmount = DelayProcessor::indexOf (1, DelayProcessor::lfoAmount);
+    const std::vector<Case> cases {
+        { Type::delay, 0, 3, lineTwoAmount },
+        { Type::delay, 1, 3, lineTwoAmount },
+        { Type::bitCrusher, 0, 1, BitCrusherProcessor::lfoAmp },
+        { Type::reverb, 0, 0, ReverbProcessor::lfoAmount },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (testCase.type);
+        SCOPED_TRACE (effect->getName() + " keeping " + juce::String (testCase.numModsLeft));
+        EffectHost host (*effect);
+        AudioThread audio (host);
+
+        // As a state that keeps fewer modulators does.
+        const int numMods = effect->getNumMods();
+        effect->setNumMods (testCase.numModsLeft);
+        effect->setNumMods (numMods);
+
+        const auto editor = openEditor (*effect);
+        WindowRig window (*editor);
+        audio.waitForBlocks (10);
+        deliverMessages();
+        window.takePicture();
+
+        const auto lfoGraph = viewsOf (*editor).at (testCase.lfoView)->getBounds().toFloat();
+        window.drag (lfoGraph.getCentre(), lfoGraph.getRelativePoint (0.75f, 0.25f));
+        EXPECT_NEAR (effect->param (testCase.amountIndex).getValue(), 0.75f, 0.03f);
+
+        ASSERT_EQ (effect->getNumMods(), numMods);
+
+        for (int index = testCase.numModsLeft; index < numMods; ++index)
+            EXPECT_EQ (effect->getMod (index)->getType(), ModType::none) << index;
     }
 }
 
