@@ -1,5 +1,4 @@
 #include "effect_ui/EffectEditor.h"
-#include "effects/dynamics/CompressorProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/GlitchProcessor.h"
@@ -48,7 +47,6 @@ private:
 
 SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
-SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
@@ -57,10 +55,6 @@ SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
-juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {
     return InternalPlugin::createEditor();
 }
