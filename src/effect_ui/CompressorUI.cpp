@@ -330,13 +330,7 @@ void CompressorUI::resized()
     if (isCompact())
     {
         fillWith (history);
-        history.setBounds (-17, 0, w + 17, h);
-        history.toFront (false);
-
-        const auto levelTop = (int) (history.getSeparatorY() + 10.0f);
-        transferCurve->setBounds (0, levelTop, w, h - levelTop);
-        transferCurve->setVisible (true);
-        transferCurve->toFront (false);
+        layOutHistoryWithCurve (history, *transferCurve, getLocalBounds());
         return;
     }
 
