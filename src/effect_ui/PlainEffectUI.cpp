@@ -3,10 +3,7 @@
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/GlitchProcessor.h"
 #include "effects/time/ReverbProcessor.h"
-#include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BitCrusherProcessor.h"
-#include "effects/tone/GraphicEQProcessor.h"
-#include "effects/tone/MultiBandEQProcessor.h"
 
 namespace spinroll
 {
@@ -45,18 +42,10 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (GlitchProcessor)
-SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
-SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
-
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
 
 } // namespace spinroll
