@@ -391,7 +391,7 @@ void SpectrafoldUI::resized()
         return;
 
     const auto w = getWidth(), h = getHeight();
-    const auto compact = w < naturalWidth || h < compactHeight;
+    const auto compact = isCompactLayout();
 
     // The panels keep where the user has put them, and only hide.
     for (auto* panel : std::initializer_list<juce::Component*> { &controls, &morph })
@@ -404,11 +404,7 @@ void SpectrafoldUI::resized()
         controls.setBounds (panels.first);
         morph.setBounds (panels.second);
 
-        history.setBounds (-17, 0, w + 17, h);
-        history.toFront (false);
-        const auto levelTop = (int) (history.getSeparatorY() + 10.0f);
-        curveEditor->setBounds (0, levelTop, w, h - levelTop);
-        curveEditor->toFront (false);
+        layOutHistoryWithCurve (history, *curveEditor, getLocalBounds());
         return;
     }
 
@@ -443,8 +439,14 @@ void SpectrafoldUI::paint (juce::Graphics& g)
     g.setColour (findColour (Palette::panel));
     g.drawHorizontalLine (band.getBottom() + 4, 0.0f, (float) getWidth());
 
-    if (curveEditor->isVisible() && ! isCompact())
+    if (curveEditor->isVisible() && ! isCompactLayout())
         paintHeader2 (g, this, "Response", getStripAbove (*curveEditor, (float) titleHeight));
+}
+
+bool SpectrafoldUI::isCompactLayout() const noexcept
+{
+    // It keeps its full layout a little lower than its natural size.
+    return getWidth() < naturalWidth || getHeight() < compactHeight;
 }
 
 juce::Component* SpectrafoldAP::createNativeUI()

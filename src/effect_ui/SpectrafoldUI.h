@@ -118,6 +118,8 @@ public:
     };
 
 private:
+    bool isCompactLayout() const noexcept;
+
     SpectrafoldAP& processor;
 
     FFTBand band;

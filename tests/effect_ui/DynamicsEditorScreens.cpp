@@ -16,7 +16,14 @@ struct Screen
 };
 
 const Screen screens[] {
-    { "compressor", [] { return std::make_unique<CompressorProcessor>(); } },
+    { "compressor",
+      []
+      {
+          auto compressor = std::make_unique<CompressorProcessor>();
+          compressor->param (CompressorProcessor::threshold).setParamValue (-30.0f);
+          compressor->setMidSideMode (true);
+          return compressor;
+      } },
     { "envelope-follower", [] { return std::make_unique<EnvFollowerProcessor>(); } },
     { "multiband-compressor", [] { return std::make_unique<MBandCompressorProcessor>(); } },
     { "spectrafold", [] { return std::make_unique<SpectrafoldAP>(); } },
@@ -54,6 +61,18 @@ TEST_P (DynamicsEditorScreens, InItsFrameWithAudioRunning)
     audio.waitForBlocks (200);
     runMessageLoopFor (500);
     window.savePicture (juce::String ("dynamics-") + GetParam().name);
+
+    // The other views of an editor that has them.
+    for (const auto* view : { "response", "input" })
+    {
+        if (auto* button = findChild<juce::DrawableButton> (*frame, view))
+        {
+            window.click (*button);
+            audio.waitForBlocks (100);
+            runMessageLoopFor (300);
+            window.savePicture (juce::String ("dynamics-") + GetParam().name + "-" + view);
+        }
+    }
 
     const auto views = findChildren<juce::Component> (*frame);
 

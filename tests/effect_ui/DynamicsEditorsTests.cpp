@@ -1,3 +1,4 @@
+#include "effect_ui/CompressorUI.h"
 #include "effect_ui/EnvGraph.h"
 #include "effect_ui/MBandCompressorUI.h"
 #include "effect_ui/SpectrafoldUI.h"
@@ -317,5 +318,117 @@ TEST_F (DynamicsEditors, TheShapersEditorGreysWhatTheAutomaticModesSetAndFallsBa
     editor.setSize (700, 450);
     EXPECT_FALSE (outMeter->getBounds().isEmpty());
     EXPECT_TRUE (findChild<SpectrafoldUI::MorphContainer> (editor)->isVisible());
+}
+TEST_F (DynamicsEditors, TheCompressorEditorOpensOnTheHistoryAndKeepsTheViewItWasLeftIn)
+{
+    {
+        CompressorUI editor (compressor);
+        WindowRig window (editor);
+        auto* curve = findChild<TransferCurve> (editor);
+        auto* detector = findChild<ParaFreqGraph> (editor);
+        auto* response = findChild<juce::DrawableButton> (editor, "response");
+        auto* input = findChild<juce::DrawableButton> (editor, "input");
+        EXPECT_FALSE (curve->isVisible());
+        EXPECT_FALSE (detector->isVisible());
+
+        window.click (*input);
+        EXPECT_TRUE (detector->isVisible());
+        window.click (*response);
+        EXPECT_FALSE (input->getToggleState());
+        EXPECT_FALSE (detector->isVisible());
+        EXPECT_TRUE (curve->isVisible());
+
+        // The curve lies over the history's level part, and follows its separator.
+        auto* history = findChild<CompHistGraph> (editor);
+        EXPECT_EQ (curve->getY(), history->getY() + (int) (history->getSeparatorY() + 10.0f));
+        const auto grip = history->getPosition().toFloat() + WindowRig::Point (10.0f, history->getSeparatorY());
+        window.drag (grip, grip + WindowRig::Point (0.0f, 40.0f));
+        EXPECT_EQ (curve->getY(), history->getY() + (int) (history->getSeparatorY() + 10.0f));
+    }
+
+    CompressorUI reopened (compressor);
+    EXPECT_TRUE (findChild<TransferCurve> (reopened)->isVisible());
+}
+
+TEST_F (DynamicsEditors, TheCompressorsModeIsChosenInTwoHalves)
+{
+    CompressorUI editor (compressor);
+    WindowRig window (editor);
+    window.click (*findChild<juce::DrawableButton> (editor, "response"));
+    using Mode = Compressor::CompressorMode;
+
+    for (const auto& [button, mode] : { std::pair { "Expand", Mode::expandDown },
+                                        { "Up", Mode::expandUp },
+                                        { "Compress", Mode::compressUp },
+                                        { "Down", Mode::compressDown } })
+    {
+        SCOPED_TRACE (button);
+        window.click (*findChild<juce::TextButton> (editor, button));
+        EXPECT_EQ (compressor.getMode(), mode);
+        EXPECT_TRUE (findChild<juce::TextButton> (editor, button)->getToggleState());
+    }
+}
+
+TEST_F (DynamicsEditors, TheCompressorEditorShowsTheAuditionAndTheTriggerThatTheCompressorHas)
+{
+    compressor.setAuditioning (true);
+    compressor.param (Compressor::sidechain).setValue (1.0f);
+    CompressorUI editor (compressor);
+    WindowRig window (editor);
+    auto* audition = findChild<juce::TextButton> (editor, "audition");
+    auto* trigger = findChild<juce::ComboBox> (editor);
+    EXPECT_TRUE (audition->getToggleState());
+    EXPECT_EQ (trigger->getSelectedId(), 2);
+
+    // A preset or a host sets it, and the editor follows.
+    compressor.param (Compressor::sidechain).setParamValue (0.0f);
+    ASSERT_TRUE (waitUntil ([&] { return trigger->getSelectedId() == 1; }));
+
+    window.click (*findChild<juce::DrawableButton> (editor, "input"));
+    window.click (*audition);
+    EXPECT_FALSE (compressor.isAuditioning());
+}
+
+TEST_F (DynamicsEditors, TheDetectorBandStripFollowsTheBandThatTheDetectorGraphFocuses)
+{
+    CompressorUI editor (compressor);
+    WindowRig window (editor);
+    auto& eq = compressor.getDetectorEq();
+    auto* graph = findChild<ParaFreqGraph> (editor);
+    auto* strip = findChild<FilterBandControls> (editor);
+    ASSERT_NE (strip, nullptr);
+
+    const auto showsBand = [&] (int band)
+    {
+        const auto* freq = eq.getParameterByName ("Freq " + juce::String (band + 1));
+        const auto sliders = findChildren<QM_Slider> (*strip);
+        return std::ranges::any_of (sliders, [&] (auto* s) { return s->getMidiParam() == freq; });
+    };
+
+    for (const int band : { 2, 0, 3 })
+    {
+        SCOPED_TRACE (band);
+        graph->setFocusedFilter (band);
+        EXPECT_TRUE (showsBand (band));
+    }
+}
+
+TEST_F (DynamicsEditors, TheCompressorEditorGreysTheKnobsThatItsAutomaticModesSet)
+{
+    compressor.param (Compressor::autoRelease).setParamValue (1.0f);
+    compressor.param (Compressor::autoMakeup).setParamValue (1.0f);
+    CompressorUI editor (compressor);
+    WindowRig window (editor);
+    const auto* release = findChildren<QM_Slider> (editor)[Compressor::release];
+    EXPECT_FALSE (release->isEnabled());
+    EXPECT_TRUE (release->isVisible());
+    EXPECT_FALSE (findChild<AudioLevelIndicator> (editor, "Out")->getSlider()->isEnabled());
+
+    // Narrower than its natural size it shows the history, with the curve over its level part.
+    editor.setSize (714, 520);
+    auto* history = findChild<CompHistGraph> (editor);
+    EXPECT_EQ (history->getBounds(), juce::Rectangle (-17, 0, 731, 520));
+    EXPECT_TRUE (findChild<TransferCurve> (editor)->isVisible());
+    EXPECT_EQ (findChild<TransferCurve> (editor)->getWidth(), 714);
 }
 } // namespace spinroll::test

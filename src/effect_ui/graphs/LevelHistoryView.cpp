@@ -314,4 +314,17 @@ void LevelHistoryView::ZoomButton::paint (juce::Graphics& g)
     if (const auto* icon = findIcon (Icon::plusIcon))
         drawIconWithin (g, *icon, getLocalBounds().toFloat().withSizeKeepingCentre (side, side));
 }
+
+//==============================================================================
+void layOutHistoryWithCurve (LevelHistoryView& history, juce::Component& curve, juce::Rectangle<int> editorBounds)
+{
+    constexpr int hiddenScaleWidth = 17;
+    history.setBounds (editorBounds.withLeft (editorBounds.getX() - hiddenScaleWidth));
+    history.toFront (false);
+
+    const auto levelTop = (int) (history.getSeparatorY() + 10.0f);
+    curve.setBounds (editorBounds.withTrimmedTop (levelTop));
+    curve.setVisible (true);
+    curve.toFront (false);
+}
 } // namespace spinroll

@@ -120,4 +120,9 @@ private:
     ZoomButton zoomButton { *this };
     juce::TextButton infoButton { "i", "info" };
 };
+
+/** A dynamics editor's compact layout: the history over the whole editor, its scale beyond the left edge, and a
+   transfer curve in front of its level part. Both are brought to the front.
+*/
+void layOutHistoryWithCurve (LevelHistoryView& history, juce::Component& curve, juce::Rectangle<int> editorBounds);
 } // namespace spinroll
