@@ -2,7 +2,6 @@
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/spectral/SpacefetchProcessor.h"
 #include "effects/time/DelayProcessor.h"
-#include "effects/time/GlitchProcessor.h"
 #include "effects/time/ReverbProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BitCrusherProcessor.h"
@@ -50,7 +49,6 @@ SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
-SPINROLL_PLAIN_EDITOR (GlitchProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
