@@ -1,6 +1,5 @@
 #include "effect_ui/EffectEditor.h"
 #include "effects/dynamics/CompressorProcessor.h"
-#include "effects/spectral/SpacefetchProcessor.h"
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/ReverbProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
@@ -52,7 +51,6 @@ SPINROLL_PLAIN_EDITOR (DelayProcessor)
 SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
 SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
-SPINROLL_PLAIN_EDITOR (SpacefetchProcessor)
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
 {
