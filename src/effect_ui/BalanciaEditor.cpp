@@ -97,13 +97,8 @@ void BalanciaEditor::FilterSelectorCombo::choose (int result)
 
     if (juce::isPositiveAndBelow (index, BalanciaEQAP::numBands) && index != eq.getSelectedBand())
     {
-        if (auto& band = eq.getBand (index); ! band.isInUse())
-        {
-            band.getFreqParam()->updateValue (0.5f, true);
-            band.setActive (true);
-            band.setInUse (true);
-            eq.moveFilter (index);
-        }
+        if (! eq.getBand (index).isInUse())
+            placeBand (eq, index, 0.5f);
 
         eq.setSelectedBand (index);
     }

@@ -150,13 +150,7 @@ void FilterBandControls::refreshUI()
         qSlider.setMidiParam (band->getQParam(), true);
 
         // Showing a band never writes to it: a type or an order that is not offered shows as no choice.
-        int typeIndex = -1;
-
-        for (int index = 0; index < typeSelector.getNumItems(); ++index)
-            if (typeSelector.getItemId (index) == (int) band->getFilterType())
-                typeIndex = index;
-
-        typeSelector.setSelectedIndex (typeIndex);
+        typeSelector.setSelectedIndex (typeSelector.indexOfItemId ((int) band->getFilterType()));
         orderSelector.setSelectedId (band->getOrder(), juce::dontSendNotification);
 
         const auto gainIsUsed = band->getGainParam() != nullptr && band->getGainParam()->isEnabled();

@@ -2,10 +2,7 @@
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/time/DelayProcessor.h"
 #include "effects/time/ReverbProcessor.h"
-#include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BitCrusherProcessor.h"
-#include "effects/tone/GraphicEQProcessor.h"
-#include "effects/tone/MultiBandEQProcessor.h"
 
 namespace spinroll
 {
@@ -44,18 +41,11 @@ private:
         return new PlainEffectUI (*this);                                                                              \
     }
 
-SPINROLL_PLAIN_EDITOR (AutoFilterProcessor)
 SPINROLL_PLAIN_EDITOR (BitCrusherProcessor)
 SPINROLL_PLAIN_EDITOR (CompressorProcessor)
 SPINROLL_PLAIN_EDITOR (DelayProcessor)
-SPINROLL_PLAIN_EDITOR (GraphicEQProcessor)
-SPINROLL_PLAIN_EDITOR (MultiBandEQProcessor)
 SPINROLL_PLAIN_EDITOR (ReverbProcessor)
 
-juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
-{
-    return InternalPlugin::createEditor();
-}
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {
     return InternalPlugin::createEditor();

@@ -155,7 +155,10 @@ void SamplePlayer::setSyncedLength (float measures)
     if (measures == 0.0f || ! hasPlayHead())
         return;
 
-    set (PlayerParam::measureLengthBase, measures);
+    // The parameter's listener calls this with the value that it now holds. A range from a damaged file may store a
+    // value other than the one set, and setting it again would start the round once more, for ever.
+    if (auto& length = param (PlayerParam::measureLengthBase); length.getParamValue() != measures)
+        length.setParamValue (measures);
 
     if (isOn (PlayerParam::syncLock))
         resync();

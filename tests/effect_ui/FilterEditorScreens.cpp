@@ -1,7 +1,10 @@
 #include "dsp/FFTProcessor.h"
+#include "effect_ui/graphs/ParaFreqGraph.h"
 #include "effects/EffectRig.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BalanciaEQAP.h"
+#include "effects/tone/GraphicEQProcessor.h"
+#include "effects/tone/MultiBandEQProcessor.h"
 #include "ui/UiFixtures.h"
 
 namespace spinroll::test
@@ -71,6 +74,46 @@ TEST_F (FilterEditorScreens, ParametricEq)
     eq.moveFilter (2);
     eq.setSelectedBand (1);
     showEditorOf (eq, "parametric-eq");
+}
+
+TEST_F (FilterEditorScreens, ParametricEqSpectrumOptions)
+{
+    BalanciaEQAP eq;
+    eq.getBand (2).getGainParam()->setParamValue (12.0f);
+    EffectHost host (eq);
+    AudioThread audio (host, richSignal());
+    ParaFreqGraph graph (eq);
+    WindowRig window (graph, 500, 300);
+    window.click (*findChild<juce::TextButton> (graph, "fft"));
+    window.click (*findChild<juce::TextButton> (graph, "Diff"));
+    runMessageLoopFor (1000);
+    window.savePicture ("parametric-eq-options");
+}
+
+TEST_F (FilterEditorScreens, AutoFilter)
+{
+    AutoFilterProcessor filter;
+    filter.setFilterType (FilterType::peak);
+    filter.param (AutoFilterProcessor::gain).setParamValue (9.0f);
+    showEditorOf (filter, "auto-filter");
+}
+
+TEST_F (FilterEditorScreens, GraphicEq)
+{
+    GraphicEQProcessor eq (GraphicEQProcessor::usualNumBands);
+
+    for (int band = 0; band < eq.getNumBands(); ++band)
+        eq.param (GraphicEQProcessor::firstBand + band)
+            .updateValue (0.5f + 0.3f * std::sin ((float) band * 0.4f), true);
+
+    showEditorOf (eq, "graphic-eq");
+}
+
+TEST_F (FilterEditorScreens, MultiBandEq)
+{
+    MultiBandEQProcessor eq;
+    eq.param (MultiBandEQProcessor::mid).setParamValue (-12.0f);
+    showEditorOf (eq, "multiband-eq");
 }
 
 } // namespace spinroll::test

@@ -1,6 +1,9 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FFT_History.h"
+#include "effect_ui/AutoFilterUI.h"
 #include "effect_ui/BalanciaEditor.h"
+#include "effect_ui/GraphicEQUI.h"
+#include "effect_ui/MultiBandEQ_UI.h"
 #include "effect_ui/graphs/FFTGraphView.h"
 #include "effect_ui/graphs/FilterGraph.h"
 #include "effect_ui/graphs/ParaFreqGraph.h"
@@ -8,6 +11,8 @@
 #include "effects/EffectRig.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BalanciaEQAP.h"
+#include "effects/tone/GraphicEQProcessor.h"
+#include "effects/tone/MultiBandEQProcessor.h"
 #include "support/MelRange.h"
 #include "ui/UiFixtures.h"
 #include "ui/widgets/ParameterMenu.h"
@@ -433,6 +438,96 @@ TEST_F (FilterEditors, EqEditorShowsOnlyItsGraphBelowItsNaturalSizeAndWidensItsS
     rig.editor.setSize (800, 400);
     EXPECT_EQ (rig.graph().getWidth(), fullGraphWidth);
     EXPECT_FALSE (findChild<FilterBandControls> (rig.editor)->getBounds().isEmpty());
+}
+
+TEST_F (FilterEditors, AutoFilterEditorPutsTheHandleOnGainForPeaksAndShowsOnlyItsGraphWhenSmall)
+{
+    AutoFilterProcessor filter;
+    EffectHost host (filter);
+    AutoFilterUI editor (filter);
+    WindowRig window (editor);
+    auto& graph = *findChild<FilterGraph> (editor);
+    const auto bar = [&editor] (int index) -> juce::Component&
+    { return *findChildren<QM_Slider> (editor)[(size_t) index]; };
+
+    EXPECT_EQ (graph.getYParam(), &filter.param (AutoFilterProcessor::res));
+    EXPECT_EQ (bar (AutoFilterProcessor::freq).getWidth(), 285);
+    EXPECT_FALSE (bar (AutoFilterProcessor::gain).isVisible());
+
+    filter.setFilterType (FilterType::peak);
+    filter.sendChangeMessage();
+    deliverMessages();
+    EXPECT_EQ (graph.getYParam(), &filter.param (AutoFilterProcessor::gain));
+    EXPECT_TRUE (bar (AutoFilterProcessor::gain).isVisible());
+
+    for (const auto index : { AutoFilterProcessor::freq, AutoFilterProcessor::res, AutoFilterProcessor::gain })
+        EXPECT_EQ (bar (index).getWidth(), 190);
+
+    window.drag (graph.getBounds().toFloat().getRelativePoint (0.5f, 0.5f),
+                 graph.getBounds().toFloat().getRelativePoint (0.25f, 0.2f));
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::freq).getParamValueProp(), 0.25, 0.01);
+    EXPECT_NEAR (filter.param (AutoFilterProcessor::gain).getValue(), 0.8, 0.01);
+
+    editor.setSize (599, 500);
+    EXPECT_EQ (graph.getBounds(), editor.getLocalBounds());
+    EXPECT_TRUE (bar (AutoFilterProcessor::freq).getBounds().isEmpty());
+
+    editor.setSize (600, 500);
+    EXPECT_EQ (bar (AutoFilterProcessor::freq).getWidth(), 190);
+}
+
+TEST_F (FilterEditors, GraphicEqEditorSetsTheBandUnderThePointerToItsHeight)
+{
+    GraphicEQProcessor eq (GraphicEQProcessor::usualNumBands);
+    GraphicEQUI editor (eq);
+    WindowRig window (editor);
+    const auto band = [&eq] (int k) { return eq.param (GraphicEQProcessor::firstBand + k).getValue(); };
+    const auto last = eq.getNumBands() - 1;
+
+    struct Case
+    {
+        float x, y;
+        int band;
+        float value;
+    };
+
+    for (const auto [x, y, k, value] : { Case { 1.0f, 0.0f, 0, 1.0f },
+                                         { 448.0f, 149.0f, last, 0.0f },
+                                         { 446.0f, 75.0f, last, 0.5f },
+                                         { 4.0f + 14.26f * 10.5f, 37.5f, 10, 0.75f } })
+    {
+        SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
+        window.click ({ x, y });
+        EXPECT_NEAR (band (k), value, 0.01);
+    }
+
+    window.press ({ 10.0f, 140.0f });
+    window.dragTo ({ 440.0f, 10.0f }, 40);
+    window.release();
+
+    for (const auto k : { 5, 15, 25 })
+    {
+        const auto along = (4.0f + 14.26f * ((float) k + 0.5f) - 10.0f) / 430.0f;
+        EXPECT_NEAR (band (k), (10.0f + 130.0f * along) / 150.0f, 0.06f) << k;
+    }
+}
+
+TEST_F (FilterEditors, MultiBandEqEditorOrdersItsKnobsFromLowToHigh)
+{
+    MultiBandEQProcessor eq;
+    MultiBandEQ_UI editor (eq);
+    WindowRig window (editor);
+
+    std::vector<juce::String> leftToRight;
+
+    for (auto* knob : findChildren<QM_Slider> (editor))
+        leftToRight.push_back (knob->getMidiParam()->getName());
+
+    std::ranges::sort (
+        leftToRight, {},
+        [&editor] (const juce::String& name)
+        { return findChild<QM_Slider> (editor, name) != nullptr ? findChild<QM_Slider> (editor, name)->getX() : 0; });
+    EXPECT_EQ (leftToRight, (std::vector<juce::String> { "Low", "Mid", "Mid Hi", "Hi" }));
 }
 
 } // namespace spinroll::test

@@ -121,13 +121,7 @@ void FilterGraph::linkHandle (MidiParam& frequency, MidiParam& resonance, MidiPa
 void FilterGraph::refreshUI()
 {
     // Only a user's choice writes to the filter: a type or an order that the selectors do not offer shows as no choice.
-    int typeIndex = -1;
-
-    for (int index = 0; index < typeSelector.getNumItems(); ++index)
-        if (typeSelector.getItemId (index) == (int) filter.getFilterType())
-            typeIndex = index;
-
-    typeSelector.setSelectedIndex (typeIndex);
+    typeSelector.setSelectedIndex (typeSelector.indexOfItemId ((int) filter.getFilterType()));
     orderSelector.setSelectedId (filter.getFilterOrder(), juce::dontSendNotification);
 
     const auto isOn = filter.enabled.getParamValue() != 0.0f;

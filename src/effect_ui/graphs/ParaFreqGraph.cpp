@@ -236,13 +236,7 @@ void ParaFreqGraph::setFocusedFilter (int band)
     if (band != eq.getSelectedBand())
     {
         if (juce::isPositiveAndBelow (band, BalanciaEQAP::numBands) && ! eq.getBand (band).isInUse())
-        {
-            auto& filter = eq.getBand (band);
-            filter.getFreqParam()->updateValue (0.5f, true);
-            filter.setActive (true);
-            filter.setInUse (true);
-            eq.moveFilter (band);
-        }
+            placeBand (eq, band, 0.5f);
 
         eq.setSelectedBand (band);
     }
@@ -268,6 +262,15 @@ juce::PopupMenu ParaFreqGraph::createMarkerMenu() const
             menu.addSubMenu (param->getName (64), withIdsRaisedBy (getMidiParamMenu (param), base));
 
     return menu;
+}
+
+void placeBand (BalanciaEQAP& eq, int band, float normalisedFrequency)
+{
+    auto& filter = eq.getBand (band);
+    filter.getFreqParam()->updateValue (normalisedFrequency, true);
+    filter.setActive (true);
+    filter.setInUse (true);
+    eq.moveFilter (band);
 }
 
 void FreqGraphMenuCallback (int result, ParaFreqGraph* graph)
@@ -504,12 +507,8 @@ void ParaFreqGraph::mouseDoubleClick (const juce::MouseEvent& event)
     if (free < 0)
         return;
 
-    auto& band = eq.getBand (free);
-    band.setActive (true);
-    band.setInUse (true);
-    band.getFreqParam()->updateValue (x, true);
-    band.getGainParam()->setParamValue (topDb - 2.0f * topDb * event.position.y / h);
-    eq.moveFilter (free);
+    eq.getBand (free).getGainParam()->setParamValue (topDb - 2.0f * topDb * event.position.y / h);
+    placeBand (eq, free, x);
 
     setFocusedFilter (free);
     eq.setSelectedBand (free);

@@ -70,6 +70,9 @@ private:
     bool highlight = false;
 };
 
+/** Puts a band that is not placed yet on the graph, switched on, at a normalised frequency. */
+void placeBand (BalanciaEQAP& eq, int band, float normalisedFrequency);
+
 /** Applies a choice from the marker menu. A null graph is ignored. */
 void FreqGraphMenuCallback (int result, ParaFreqGraph* graph);
 

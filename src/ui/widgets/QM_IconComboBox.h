@@ -23,6 +23,9 @@ public:
     int getNumItems() const noexcept { return icons.size(); }
     int getItemId (int index) const noexcept { return itemIds[index]; }
 
+    /** The index of the item with an id, or -1. */
+    int indexOfItemId (int itemId) const noexcept { return itemIds.indexOf (itemId); }
+
     /** Shows an item, or none for -1, without telling anyone. */
     void setSelectedIndex (int index);
     int getSelectedIndex() const noexcept { return selectedIndex; }
