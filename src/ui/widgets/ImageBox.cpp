@@ -53,6 +53,16 @@ void ImageBox::setImageFile (const juce::File& file)
     setImage (juce::ImageFileFormat::loadFrom (file));
 }
 
+void ImageBox::clear()
+{
+    if (url.isEmpty() && ! image.isValid())
+        return;
+
+    url = {};
+    fadeOutCurrentPicture();
+    setImage ({});
+}
+
 void ImageBox::setDisplayMode (DisplayMode mode)
 {
     displayMode = mode;
@@ -102,8 +112,10 @@ void ImageBox::resized()
     if (! image.isValid() || getLocalBounds().isEmpty())
         return;
 
-    const auto scale = static_cast<double> (std::min (getWidth(), getHeight())) / std::min (image.getWidth(), image.getHeight());
-    const auto scaled = [scale] (int length) { return juce::jlimit (1, maxTileLength, static_cast<int> (length * scale)); };
+    const auto scale =
+        static_cast<double> (std::min (getWidth(), getHeight())) / std::min (image.getWidth(), image.getHeight());
+    const auto scaled = [scale] (int length)
+    { return juce::jlimit (1, maxTileLength, static_cast<int> (length * scale)); };
     scaledImage = image.rescaled (scaled (image.getWidth()), scaled (image.getHeight()));
 }
 
@@ -176,7 +188,8 @@ void ImageBox::fadeOutCurrentPicture()
     fadingPicture.setBounds (getBounds());
     fadingPicture.setAlpha (1.0f);
     parent->addAndMakeVisible (fadingPicture);
-    animator.animateComponent (&fadingPicture, getBounds().expanded (getWidth() / 10, getHeight() / 10), 0.0f, fadeMs, false, 0.0, 1.0);
+    animator.animateComponent (&fadingPicture, getBounds().expanded (getWidth() / 10, getHeight() / 10), 0.0f, fadeMs,
+                               false, 0.0, 1.0);
 }
 
 void ImageBox::paintPicture (juce::Graphics& g) const
@@ -185,7 +198,9 @@ void ImageBox::paintPicture (juce::Graphics& g) const
 
     switch (displayMode)
     {
-        case DisplayMode::fill: g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination); break;
+        case DisplayMode::fill:
+            g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+            break;
         case DisplayMode::stretch: g.drawImage (image, getLocalBounds().toFloat()); break;
         case DisplayMode::tile:
             g.setTiledImageFill (scaledImage, static_cast<int> (tileOffsetX), 0, 1.0f);
@@ -201,7 +216,8 @@ void ImageBox::paintLoadingDots (juce::Graphics& g) const
 
     g.setColour (findColour (Palette::text).withMultipliedBrightness (0.7f + static_cast<float> (step) * 0.2f / 3.0f));
     g.setFont (20.0f);
-    g.drawText (juce::String::repeatedString (".", 2 + step), getLocalBounds().withHeight (2 * getHeight() / 3), juce::Justification::centred);
+    g.drawText (juce::String::repeatedString (".", 2 + step), getLocalBounds().withHeight (2 * getHeight() / 3),
+                juce::Justification::centred);
 }
 
 void ImageBox::paintVignette (juce::Graphics& g) const
@@ -209,7 +225,8 @@ void ImageBox::paintVignette (juce::Graphics& g) const
     const auto area = getLocalBounds().toFloat();
     const auto dark = findColour (Palette::text).withRotatedHue (0.5f).withBrightness (0.1f);
 
-    g.setGradientFill (juce::ColourGradient (dark.withAlpha (0.25f), area.getCentre(), dark.withAlpha (1.0f), area.getRelativePoint (0.875f, 0.875f), true));
+    g.setGradientFill (juce::ColourGradient (dark.withAlpha (0.25f), area.getCentre(), dark.withAlpha (1.0f),
+                                             area.getRelativePoint (0.875f, 0.875f), true));
     g.fillAll();
 }
 } // namespace spinroll

@@ -26,6 +26,9 @@ public:
     /** Takes a web address, an absolute path, or an empty text to clear the picture. */
     void setImageURL (const juce::String& address);
     void setImageFile (const juce::File& file);
+
+    /** Takes the picture away, however it was set, and forgets its address. Does nothing when there is none. */
+    void clear();
     const juce::Image& getImage() const noexcept { return image; }
 
     /** Lets the old picture swell and fade when another is set by address. */
