@@ -74,6 +74,27 @@ TEST_P (EveryEditor, OpensAtAnySizePaintsAndClosesWithoutChangingTheEffect)
                                                                  << savedStateOf (*effect).toXmlString();
 }
 
+TEST_P (EveryEditor, AtRestSetsOffNoStreamOfChangeMessages)
+{
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (effect->createEditor());
+    WindowRig window (*editor);
+    audio.waitForBlocks (20);
+    deliverMessages();
+
+    Counter counter;
+    effect->addChangeListener (&counter);
+    audio.waitForBlocks (60);
+    deliverMessages();
+    effect->removeChangeListener (&counter);
+    EXPECT_LE (counter.count, 1);
+}
+
 TEST_P (EveryEditor, NativeViewCopesWithAnySizeAndAnUnpreparedEffect)
 {
     const auto unprepared = InternalPlugin::CreatePluginInstance (GetParam());
