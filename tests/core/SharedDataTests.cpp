@@ -147,6 +147,16 @@ TEST (PadController, KnowsItsModelsAndLightsEachInItsOwnFormat)
             EXPECT_EQ ((*out.begin()).getMessage().getSysExData()[9], 18); // blue at 0.3 of 63
         }
     }
+
+    // A generic controller's output belongs to the host, linked or not.
+    juce::MidiMessageCollector collector;
+    GenericMidiAdaptor adaptor;
+    juce::MidiBuffer out (juce::MidiMessage::midiClock());
+    adaptor.setDeviceType (Device::generic);
+    adaptor.processMidiOutputs (out, 512);
+    adaptor.linkMidiOut (&collector);
+    adaptor.processMidiOutputs (out, 512);
+    EXPECT_EQ (out.getNumEvents(), 1);
 }
 
 } // namespace spinroll::test
