@@ -32,7 +32,8 @@ float randomPosition (juce::Random& random)
 std::vector<MidiParam*> allParametersOf (Instrument& instrument)
 {
     std::vector<MidiParam*> all;
-    const auto add = [&] (const ObjectWithParamArray& owner) { std::ranges::copy (owner.getParams(), std::back_inserter (all)); };
+    const auto add = [&] (const ObjectWithParamArray& owner)
+    { std::ranges::copy (owner.getParams(), std::back_inserter (all)); };
 
     add (instrument);
     add (instrument.getDeck());
@@ -49,8 +50,9 @@ juce::MidiMessage randomMidi (juce::Random& random)
     const juce::uint8 bytes[] { (juce::uint8) (0x80 + 0x10 * random.nextInt (7)), (juce::uint8) random.nextInt (8),
                                 (juce::uint8) pick (random, std::array { 0, 1, 63, 65, 127, random.nextInt (128) }) };
 
-    return random.nextInt (20) == 0 ? juce::MidiMessage::createSysExMessage (bytes + 1, 2)
-                                    : juce::MidiMessage (bytes, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]));
+    return random.nextInt (20) == 0
+               ? juce::MidiMessage::createSysExMessage (bytes + 1, 2)
+               : juce::MidiMessage (bytes, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]));
 }
 
 /** An audio thread of the worst kind, which also prepares again and changes the buses between its blocks. */
@@ -102,8 +104,9 @@ private:
 
     void processBlock()
     {
-        juce::AudioBuffer<float> block (std::max (instrument.getTotalNumInputChannels(), instrument.getTotalNumOutputChannels()),
-                                        pick (random, std::array { blockSize, blockSize, random.nextInt (blockSize + 1), 5 * blockSize }));
+        juce::AudioBuffer<float> block (
+            std::max (instrument.getTotalNumInputChannels(), instrument.getTotalNumOutputChannels()),
+            pick (random, std::array { blockSize, blockSize, random.nextInt (blockSize + 1), 5 * blockSize }));
         juce::MidiBuffer midi;
 
         for (int channel = 0; channel < block.getNumChannels(); ++channel)
@@ -128,7 +131,6 @@ private:
         instrument.processBlock (block, midi);
         playHead.advance (block.getNumSamples());
 
-        
         EXPECT_TRUE (allFinite (channel (block, 0)) && allFinite (channel (block, 1)));
         EXPECT_TRUE (std::isfinite (instrument.getDeck().getLastSpeed()));
     }
@@ -187,7 +189,12 @@ class Abuse : public testing::TestWithParam<int>
 
 TEST_P (Abuse, EverythingAtOnce)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitiser slows the instrument down some twentyfold: fewer deeds keep the run within its time-out.
+    constexpr int numSteps = 60;
+#else
     constexpr int numSteps = 240;
+#endif
     juce::Random random (GetParam());
     const auto clip = InstrumentRig::writeTone (330.0, 0.5);
     const auto instrument = Instrument::create();
@@ -205,12 +212,18 @@ TEST_P (Abuse, EverythingAtOnce)
     const std::function<void()> deeds[] {
         [&] { pick (random, parameters)->updateValue (randomPosition (random), true); },
         [&] { instrument->getPlayer (random.nextInt (Instrument::numPlayers)).loadAudio (clip); },
-        [&] { instrument->param (Instrument::firstSnapshot + random.nextInt (Instrument::numPlayers)).setParamValue (1.0f); },
+        [&] {
+            instrument->param (Instrument::firstSnapshot + random.nextInt (Instrument::numPlayers))
+                .setParamValue (1.0f);
+        },
         [&] { instrument->getDeck().setMouseScratch (400.0f * random.nextFloat() - 200.0f); },
         [&] { instrument->getDeck().setMouseScratching (random.nextBool()); },
         [&] { instrument->getDeck().getVinylAdaptor().setChannel (2 * random.nextInt (3)); },
         [&] { instrument->setVinylControl (0, (TimecodeReader::VinylType) random.nextInt (8)); },
-        [&] { instrument->getOrCreateModForBase ((ModType) random.nextInt (8), &instrument->param (Instrument::crossfade)); },
+        [&] {
+            instrument->getOrCreateModForBase ((ModType) random.nextInt (8),
+                                               &instrument->param (Instrument::crossfade));
+        },
         [&] { instrument->removeMod (random.nextInt (3)); },
         [&] { other = other == nullptr ? Instrument::create() : nullptr; },
         [&]
@@ -228,7 +241,8 @@ TEST_P (Abuse, EverythingAtOnce)
         },
         [&]
         {
-            if (! backgroundJob.valid() || backgroundJob.wait_for (std::chrono::seconds (0)) == std::future_status::ready)
+            if (! backgroundJob.valid()
+                || backgroundJob.wait_for (std::chrono::seconds (0)) == std::future_status::ready)
                 backgroundJob = std::async (std::launch::async, [&] { restore (*instrument, stateOf (*instrument)); });
         },
     };
@@ -239,7 +253,11 @@ TEST_P (Abuse, EverythingAtOnce)
         ASSERT_TRUE (waitUntil ([&, target = host.numBlocks + 2] { return host.numBlocks >= target; }, 60.0));
     }
 
-    EXPECT_TRUE (waitUntil ([&] { return ! backgroundJob.valid() || backgroundJob.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }));
+    EXPECT_TRUE (waitUntil (
+        [&] {
+            return ! backgroundJob.valid()
+                   || backgroundJob.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+        }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, Abuse, testing::Range (1, 4));
@@ -319,7 +337,8 @@ TEST (BadInput, DamagedSettingsLibraryAndPresetFilesLetTheInstrumentStartAndPlay
     {
         for (const auto& [file, content] : originals)
         {
-            if (const auto tree = readTreeFromData (content.getData(), content.getSize()); tree.isValid() && round % 2 == 0)
+            if (const auto tree = readTreeFromData (content.getData(), content.getSize());
+                tree.isValid() && round % 2 == 0)
                 writeTreeToFile (mutateValues (tree, random), file);
             else
                 damage (file, content, random);
@@ -337,7 +356,8 @@ TEST (BadInput, DamagedSettingsLibraryAndPresetFilesLetTheInstrumentStartAndPlay
 TEST (BadInput, ADamagedAudioFileLoadsOrIsRefusedAndStaysAsItIs)
 {
     const ScopedAllowAssertions corruptData;
-    const auto fixtures = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("fixtures");
+    const auto fixtures =
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("fixtures");
     InstrumentRig rig;
     juce::Random random (4);
 

@@ -162,6 +162,9 @@ void MidiParam::deliverNotifications()
 
     if (self != nullptr && hostNotificationPending.exchange (false))
         sendValueChangedMessageToListeners (getValue());
+
+    if (self != nullptr && DawSupportsSyncAutomation && gestureEndPending.exchange (false) && ! isGesturing())
+        setHostGesture (false);
 }
 
 void MidiParam::onMidiMatched (float value, double time)
@@ -272,7 +275,7 @@ void MidiParam::startGesture()
         return;
 
     if (DawSupportsSyncAutomation)
-        setHostGesture (true);
+        tellHostOfGesture (true);
 
     getParam()->setGesturing (true);
 }
@@ -280,9 +283,23 @@ void MidiParam::startGesture()
 void MidiParam::endGesture()
 {
     if (DawSupportsSyncAutomation)
-        setHostGesture (false);
+        tellHostOfGesture (false);
 
     getParam()->setGesturing (false);
+}
+
+void MidiParam::tellHostOfGesture (bool isStarting)
+{
+    // JUCE walks the processor's listeners without their lock, so another thread than the message thread (the audio
+    // thread, for a MIDI match) leaves it to the message thread, in order with the value that it sets meanwhile.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return setHostGesture (isStarting);
+
+    if (! isRegistered())
+        return;
+
+    (isStarting ? gestureBeginPending : gestureEndPending) = true;
+    notifications.trigger();
 }
 
 void MidiParam::gestureChanged (ParameterValueObject& value)

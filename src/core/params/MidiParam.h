@@ -240,6 +240,7 @@ private:
     void restoreRangesAndUnits (const juce::ValueTree& scene);
     bool isRegistered() const noexcept { return getParameterIndex() != -1; }
     void setHostGesture (bool shouldBeOpen);
+    void tellHostOfGesture (bool isStarting);
     void deliverNotifications();
 
     void PVO_Changed (ParameterValueObject&) override;
@@ -266,6 +267,7 @@ private:
 
     std::atomic<bool> hostGestureOpen { false };
     std::atomic<bool> gestureBeginPending { false };
+    std::atomic<bool> gestureEndPending { false };
     std::atomic<bool> hostNotificationPending { false };
     DeferredCall notifications { [this] { deliverNotifications(); } };
 

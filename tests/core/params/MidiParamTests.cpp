@@ -25,10 +25,10 @@ TEST (Quantization, MovesLengthsOntoEachGrid)
     using namespace BeatQuantizations;
 
     const std::tuple<double, Beat, double> cases[] {
-        { 0.3, straight, 0.25 },    { -0.3, straight, -0.25 }, { 0.003, straight, 0.0 }, { 1.5, dotted, 1.5 },
-        { 0.3, dotted, 0.375 },     { 0.3, triplets, 1.0 / 3 }, { 0.3, common, 1.0 / 3 }, { 0.38, common, 0.375 },
-        { 0.45, common, 0.5 },      { 3.7, evens, 4.0 },       { 4.2, evens, 6.0 },      { 4.2, nextEvens, 4.0 },
-        { 7.3, fives, 6.0 },        { -1.3, magnitude, 1.3 },  { 0.0, intOrReciprocal, 0.0 }, { 2.6, allInts, 3.0 },
+        { 0.3, straight, 0.25 }, { -0.3, straight, -0.25 },  { 0.003, straight, 0.0 },      { 1.5, dotted, 1.5 },
+        { 0.3, dotted, 0.375 },  { 0.3, triplets, 1.0 / 3 }, { 0.3, common, 1.0 / 3 },      { 0.38, common, 0.375 },
+        { 0.45, common, 0.5 },   { 3.7, evens, 4.0 },        { 4.2, evens, 6.0 },           { 4.2, nextEvens, 4.0 },
+        { 7.3, fives, 6.0 },     { -1.3, magnitude, 1.3 },   { 0.0, intOrReciprocal, 0.0 }, { 2.6, allInts, 3.0 },
     };
 
     for (const auto& [input, kind, expected] : cases)
@@ -37,8 +37,9 @@ TEST (Quantization, MovesLengthsOntoEachGrid)
 
 TEST (Quantization, MovesPitchesUpToTheNextDegreeOfTheScale)
 {
-    const std::tuple<float, int, float> cases[] { { 1.5f, 0, 2.0f },  { 4.9f, 0, 4.0f }, { 6.0f, 0, 7.0f }, { 12.2f, 0, 12.0f },
-                                                  { -0.5f, 0, 0.0f }, { 0.0f, 2, 1.0f }, { -6.0f, 0, -5.0f } };
+    const std::tuple<float, int, float> cases[] { { 1.5f, 0, 2.0f },   { 4.9f, 0, 4.0f },  { 6.0f, 0, 7.0f },
+                                                  { 12.2f, 0, 12.0f }, { -0.5f, 0, 0.0f }, { 0.0f, 2, 1.0f },
+                                                  { -6.0f, 0, -5.0f } };
 
     for (const auto& [input, key, expected] : cases)
         EXPECT_EQ (Q_Functions::quantizeToScale (input, MusicalScales::major, key), expected) << input;
@@ -137,11 +138,53 @@ TEST (MidiParam, GesturesReachTheHostBalancedByEitherWay)
     }
 }
 
+TEST (MidiParam, AGestureFromTheAudioThreadReachesTheHostOnTheMessageThreadAroundItsValue)
+{
+    struct Ears : HostEars
+    {
+        void parameterValueChanged (int index, float value) override
+        {
+            HostEars::parameterValueChanged (index, value);
+            onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            order += "v";
+        }
+
+        void parameterGestureChanged (int index, bool starting) override
+        {
+            HostEars::parameterGestureChanged (index, starting);
+            onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            order += starting ? "(" : ")";
+        }
+
+        bool onMessageThread = true;
+        std::string order;
+    };
+
+    Ears host;
+    ProbeProcessor processor;
+    auto& depth = processor.param (ProbeProcessor::depth);
+    depth.addListener (&host);
+
+    std::thread audio (
+        [&]
+        {
+            depth.startGesture();
+            depth.setParamValue (3.0f);
+            depth.endGesture();
+        });
+    audio.join();
+
+    EXPECT_TRUE (waitUntil ([&] { return host.order == "(v)"; })) << host.order;
+    EXPECT_TRUE (host.onMessageThread);
+    depth.removeListener (&host);
+}
+
 TEST (MidiParam, ASceneBringsBackRangeQuantisationAndEveryDepthAndForgetsALiftedLimit)
 {
     const auto make = []
     {
-        auto parameter = std::make_unique<MidiParam> (ParamSpec { .id = "Pitch 1", .start = -24.0f, .end = 24.0f, .defaultValue = 12.0f });
+        auto parameter = std::make_unique<MidiParam> (
+            ParamSpec { .id = "Pitch 1", .start = -24.0f, .end = 24.0f, .defaultValue = 12.0f });
         parameter->setQProps (QuantizeType::pitch, { -24.0f, 24.0f });
         return parameter;
     };
