@@ -2,6 +2,8 @@
 #include "effects/dynamics/CompressorProcessor.h"
 #include "effects/tone/AutoFilterProcessor.h"
 #include "effects/tone/BalanciaEQAP.h"
+#include "effects/tone/BitCrusherProcessor.h"
+#include "effects/tone/OverdriveProcessor.h"
 
 namespace spinroll::test
 {
@@ -80,6 +82,26 @@ TEST (AutoFilter, KeepsItsCutoffInHertzWhenPreparedAgainAtAnotherRate)
 
     host.prepareAgain (96000.0, 512);
     EXPECT_NEAR (host.gainAt (4000.0), at48k, 1.0);
+}
+
+TEST (ToneEffects, KeepValuesInTheirUnitsWhenALoadChangesTheirRange)
+{
+    {
+        AutoFilterProcessor saved, restored;
+        saved.setFilterType (FilterType::lowPass);
+        saved.setFilterOrder (4);
+        saved.param (AutoFilterProcessor::res).setParamValue (2.0f);
+        copyState (saved, restored);
+        EXPECT_NEAR (restored.param (AutoFilterProcessor::res).getParamValue(), 2.0f, 1.0e-3f);
+    }
+    {
+        BitCrusherProcessor saved, restored;
+        saved.param (BitCrusherProcessor::bits).setParamValue (8.0f);
+        copyState (saved, restored);
+        EXPECT_EQ (restored.param (BitCrusherProcessor::bits).getParamValue(), 8.0f);
+    }
+
+    EXPECT_EQ (OverdriveProcessor().param (OverdriveProcessor::preGain).getParamValue(), 0.0f);
 }
 
 } // namespace spinroll::test
