@@ -23,7 +23,10 @@ public:
     ChainWithControls() : EffectsHost (nullptr) { setHostDisplayName ("Test Deck"); }
 
     juce::StringArray getListOfControls() override { return { "Mixer", "Rack", "Other" }; }
-    std::unique_ptr<juce::Component> createCustomControl (int index) override { return std::make_unique<AudioNodeUI> (&strip, getListOfControls()[index]); }
+    std::unique_ptr<juce::Component> createCustomControl (int index) override
+    {
+        return std::make_unique<AudioNodeUI> (&strip, getListOfControls()[index]);
+    }
 
 private:
     AudioNode strip;
@@ -55,6 +58,7 @@ protected:
 };
 
 using ChainScreens = ChainViews;
+using PluginWindows = UiTest;
 } // namespace
 
 TEST_F (ChainViews, APanelLoadsPlaysAndOpensItsEffect)
@@ -176,6 +180,38 @@ TEST_F (ChainViews, TheDetailsRowFollowsTheFocusUnlessLocked)
     EXPECT_TRUE (other.slot().isLoaded());
 }
 
+TEST_F (PluginWindows, CloseBeforeTheirPluginAndTheListGoesWithTheLastMaster)
+{
+    const auto withWindowOpen = []
+    {
+        auto chain = std::make_unique<ChainProcessor>();
+        chain->load ("ZamComp");
+        showExternalEditor (chain->slot());
+        EXPECT_EQ (PluginWindow::getNumOpenWindows(), 1);
+        return chain;
+    };
+
+    auto first = std::make_unique<ChainProcessor>();
+
+    if (! first->scan ("ZamComp"))
+        GTEST_SKIP() << "zam-plugins is not installed";
+
+    // A chain that is no master has only its slots' wrappers to close the window.
+    auto inner = withWindowOpen();
+    inner->setAsMasterProcessor (false);
+    inner.reset();
+    EXPECT_EQ (PluginWindow::getNumOpenWindows(), 0);
+
+    PluginListWindow::open();
+    auto second = withWindowOpen();
+    second.reset();
+    EXPECT_EQ (PluginWindow::getNumOpenWindows(), 0);
+    EXPECT_NE (findWindow<PluginListWindow>(), nullptr) << "another master is still there";
+
+    first.reset();
+    EXPECT_EQ (findWindow<PluginListWindow>(), nullptr);
+}
+
 TEST_F (ChainScreens, AScanSkipsWhatCrashedAndAPluginShowsItsOwnWindow)
 {
     if (! master.scan ("ZamComp"))
@@ -188,7 +224,8 @@ TEST_F (ChainScreens, AScanSkipsWhatCrashedAndAPluginShowsItsOwnWindow)
 
     auto& listWindow = *PluginListWindow::open();
     auto& list = *findChild<juce::PluginListComponent> (listWindow);
-    list.scanFor (*shared->getFormatManager().getFormat (0), { crashed, installed.getSiblingFile ("ZamEQ2.vst3").getFullPathName() });
+    list.scanFor (*shared->getFormatManager().getFormat (0),
+                  { crashed, installed.getSiblingFile ("ZamEQ2.vst3").getFullPathName() });
     ASSERT_TRUE (waitUntil ([&] { return ! list.isScanning(); }));
     EXPECT_TRUE (shared->getKnownPlugins().getBlacklistedFiles().contains (crashed));
     EXPECT_EQ (shared->getKnownPlugins().getTypeForFile (crashed), nullptr);
