@@ -55,6 +55,7 @@ protected:
 };
 
 using ChainScreens = ChainViews;
+using PluginWindows = UiTest;
 } // namespace
 
 TEST_F (ChainViews, APanelLoadsPlaysAndOpensItsEffect)
@@ -174,6 +175,38 @@ TEST_F (ChainViews, TheDetailsRowFollowsTheFocusUnlessLocked)
     details.itemDropped ({ master.findKnown ("Gain").createIdentifierString(), nullptr, {} });
     other.settle();
     EXPECT_TRUE (other.slot().isLoaded());
+}
+
+TEST_F (PluginWindows, CloseBeforeTheirPluginAndTheListGoesWithTheLastMaster)
+{
+    const auto withWindowOpen = []
+    {
+        auto chain = std::make_unique<ChainProcessor>();
+        chain->load ("ZamComp");
+        showExternalEditor (chain->slot());
+        EXPECT_EQ (PluginWindow::getNumOpenWindows(), 1);
+        return chain;
+    };
+
+    auto first = std::make_unique<ChainProcessor>();
+
+    if (! first->scan ("ZamComp"))
+        GTEST_SKIP() << "zam-plugins is not installed";
+
+    // A chain that is no master has only its slots' wrappers to close the window.
+    auto inner = withWindowOpen();
+    inner->setAsMasterProcessor (false);
+    inner.reset();
+    EXPECT_EQ (PluginWindow::getNumOpenWindows(), 0);
+
+    PluginListWindow::open();
+    auto second = withWindowOpen();
+    second.reset();
+    EXPECT_EQ (PluginWindow::getNumOpenWindows(), 0);
+    EXPECT_NE (findWindow<PluginListWindow>(), nullptr) << "another master is still there";
+
+    first.reset();
+    EXPECT_EQ (findWindow<PluginListWindow>(), nullptr);
 }
 
 TEST_F (ChainScreens, AScanSkipsWhatCrashedAndAPluginShowsItsOwnWindow)

@@ -75,6 +75,14 @@ TEST (MainEditor, LaysItselfOutAndLeavesThePresetBoxFreeOfTheToolbar)
     EXPECT_EQ (findChild<CrossfaderCurveGraph> (*editor)->getBounds(), Bounds (521, 106, 145, 40));
     EXPECT_EQ (findChildren<SpinrollEditor::Snapshot> (*editor)[4]->getBounds(), Bounds (560, 154, 60, 30));
     EXPECT_LE (findChild<MidiLevelIndicator> (*editor)->getRight(), findChild<PresetsComboBox> (*editor)->getX());
+
+    const auto& layout = dynamic_cast<AP_Editor&> (*editor).getLayout();
+
+    for (auto* a : layout.getChildren())
+        for (auto* b : layout.getChildren())
+            EXPECT_FALSE (a != b && a->isVisible() && b->isVisible() && a->getBounds().intersects (b->getBounds()))
+                << a->getName() << " " << a->getBounds().toString() << " and " << b->getName() << " "
+                << b->getBounds().toString();
 }
 
 TEST (MainEditor, OpensAndClosesWhileAudioRunsAndChangesNothing)

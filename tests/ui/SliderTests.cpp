@@ -138,6 +138,10 @@ TEST_F (Knob, APressThatStartedNoDragIsNotFollowedByOne)
     depth.mapNextMidi();
     window.drag (centre, centre.translated (100.0f, 0.0f));
 
+    window.drag (centre, centre.translated (100.0f, 0.0f), Keys::commandModifier);
+    ASSERT_TRUE (knob.getLabel().isBeingEdited());
+    knob.getLabel().hideEditor (true);
+
     EXPECT_FLOAT_EQ (depth.getParamValue(), 20.0f);
     EXPECT_EQ (gestures.take(), "");
 }

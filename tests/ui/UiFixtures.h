@@ -109,6 +109,9 @@ protected:
     {
         FloatingWindows::closeAll();
 
+        // A notice raised from another thread arrives through the message queue.
+        deliverMessages();
+
         while (auto* notice = findWindow<DisplayWindow>())
             delete notice;
     }
