@@ -62,4 +62,10 @@ MidiParam& InternalEffect::addFrequency (const juce::String& id, float hertz, fl
     return frequency;
 }
 
+void InternalEffect::reportLatency (int numSamples)
+{
+    const juce::ScopedLock guard (latencyLock);
+    setLatencySamples (numSamples);
+}
+
 } // namespace spinroll

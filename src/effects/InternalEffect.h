@@ -37,8 +37,14 @@ protected:
     /** A parameter in decibels as a linear factor. */
     float gainOf (int index) const noexcept { return juce::Decibels::decibelsToGain (valueOf (index)); }
 
+    /** setLatencySamples() for an effect whose latency follows a parameter: a host may prepare the effect on its own
+        thread while the message thread hears of the parameter, and JUCE keeps the figure unguarded.
+    */
+    void reportLatency (int numSamples);
+
 private:
     std::vector<InternalPlugin*> members;
+    juce::CriticalSection latencyLock;
 };
 
 } // namespace spinroll

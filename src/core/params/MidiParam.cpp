@@ -314,7 +314,7 @@ void MidiParam::gestureChanged (ParameterValueObject& value)
     }
     else if (! value.isGesturing())
     {
-        setHostGesture (false); // An alias has ended what this parameter began.
+        tellHostOfGesture (false); // An alias has ended what this parameter began.
     }
 }
 

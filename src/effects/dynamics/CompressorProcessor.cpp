@@ -87,7 +87,7 @@ int CompressorProcessor::getLookaheadSamples() const noexcept
 
 void CompressorProcessor::parameterValueChanged (int, float)
 {
-    setLatencySamples (getLookaheadSamples());
+    reportLatency (getLookaheadSamples());
     sendChangeMessageSoon();
 }
 
@@ -111,7 +111,7 @@ void CompressorProcessor::prepareToPlay_internal (double sampleRate, int blockSi
         detector.window.setWinSize ((int) sampleRate / detectionWindowsPerSecond);
 
     makeUp.reset (sampleRate, makeUpRampSeconds);
-    setLatencySamples (getLookaheadSamples());
+    reportLatency (getLookaheadSamples());
 }
 
 void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

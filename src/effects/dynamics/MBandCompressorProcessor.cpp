@@ -67,7 +67,7 @@ void MBandCompressorProcessor::prepareToPlay_internal (double sampleRate, int bl
 
     wetShare.reset (sampleRate, mixRampSeconds);
     prepareMembers (sampleRate, blockSize);
-    setLatencySamples (getLongestLookahead());
+    reportLatency (getLongestLookahead());
 }
 
 void MBandCompressorProcessor::delay (WorkBuffer& signal, Delay& line, int numSamples) noexcept

@@ -50,7 +50,7 @@ public:
 
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void parameterValueChanged (int, float) override { setLatencySamples (getLongestLookahead()); }
+    void parameterValueChanged (int, float) override { reportLatency (getLongestLookahead()); }
 
     CompressorProcessor& getCompressor (int band) noexcept { return bands[(size_t) band].compressor; }
 
