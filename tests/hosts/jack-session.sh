@@ -2,7 +2,12 @@
 set -euo pipefail
 
 HOME=$(mktemp -d)
-export HOME JACK_DEFAULT_SERVER=spinroll-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+export HOME JACK_DEFAULT_SERVER=spinroll-tests JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+
+# JACK keeps a table of eight servers, and frees an entry whose server died only for a server of the same name. One name
+# for every run, taken in turn, keeps the table from filling up with the servers of runs that were killed.
+exec 9>"${TMPDIR:-/tmp}/spinroll-jack-tests.lock"
+flock 9
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$HOME"' EXIT
 
 await() {
