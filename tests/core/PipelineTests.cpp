@@ -111,7 +111,8 @@ TEST (Pipeline, AllocatesNothingUnderMidiModulationAndOddBlocks)
 {
     ProbeProcessor master (true);
     master.getOrCreateModForBase (ModType::lfo, &master.param (ProbeProcessor::level));
-    master.param (ProbeProcessor::depth).mapMidiCommand ({ juce::MidiMessage::controllerEvent (1, 7, 0), juce::String() });
+    master.param (ProbeProcessor::depth)
+        .mapMidiCommand ({ juce::MidiMessage::controllerEvent (1, 7, 0), juce::String() });
 
     TestHost host (master);
     host.setBlockSizes ({ 512, 0, 1, 441, 2000 });
@@ -130,6 +131,29 @@ TEST (Pipeline, AllocatesNothingUnderMidiModulationAndOddBlocks)
     EXPECT_TRUE (allFinite (host.render (noise (0.5))));
     EXPECT_EQ (host.takeAllocationCount(), 0);
     EXPECT_TRUE (master.shared->getRecentNotes().getMessages().front().isSysEx());
+}
+
+TEST (Pipeline, BlocksLongerThanTheModulationBufferFillOnlyThatBuffer)
+{
+    ProbeProcessor master (true);
+    master.getOrCreateModForBase (ModType::lfo, &master.param (ProbeProcessor::level));
+    TestHost host (master, defaultRate, 6000);
+    EXPECT_TRUE (allFinite (host.render (noise (0.5))));
+
+    // The per-sample values and their copy for display lie side by side: an overrun would show in the copy.
+    constexpr auto size = ParameterModulation::modBufferSize;
+    ParameterModulation modulation;
+    modulation.allocateModBuffer();
+    modulation.addToModBuffer (Signal (3 * size, 0.5f), 2.0f);
+    EXPECT_EQ (modulation.getVisualModSample (0), 0.0f);
+
+    const auto values = modulation.getModBuffer();
+    ASSERT_EQ (values.size(), (size_t) size);
+    EXPECT_TRUE (std::ranges::all_of (values, [] (float value) { return value == 1.0f; }));
+
+    modulation.commitVisualModulation (3 * size);
+    EXPECT_EQ (modulation.getVisualModSample (size - 1), 1.0f);
+    EXPECT_EQ (modulation.getVisualModSample (size), 0.0f);
 }
 
 TEST (Pipeline, TheTransportFollowsTheHostOrRunsFreelyAndMembersNeverGetTheHostsPlayHead)
@@ -187,7 +211,8 @@ TEST (Modulators, TakeTheirDepthsAlongWhenTheyMove)
 {
     ProbeProcessor processor;
     auto& value = *processor.param (ProbeProcessor::depth).getParam();
-    const auto depthOf = [&] (const auto& modulator) { return value.getModScalar (processor.indexOfMod (modulator.get())); };
+    const auto depthOf = [&] (const auto& modulator)
+    { return value.getModScalar (processor.indexOfMod (modulator.get())); };
 
     const auto midi = processor.addMod (ModType::midi);
     value.setModScalar (1, 0.5f);

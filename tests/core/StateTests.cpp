@@ -93,6 +93,48 @@ TEST (State, WhileItLoadsTheOutputIsDryAndASaveGivesItBack)
     EXPECT_NEAR (fadeIn.back(), 0.2f, 1.0e-5f);
 }
 
+TEST (State, AProcessorDestroyedDuringASlowLoadWaitsForItWithItsMembersAlive)
+{
+    /** Lives in the processor's load hook, a member of the processor's own class. */
+    struct Sentinel
+    {
+        std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>> (false);
+        Sentinel() = default;
+        Sentinel (const Sentinel&) = default;
+        ~Sentinel() { *gone = true; }
+    };
+
+    std::atomic<bool> loading { false }, destroying { false }, finished { false }, membersAliveAtEnd { false };
+    Sentinel sentinel;
+    const auto memberGone = sentinel.gone;
+
+    auto processor = std::make_unique<Probe>();
+    processor->member = std::make_unique<Probe>();
+    processor->onLoad = [&, sentinel]
+    {
+        loading = true;
+
+        while (! destroying)
+            juce::Thread::sleep (1);
+
+        // Longer than any stop would wait before giving up on a thread.
+        juce::Thread::sleep (1500);
+        membersAliveAtEnd = ! *sentinel.gone;
+        finished = true;
+    };
+
+    *memberGone = false; // the copies made above have come and gone
+    restore (*processor, stateWithLevel (2.0f));
+    ASSERT_TRUE (waitUntil ([&] { return loading.load(); }));
+
+    destroying = true;
+    processor.reset();
+
+    EXPECT_TRUE (finished) << "the load was cut short";
+    EXPECT_TRUE (membersAliveAtEnd);
+    EXPECT_TRUE (*memberGone);
+}
+
 TEST (State, AMemberLoadsWithItsOwnerAndLeavesTheOwnersPropertiesAlone)
 {
     Probe source, target;

@@ -36,7 +36,11 @@ TEST (WaveGenerator, IsSilentUntilRenderedAndThenHasEachShape)
     EXPECT_FALSE (generator.isReady());
     generator.triggerRefresh();
 
-    for (const auto& [type, atEighth] : { std::pair (WaveType::sine, 0.7071f), { WaveType::fallingSaw, -0.25f }, { WaveType::risingSaw, 0.25f }, { WaveType::triangle, 0.5f }, { WaveType::square, 1.0f } })
+    for (const auto& [type, atEighth] : { std::pair (WaveType::sine, 0.7071f),
+                                          { WaveType::fallingSaw, -0.25f },
+                                          { WaveType::risingSaw, 0.25f },
+                                          { WaveType::triangle, 0.5f },
+                                          { WaveType::square, 1.0f } })
     {
         SCOPED_TRACE (static_cast<int> (type));
         generator.setWaveType (type);
@@ -60,6 +64,24 @@ TEST (WaveGenerator, LimitsTheHarmonicsByDepthAndByLevel)
     EXPECT_NEAR (generator.getValueAt (0.7f, 1024.0f), harmonic (1), 0.005f);
 }
 
+TEST (WaveGenerator, HoldsOnlyTheSamplesOfItsTables)
+{
+    if (! AllocationCounter::canCountBytes())
+        GTEST_SKIP() << "the heap cannot be measured here";
+
+    // Six shapes, each the brightest level and ten duller ones, of 4096 floats.
+    constexpr long long tableBytes = 6 * 11 * 4096 * sizeof (float);
+    const auto before = AllocationCounter::getBytesInUse();
+
+    auto generator = std::make_unique<WaveGenerator>();
+    generator->triggerRefresh();
+    waitForRender (*generator);
+    const auto held = AllocationCounter::getBytesInUse() - before;
+
+    EXPECT_GE (held, tableBytes);
+    EXPECT_LT (held, tableBytes * 3 / 2);
+}
+
 TEST (WaveGenerator, ChangesMadeDuringARenderAreRenderedWhileAReaderRuns)
 {
     WaveGenerator generator;
@@ -80,7 +102,8 @@ TEST (WaveGenerator, ChangesMadeDuringARenderAreRenderedWhileAReaderRuns)
     constexpr float removedMean = 0.2423f;
 
     for (const float phase : { 0.3f, 2.0f, 5.0f })
-        EXPECT_NEAR (generator.getValueAt (phase), std::sin (2 * phase + 0.5f * std::cos (2 * phase)) - removedMean, 0.002f);
+        EXPECT_NEAR (generator.getValueAt (phase), std::sin (2 * phase + 0.5f * std::cos (2 * phase)) - removedMean,
+                     0.002f);
 
     generator.setCurrentFreq (0.01f);
     EXPECT_FLOAT_EQ (generator.getAngleDelta(), 0.02f);
@@ -88,7 +111,15 @@ TEST (WaveGenerator, ChangesMadeDuringARenderAreRenderedWhileAReaderRuns)
 
 TEST (WaveGenerator, ItsSceneRoundTripsAndAbsentOrBadValuesHaveDefaults)
 {
-    const juce::ValueTree scene ("scene", { { "waveType", 3 }, { "volume", 0.5 }, { "pan", 0.25 }, { "skew", -0.5 }, { "blepOvertoneDepth", 9.0 }, { "phaseAngleTarget", 1.5 }, { "stereo", true }, { "hardSync", true }, { "toneOffset", 12.0 } });
+    const juce::ValueTree scene ("scene", { { "waveType", 3 },
+                                            { "volume", 0.5 },
+                                            { "pan", 0.25 },
+                                            { "skew", -0.5 },
+                                            { "blepOvertoneDepth", 9.0 },
+                                            { "phaseAngleTarget", 1.5 },
+                                            { "stereo", true },
+                                            { "hardSync", true },
+                                            { "toneOffset", 12.0 } });
     WaveGenerator generator;
     EXPECT_EQ (generator.getBlepOvertoneDepth(), 128.0f);
 
@@ -144,7 +175,8 @@ TEST (MinBlepGenerator, PlaysAStepOutAcrossBlocksAndLimitsThePendingOnes)
     for (size_t start = 0; start < output.size(); start += 256)
         generator.processBlock (output.data() + start, 256);
 
-    std::ranges::transform (generator.getStretchedBlep(), expected.begin() + 500, [] (float value) { return 2.0f * value; });
+    std::ranges::transform (generator.getStretchedBlep(), expected.begin() + 500,
+                            [] (float value) { return 2.0f * value; });
     EXPECT_EQ (output, expected);
     EXPECT_NEAR (output[500], 2.0f, 1.0e-5f);
     EXPECT_TRUE (generator.isClear());
@@ -183,7 +215,11 @@ TEST (WaveTableProcessor, SpreadsItsVoicesAndAddsTheTransient)
     const std::array frequencies { 1000.0, 1500.0 };
     const std::array pans { -1.0f, 1.0f };
     auto output = stereo (silence (0.1));
-    table.getNextBlock (output, { .incrementScale = 2048 / defaultRate, .numVoices = 2, .voiceFrequencies = frequencies.data(), .voicePans = pans.data(), .transientStart = 0.0 });
+    table.getNextBlock (output, { .incrementScale = 2048 / defaultRate,
+                                  .numVoices = 2,
+                                  .voiceFrequencies = frequencies.data(),
+                                  .voicePans = pans.data(),
+                                  .transientStart = 0.0 });
 
     EXPECT_NEAR (output.getSample (1, 0), 0.25f * 0.8f, 0.005f);
     EXPECT_NEAR (amplitudeAt (channel (output, 0), 1000.0), 0.5 / std::sqrt (2.0), 0.005);

@@ -162,6 +162,19 @@ TEST (Stutter, MoveResetsToZero)
     EXPECT_EQ (move.getParamValue(), 0.0f);
 }
 
+TEST (Stutter, AddsNothingOnceDisengagedEvenWithItsLevelRaised)
+{
+    StutterRig rig;
+    rig.set (Stutter::stutters, 6.0f);
+    rig.effect.startGrain (measure / 2);
+    EXPECT_GT (peak (rig.render (silence (0.5))), 1.0) << "a clock past one half, raised by 6 dB";
+
+    rig.set (Stutter::engaged, 0.0f);
+    const auto after = rig.render (silence (1.0));
+    EXPECT_TRUE (allFinite (after));
+    EXPECT_EQ (peak (slice (after, 0.1, 1.0)), 0.0) << "the grain fades out, and its last block is not added again";
+}
+
 TEST (GrainRepeater, RecordsTheBarAndPassesOrSilencesTheInput)
 {
     TempoRig<GrainProcessor> rig;
@@ -177,6 +190,48 @@ TEST (GrainRepeater, RecordsTheBarAndPassesOrSilencesTheInput)
 
     rig.effect.setGateEnabled (false);
     EXPECT_NEAR (rig.render (constant (0.25f, 0.1)).back(), 0.25, 1.0e-4);
+}
+
+template <typename Effect>
+void takesPlayHeadsFromAnotherThread()
+{
+    TempoRig<Effect> rig;
+    rig.render (silence (0.5));
+
+    // At 90 BPM a measure of 4/4 is 4 x 60 / 90 s, 128000 samples at 48 kHz.
+    rig.playHead.bpm = 90.0;
+    rig.effect.shared->getTransport().updateFromDAW (&rig.playHead);
+    TestPlayHead otherHead;
+    otherHead.bpm = 90.0;
+    {
+        AllocationCounter heap;
+        rig.effect.setPlayHead (&otherHead);
+        EXPECT_EQ (heap.getCount(), 0) << "the block resizes, not the caller";
+    }
+
+    rig.render (silence (3.0));
+    EXPECT_EQ (rig.effect.getBarRecording().getLength(), 128000);
+
+    TestHost host (rig.effect);
+    AudioThread audio (host, stereo (noise (1.0)), AudioThread::Pace::flatOut);
+
+    for (int round = 0; round < 100; ++round)
+    {
+        rig.effect.setPlayHead (round % 2 == 0 ? &otherHead : &rig.playHead);
+        audio.waitForBlocks (1);
+    }
+
+    EXPECT_TRUE (audio.wasAlwaysFinite());
+}
+
+TEST (Stutter, TakesAPlayHeadFromAnotherThreadWhileAudioRuns)
+{
+    takesPlayHeadsFromAnotherThread<Stutter>();
+}
+
+TEST (GrainRepeater, TakesAPlayHeadFromAnotherThreadWhileAudioRuns)
+{
+    takesPlayHeadsFromAnotherThread<GrainProcessor>();
 }
 
 TEST (GlitchMachine, LoopsTheStepFromOneMeasureBeforeWithDecayAndThenStops)

@@ -1,6 +1,7 @@
 #include "effects/TempoRig.h"
 #include "effects/spectral/AudioVisualAP.h"
 #include "effects/spectral/SpacefetchProcessor.h"
+#include "effects/spectral/StereoizerProcessor.h"
 #include "effects/spectral/Vocoder.h"
 #include "support/Folders.h"
 #include "support/LoopbackService.h"
@@ -57,6 +58,32 @@ TEST (Vocoder, ShiftsByItsSemitonesAlsoInBlocksLongerThanAnnounced)
 
         EXPECT_NEAR (dominantFrequency (output), 1000.0 * std::exp2 (semitones / 12.0), 2.0);
         EXPECT_GT (rms (output), 0.05);
+    }
+}
+
+TEST (Vocoder, TakesBlocksAboveTheSizeOfItsOldFifos)
+{
+    // A block of 65536 gives a frame of n = 65536 and a hop of u = n / 4. Whole hops lag by n - u, and the rig's
+    // first block of 7680 samples, not a whole hop, adds one hop: n in all.
+    constexpr int blockSize = 65536, lag = blockSize;
+    TempoRig<Vocoder> rig ({}, blockSize);
+    const auto input = sine (440.0, 4.0);
+    const auto output = rig.render (input);
+
+    EXPECT_TRUE (allFinite (output));
+    EXPECT_LT (largestDifference (part (output, lag + 40000, 20000), part (input, 40000, 20000)), 1.0e-3);
+}
+
+TEST (Stereoizer, AResetBringsTheFrequenciesBackToTheirDefaults)
+{
+    for (const auto& [index, hertz] :
+         { std::pair { StereoizerProcessor::minFreq, 200.0f }, { StereoizerProcessor::maxFreq, 8000.0f } })
+    {
+        StereoizerProcessor stereoizer;
+        auto& frequency = stereoizer.param (index);
+        frequency.setParamValue (1000.0f);
+        frequency.updateValue (frequency.getUnskewedValue (frequency.getDefaultValue()), true);
+        EXPECT_NEAR (frequency.getParamValue(), hertz, hertz * 1.0e-3f) << frequency.getName();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/AllocationCounter.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -13,7 +15,8 @@
 namespace
 {
 thread_local unsigned numHeapCalls = 0;
-}
+std::atomic<long long> bytesInUse { 0 };
+} // namespace
 
 #if defined(SPINROLL_SANITIZED_HEAP)
 
@@ -22,18 +25,36 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volati
 
 namespace
 {
-const bool heapIsWatched = __sanitizer_install_malloc_and_free_hooks (
-                               [] (const volatile void*, size_t) { ++numHeapCalls; },
-                               [] (const volatile void*) { ++numHeapCalls; })
-                           != 0;
-}
+const bool heapIsWatched =
+    __sanitizer_install_malloc_and_free_hooks ([] (const volatile void*, size_t) { ++numHeapCalls; },
+                                               [] (const volatile void*) { ++numHeapCalls; })
+    != 0;
+const bool bytesAreCounted = false;
+} // namespace
 
 #elif defined(__GLIBC__)
+
+#include <malloc.h>
 
 namespace
 {
 const bool heapIsWatched = true;
+const bool bytesAreCounted = true;
+
+void* taken (void* block) noexcept
+{
+    if (block != nullptr)
+        bytesInUse.fetch_add ((long long) malloc_usable_size (block), std::memory_order_relaxed);
+
+    return block;
 }
+
+void given (void* block) noexcept
+{
+    if (block != nullptr)
+        bytesInUse.fetch_sub ((long long) malloc_usable_size (block), std::memory_order_relaxed);
+}
+} // namespace
 
 #pragma GCC visibility push(default)
 extern "C"
@@ -47,25 +68,33 @@ extern "C"
     void* malloc (size_t size) noexcept
     {
         ++numHeapCalls;
-        return __libc_malloc (size);
+        return taken (__libc_malloc (size));
     }
 
     void* calloc (size_t count, size_t size) noexcept
     {
         ++numHeapCalls;
-        return __libc_calloc (count, size);
+        return taken (__libc_calloc (count, size));
     }
 
     void* realloc (void* block, size_t size) noexcept
     {
         ++numHeapCalls;
-        return __libc_realloc (block, size);
+        given (block);
+        return taken (__libc_realloc (block, size));
     }
 
     void* aligned_alloc (size_t alignment, size_t size) noexcept
     {
         ++numHeapCalls;
-        return __libc_memalign (alignment, size);
+        return taken (__libc_memalign (alignment, size));
+    }
+
+    int posix_memalign (void** block, size_t alignment, size_t size) noexcept
+    {
+        ++numHeapCalls;
+        *block = taken (__libc_memalign (alignment, size));
+        return *block != nullptr || size == 0 ? 0 : ENOMEM;
     }
 
     void free (void* block) noexcept
@@ -73,6 +102,7 @@ extern "C"
         if (block != nullptr)
             ++numHeapCalls;
 
+        given (block);
         __libc_free (block);
     }
 }
@@ -83,7 +113,8 @@ extern "C"
 namespace
 {
 const bool heapIsWatched = false;
-}
+const bool bytesAreCounted = false;
+} // namespace
 
 #endif
 
@@ -99,5 +130,15 @@ int AllocationCounter::getCount() const noexcept
 bool AllocationCounter::isAvailable() noexcept
 {
     return heapIsWatched;
+}
+
+long long AllocationCounter::getBytesInUse() noexcept
+{
+    return bytesInUse.load (std::memory_order_relaxed);
+}
+
+bool AllocationCounter::canCountBytes() noexcept
+{
+    return bytesAreCounted;
 }
 } // namespace spinroll::test

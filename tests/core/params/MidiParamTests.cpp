@@ -211,6 +211,41 @@ TEST (MidiParam, ASceneBringsBackRangeQuantisationAndEveryDepthAndForgetsALifted
     EXPECT_EQ (fresh->getParamValue(), 12.0f);
 }
 
+TEST (MidiParam, ReadersNeverMeetADepthListUnitsOrValueObjectThatWasFreed)
+{
+    MidiParam parameter (ParamSpec { .id = "Rate", .end = 10.0f, .value = 5.0f, .units = "ms" });
+    auto& modulation = *parameter.getParam();
+
+    for (const int slot : { -1, 3, ParameterModulation::maxModulators - 1, ParameterModulation::maxModulators, 1000 })
+        EXPECT_EQ (modulation.getModScalar (slot), 0.0f) << slot;
+
+    modulation.setModScalar (ParameterModulation::maxModulators, 0.5f);
+    EXPECT_EQ (modulation.getNumModScalars(), 0) << "reading or refusing a slot grows nothing";
+
+    std::atomic<bool> done { false };
+    std::thread reader (
+        [&]
+        {
+            while (! done)
+            {
+                EXPECT_TRUE (std::isfinite (parameter.getParamValue() + parameter.getParam()->getModScalar (100)));
+                EXPECT_TRUE (parameter.getUnits().isNotEmpty());
+            }
+        });
+
+    for (int round = 0; round < 300; ++round)
+    {
+        MidiParam other (ParamSpec { .id = "Other", .end = 10.0f, .value = (float) (round % 10), .units = "Hz" });
+        other.getParam()->setModScalar (round % ParameterModulation::maxModulators, 0.25f);
+        parameter.linkToParam (&other, false);
+        parameter.setUnits (round % 2 == 0 ? "ms" : "sec");
+    }
+
+    done = true;
+    reader.join();
+    EXPECT_EQ (parameter.getUnits(), "sec");
+}
+
 TEST (RealTimePoints, RampToEachPointAndThenHeadForTheCurrentValue)
 {
     MidiParam fader ("Fader");
