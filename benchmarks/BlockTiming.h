@@ -9,8 +9,8 @@ namespace spinroll
 
 inline constexpr double benchmarkRate = 48000.0;
 
-/** Times `process` once per iteration, after an untimed `prepare`, and reports its share of one core and its worst block.
-    Register the benchmark with UseManualTime().
+/** Times `process` once per iteration, after an untimed `prepare`, and reports its share of one core and its worst
+   block. Register the benchmark with UseManualTime().
 */
 template <typename Prepare, typename Process>
 void timeBlocks (benchmark::State& state, int blockSize, Prepare&& prepare, Process&& process)

@@ -35,7 +35,8 @@ public:
 
     void startScratchingAllPlayers()
     {
-        const auto file = test::writeWav (test::homeFolder().getChildFile ("clip.wav"), test::stereo (test::noise (20.0)));
+        const auto file =
+            test::writeWav (test::homeFolder().getChildFile ("clip.wav"), test::stereo (test::noise (20.0)));
 
         for (int index = 0; index < SpinrollProcessor::numPlayers; ++index)
         {
@@ -107,7 +108,8 @@ void Instrument (benchmark::State& state, bool scratching, const std::vector<Typ
         performance.startScratchingAllPlayers();
 
     performance.playFor (1.0);
-    timeBlocks (state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
+    timeBlocks (
+        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
 
     if (scratching && ! performance.getInstrument().getPlayer (0).PosIsInSample())
         state.SkipWithError ("the players ran out of their clips");
@@ -145,7 +147,8 @@ void MainEditorFrame (benchmark::State& state)
 
     Performance performance (512);
     performance.startScratchingAllPlayers();
-    turnMessageLoopUntil ([&] { return (performance.playFor (0.1), performance.getInstrument().getFocusedSampler() != nullptr); });
+    turnMessageLoopUntil (
+        [&] { return (performance.playFor (0.1), performance.getInstrument().getFocusedSampler() != nullptr); });
 
     const std::unique_ptr<juce::AudioProcessorEditor> editor (performance.getInstrument().createEditor());
     juce::Image frame (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
@@ -170,7 +173,8 @@ void atBothBlockSizes (benchmark::internal::Benchmark* scenario)
 BENCHMARK (NewInstance)->Iterations (4)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (Instrument, Idle, false, {})->Apply (atBothBlockSizes);
 BENCHMARK_CAPTURE (Instrument, FivePlayersScratched, true, {})->Apply (atBothBlockSizes);
-BENCHMARK_CAPTURE (Instrument, WithFourEffects, true, { Type::delay, Type::reverb, Type::compressor, Type::autoFilter })->Apply (atBothBlockSizes);
+BENCHMARK_CAPTURE (Instrument, WithFourEffects, true, { Type::delay, Type::reverb, Type::compressor, Type::autoFilter })
+    ->Apply (atBothBlockSizes);
 BENCHMARK (MainEditorFrame)->Unit (benchmark::kMillisecond);
 
 } // namespace spinroll

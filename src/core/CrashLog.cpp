@@ -22,7 +22,9 @@ void restorePreviousActions()
     for (size_t i = 0; i < crashSignals.size(); ++i)
     {
         // Whoever has installed a handler after us keeps it.
-        struct sigaction current {};
+        struct sigaction current
+        {
+        };
 
         if (sigaction (crashSignals[i], nullptr, &current) == 0 && current.sa_sigaction == myCrashHandlerFunction)
             sigaction (crashSignals[i], &previousActions[i], nullptr);
@@ -50,8 +52,8 @@ void myCrashHandlerFunction (int signalNumber, siginfo_t* info, void*)
     }
 
     // A bad access happens again on return, and so reaches the previous handler with its address.
-    const auto repeats = (signalNumber == SIGSEGV || signalNumber == SIGBUS) && info != nullptr && info->si_addr != nullptr
-                         && info->si_code > 0;
+    const auto repeats = (signalNumber == SIGSEGV || signalNumber == SIGBUS) && info != nullptr
+                         && info->si_addr != nullptr && info->si_code > 0;
 
     if (! repeats)
         raise (signalNumber);
@@ -62,7 +64,9 @@ CrashLog::CrashLog()
 {
     delete logFile.exchange (new juce::File (folders::crashLog()));
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = myCrashHandlerFunction;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset (&action.sa_mask);

@@ -6,8 +6,19 @@ namespace
 {
 using Bytes = std::vector<juce::uint8>;
 
-enum Model : juce::uint8 { modelPro = 0x10, modelProMk3 = 0x0e, modelMk2 = 0x18, modelX = 0x0c };
-enum Command : juce::uint8 { lightLeds = 0x03, setRgbLeds = 0x0b, setRgbGrid = 0x0f };
+enum Model : juce::uint8
+{
+    modelPro = 0x10,
+    modelProMk3 = 0x0e,
+    modelMk2 = 0x18,
+    modelX = 0x0c
+};
+enum Command : juce::uint8
+{
+    lightLeds = 0x03,
+    setRgbLeds = 0x0b,
+    setRgbGrid = 0x0f
+};
 
 constexpr juce::uint8 rgbLighting = 0x03;
 constexpr int firstGridLed = 11, lastGridLed = 89, numLeds = 100, firstTopRowEntry = 91, numTopRowLeds = 4;
@@ -72,7 +83,8 @@ juce::Colour GenericMidiAdaptor::getPadColour (int entry) const
     if (params[entry] == nullptr)
         return colour;
 
-    return params[entry]->getValue() > 0.0f ? colour.withBrightness (1.0f).withRotatedHue (0.1f) : colour.withBrightness (0.3f);
+    return params[entry]->getValue() > 0.0f ? colour.withBrightness (1.0f).withRotatedHue (0.1f)
+                                            : colour.withBrightness (0.3f);
 }
 
 void GenericMidiAdaptor::appendGrid (Bytes& message, const Bytes& ledPrefix, int firstTopRowLed) const

@@ -135,8 +135,9 @@ bool InternalPlugin::isAssetOwned()
 
 void InternalPlugin::setAssetOwned (bool owned)
 {
-    editMetadata ([=] (juce::ValueTree& tree)
-                  { tree.getOrCreateChildWithName (stateKeys::asset, nullptr).setProperty (stateKeys::owned, owned, nullptr); });
+    editMetadata (
+        [=] (juce::ValueTree& tree)
+        { tree.getOrCreateChildWithName (stateKeys::asset, nullptr).setProperty (stateKeys::owned, owned, nullptr); });
 }
 
 void InternalPlugin::addAssetMetaData (const juce::ValueTree& record, bool force)
@@ -166,7 +167,8 @@ void InternalPlugin::addAssetMetaData (const juce::ValueTree& record, bool force
 int InternalPlugin::getAssetId() const
 {
     const juce::ScopedLock guard (treesLock);
-    return assetOf (meta).getProperty (stateKeys::id, meta.getProperty ("asset_id", meta.getProperty ("asset_clip", noId)));
+    return assetOf (meta).getProperty (stateKeys::id,
+                                       meta.getProperty ("asset_id", meta.getProperty ("asset_clip", noId)));
 }
 
 juce::URL InternalPlugin::getAssetURL() const

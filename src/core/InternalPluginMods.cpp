@@ -14,14 +14,38 @@ constexpr int allMidiChannels = 0xffff;
 constexpr int numMidiNotes = 128;
 } // namespace
 
-int InternalPlugin::getNumMods() const { return mods->size(); }
-InternalPlugin::ModPtr InternalPlugin::getMod (int index) const { return mods->get (index); }
-int InternalPlugin::indexOfMod (const AutoMod* modulator) const { return mods->indexOf (modulator); }
-InternalPlugin::ModPtr InternalPlugin::addMod (ModType kind) { return mods->add (kind); }
-void InternalPlugin::setMod (int index, ModType kind) { mods->set (index, kind); }
-void InternalPlugin::removeMod (int index) { mods->remove (index); }
-void InternalPlugin::setNumMods (int count) { mods->resize (count); }
-void InternalPlugin::clearMods() { mods->resize (0); }
+int InternalPlugin::getNumMods() const
+{
+    return mods->size();
+}
+InternalPlugin::ModPtr InternalPlugin::getMod (int index) const
+{
+    return mods->get (index);
+}
+int InternalPlugin::indexOfMod (const AutoMod* modulator) const
+{
+    return mods->indexOf (modulator);
+}
+InternalPlugin::ModPtr InternalPlugin::addMod (ModType kind)
+{
+    return mods->add (kind);
+}
+void InternalPlugin::setMod (int index, ModType kind)
+{
+    mods->set (index, kind);
+}
+void InternalPlugin::removeMod (int index)
+{
+    mods->remove (index);
+}
+void InternalPlugin::setNumMods (int count)
+{
+    mods->resize (count);
+}
+void InternalPlugin::clearMods()
+{
+    mods->resize (0);
+}
 
 InternalPlugin::ModPtr InternalPlugin::getOrCreateModForBase (ModType kind, MidiParam* base)
 {

@@ -215,7 +215,8 @@ bool InternalPlugin::isPresetEdited() const
     {
         const auto stored = preset.getChildWithName (parameter->getId())[valueKey];
 
-        return parameter->getSaveMode() == MidiParam::SaveMode::scene && ! parameter->isMetaParameter() && ! stored.isVoid()
+        return parameter->getSaveMode() == MidiParam::SaveMode::scene && ! parameter->isMetaParameter()
+               && ! stored.isVoid()
                && std::abs (parameter->convertTo0to1 (stored) - parameter->getValue()) > smallestEdit;
     };
 

@@ -256,7 +256,8 @@ void InternalPlugin::applyState (juce::ValueTree tree)
 void InternalPlugin::announceLoadedState()
 {
     sendChangeMessage();
-    updateHostDisplay (ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+    updateHostDisplay (
+        ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
 }
 
 //==============================================================================

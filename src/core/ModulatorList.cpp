@@ -27,7 +27,8 @@ std::optional<ModType> getKindOfScene (const juce::ValueTree& scene)
     if (scene.getNumChildren() == 0)
         return ModType::none;
 
-    for (const auto& [child, kind] : { std::pair { "Phase", ModType::lfo }, { "Attack", ModType::adsr }, { "Steps", ModType::sequencer } })
+    for (const auto& [child, kind] :
+         { std::pair { "Phase", ModType::lfo }, { "Attack", ModType::adsr }, { "Steps", ModType::sequencer } })
         if (scene.getChildWithName (child).isValid())
             return kind;
 
@@ -70,7 +71,8 @@ ModulatorList::ModPtr ModulatorList::get (int index) const
 int ModulatorList::indexOf (const AutoMod* modulator) const
 {
     const juce::ScopedLock editing (editLock);
-    const auto found = std::ranges::find_if (slots, [=] (const auto& slot) { return slot.modulator.get() == modulator; });
+    const auto found =
+        std::ranges::find_if (slots, [=] (const auto& slot) { return slot.modulator.get() == modulator; });
     return found != slots.end() ? (int) (found - slots.begin()) : -1;
 }
 
@@ -212,7 +214,8 @@ void ModulatorList::resize (int count)
 
 bool ModulatorList::isFreeFor (int index, const MidiParam& base) const
 {
-    const auto usesSlot = [index] (const MidiParam* parameter) { return parameter->getParam()->getModScalar (index) != 0.0f; };
+    const auto usesSlot = [index] (const MidiParam* parameter)
+    { return parameter->getParam()->getModScalar (index) != 0.0f; };
     return std::ranges::any_of (params.getParams(), usesSlot) ? usesSlot (&base) : ! get (index)->isFixed();
 }
 
@@ -242,7 +245,8 @@ ModulatorList::ModPtr ModulatorList::getOrCreateForBase (ModType kind, MidiParam
         if (modulator->getType() == ModType::none && ! modulator->isFixed())
             return bind (set (index, kind));
 
-        if (modulator->getType() == kind && modulator->getBaseParam() == nullptr && (base == nullptr || isFreeFor (index, *base)))
+        if (modulator->getType() == kind && modulator->getBaseParam() == nullptr
+            && (base == nullptr || isFreeFor (index, *base)))
         {
             modulator->setBaseParam (base);
             return modulator;
@@ -268,7 +272,8 @@ void ModulatorList::saveTo (juce::ValueTree& state) const
 
 void ModulatorList::loadFrom (juce::ValueTree& state)
 {
-    const auto count = juce::jlimit (0, ParameterModulation::maxModulators, (int) state.getProperty (countKey, countWhenMissing));
+    const auto count =
+        juce::jlimit (0, ParameterModulation::maxModulators, (int) state.getProperty (countKey, countWhenMissing));
     resize (count);
 
     for (int index = 0; index < count && ! juce::Thread::currentThreadShouldExit(); ++index)
@@ -338,8 +343,8 @@ void ModulatorList::modulate (MidiParam& parameter) const
 
         const auto contribution = depth * slot.state->getValues().back();
         parameter.setModValue (contribution);
-        parameter.setModColour (parameter.getModColour().interpolatedWith (slot.modulator->getColour(),
-                                                                           std::abs (contribution) * colourPerUnitOfModulation));
+        parameter.setModColour (parameter.getModColour().interpolatedWith (
+            slot.modulator->getColour(), std::abs (contribution) * colourPerUnitOfModulation));
     }
 
     value.applyModulation();

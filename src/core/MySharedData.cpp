@@ -73,15 +73,16 @@ MySharedData::~MySharedData()
 
 bool MySharedData::isRunningInValidator()
 {
-    static const bool isValidator
-        = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName().containsIgnoreCase ("auval");
+    static const bool isValidator =
+        juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName().containsIgnoreCase ("auval");
     return isValidator;
 }
 
 void MySharedData::refreshStyleSheet()
 {
     // JUCE deletes it at shutdown. Other threads only ever build processors while one is installed.
-    if (! isRunningInValidator() && juce::MessageManager::existsAndIsLockedByCurrentThread() && StyleSheet::getDefault() == nullptr)
+    if (! isRunningInValidator() && juce::MessageManager::existsAndIsLockedByCurrentThread()
+        && StyleSheet::getDefault() == nullptr)
         juce::LookAndFeel::setDefaultLookAndFeel (new StyleSheet());
 }
 
@@ -260,7 +261,8 @@ const juce::Image& MySharedData::getGlowMask()
         for (int layer = 0; layer < numLayers; ++layer)
         {
             g.setColour (juce::Colours::white.withAlpha (juce::square ((float) (layer + 1) / numLayers)));
-            g.fillRoundedRectangle (glowMask.getBounds().toFloat().reduced (1.5f * (float) layer), 24.0f - (float) layer);
+            g.fillRoundedRectangle (glowMask.getBounds().toFloat().reduced (1.5f * (float) layer),
+                                    24.0f - (float) layer);
         }
     }
 
@@ -270,8 +272,9 @@ const juce::Image& MySharedData::getGlowMask()
 const juce::Image& MySharedData::getColourNoise()
 {
     if (colourNoise.isNull())
-        colourNoise = makeNoise (juce::Image::ARGB, 128,
-                                 [] (auto& random) { return juce::Colour ((juce::uint32) random.nextInt()).withAlpha (1.0f); });
+        colourNoise =
+            makeNoise (juce::Image::ARGB, 128,
+                       [] (auto& random) { return juce::Colour ((juce::uint32) random.nextInt()).withAlpha (1.0f); });
 
     return colourNoise;
 }

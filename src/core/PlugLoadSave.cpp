@@ -12,7 +12,8 @@ constexpr juce::uint32 messageThreadPatienceMs = 3000;
 
 thread_local std::vector<InternalPlugin::PlugLoadSave::Job>* InternalPlugin::PlugLoadSave::memberJobs = nullptr;
 
-InternalPlugin::PlugLoadSave::PlugLoadSave (InternalPlugin& processor) : Thread ("Plug Load-Save Thread"), owner (processor)
+InternalPlugin::PlugLoadSave::PlugLoadSave (InternalPlugin& processor)
+    : Thread ("Plug Load-Save Thread"), owner (processor)
 {
 }
 
@@ -232,7 +233,8 @@ bool InternalPlugin::PlugLoadSave::tryBeginProcessing() noexcept
 }
 
 //==============================================================================
-InternalPlugin::PlugLoadSave::ScopedAccess::ScopedAccess (PlugLoadSave& w, const std::function<bool()>& isNoLongerNeeded)
+InternalPlugin::PlugLoadSave::ScopedAccess::ScopedAccess (PlugLoadSave& w,
+                                                          const std::function<bool()>& isNoLongerNeeded)
     : worker (w)
 {
     const auto start = juce::Time::getMillisecondCounter();

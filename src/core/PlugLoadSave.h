@@ -68,8 +68,18 @@ public:
     };
 
 private:
-    enum class Phase { idle, fadingOut, held };
-    enum class Mode { loadSettings, loadState, savePreset };
+    enum class Phase
+    {
+        idle,
+        fadingOut,
+        held
+    };
+    enum class Mode
+    {
+        loadSettings,
+        loadState,
+        savePreset
+    };
 
     struct Job
     {

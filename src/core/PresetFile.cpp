@@ -11,7 +11,8 @@ namespace spinroll
 juce::ValueTree InternalPlugin::loadPresetXml (const juce::File& file)
 {
     const auto xml = parseXmlSafely (file);
-    return xml != nullptr && xml->hasTagName (stateKeys::presetType) ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    return xml != nullptr && xml->hasTagName (stateKeys::presetType) ? juce::ValueTree::fromXml (*xml)
+                                                                     : juce::ValueTree();
 }
 
 std::optional<PresetFile> PresetFile::read (const juce::File& file)

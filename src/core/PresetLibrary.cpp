@@ -20,21 +20,25 @@ std::vector<InternalPlugin::PresetLibrary::Entry> InternalPlugin::PresetLibrary:
 {
     std::vector<Entry> found;
 
-    for (const auto& [root, packOfLooseFiles] : { std::pair { folders::presets(), "" }, { folders::machineWidePresets(), factoryPackName } })
+    for (const auto& [root, packOfLooseFiles] :
+         { std::pair { folders::presets(), "" }, { folders::machineWidePresets(), factoryPackName } })
     {
         const auto folder = root.getChildFile (makeSafeFileName (owner.getName()));
 
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true,
-                                                       juce::String ("*") + PresetFile::extension, juce::File::FollowSymlinks::noCycles))
+        for (const auto& file :
+             folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true,
+                                    juce::String ("*") + PresetFile::extension, juce::File::FollowSymlinks::noCycles))
         {
-            const auto pack = file.getParentDirectory() == folder ? packOfLooseFiles
-                                                                  : file.getRelativePathFrom (folder).upToFirstOccurrenceOf ("/", false, false);
+            const auto pack = file.getParentDirectory() == folder
+                                  ? packOfLooseFiles
+                                  : file.getRelativePathFrom (folder).upToFirstOccurrenceOf ("/", false, false);
             found.push_back ({ file.getFileNameWithoutExtension(), pack, file });
         }
     }
 
     std::ranges::stable_partition (found, [] (const auto& entry) { return entry.pack == userPackName; });
-    std::ranges::stable_sort (found, [] (const auto& a, const auto& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+    std::ranges::stable_sort (found,
+                              [] (const auto& a, const auto& b) { return a.name.compareIgnoreCase (b.name) < 0; });
     found.erase (std::ranges::unique (found, {}, &Entry::name).begin(), found.end());
 
     const juce::ScopedLock guard (lock);

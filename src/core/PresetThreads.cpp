@@ -8,7 +8,8 @@
 namespace spinroll
 {
 
-InternalPlugin::PresetSearcher::PresetSearcher (InternalPlugin& processor) : Thread ("Preset Searching"), owner (processor)
+InternalPlugin::PresetSearcher::PresetSearcher (InternalPlugin& processor)
+    : Thread ("Preset Searching"), owner (processor)
 {
     startThread();
 }
@@ -81,7 +82,8 @@ void InternalPlugin::Preset_Scanner::downloadPackPresets()
             continue;
 
         for (const auto& record : client.getPackPresets (owner.getName(), pack, true).getChildWithName ("results"))
-            if (const auto name = record[stateKeys::presetName].toString(); name.isNotEmpty() && ! owner.presets->find (name))
+            if (const auto name = record[stateKeys::presetName].toString();
+                name.isNotEmpty() && ! owner.presets->find (name))
                 fetch (name, owner.presets->getFileToWrite (name, pack));
     }
 }
@@ -110,12 +112,14 @@ bool InternalPlugin::Preset_Scanner::refresh (const Entry& entry)
 {
     // The user's own work is never replaced by a store preset that happens to have its name.
     return entry.pack != userPackName
-           && fetch (entry.name, entry.pack.isEmpty() ? entry.file : owner.presets->getFileToWrite (entry.name, entry.pack));
+           && fetch (entry.name,
+                     entry.pack.isEmpty() ? entry.file : owner.presets->getFileToWrite (entry.name, entry.pack));
 }
 
 bool InternalPlugin::Preset_Scanner::fetch (const juce::String& name, const juce::File& destination)
 {
-    const auto download = threadShouldExit() ? juce::File() : client.downloadNow (service::getPresetLink (owner.getName(), name));
+    const auto download =
+        threadShouldExit() ? juce::File() : client.downloadNow (service::getPresetLink (owner.getName(), name));
     const auto preset = PresetFile::read (download);
     const auto isInPlace = preset && (download == destination || preset->write (destination));
 

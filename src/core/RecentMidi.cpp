@@ -19,7 +19,8 @@ juce::uint32 pack (const juce::uint8* bytes, int numBytes) noexcept
 
 juce::MidiMessage unpack (juce::uint32 packed)
 {
-    const juce::uint8 bytes[maxBytes] { (juce::uint8) packed, (juce::uint8) (packed >> 8), (juce::uint8) (packed >> 16) };
+    const juce::uint8 bytes[maxBytes] { (juce::uint8) packed, (juce::uint8) (packed >> 8),
+                                        (juce::uint8) (packed >> 16) };
 
     if (bytes[0] == systemExclusive)
         return {};

@@ -45,25 +45,28 @@ void forEachRampedRun (const juce::AudioBuffer<float>& ring, int ringIndex, cons
 void CopyToCircularBuffer (juce::AudioBuffer<float>* ring, int writeIndex, const juce::AudioBuffer<float>* block,
                            float startGain, float endGain) noexcept
 {
-    forEachRampedRun (*ring, writeIndex, *block, startGain, endGain,
-                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
-                      { ring->copyFromWithRamp (channel, inRing, block->getReadPointer (channel, inBlock), count, from, to); });
+    forEachRampedRun (
+        *ring, writeIndex, *block, startGain, endGain,
+        [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+        { ring->copyFromWithRamp (channel, inRing, block->getReadPointer (channel, inBlock), count, from, to); });
 }
 
 void addToRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
                 float endGain) noexcept
 {
-    forEachRampedRun (ring, writeIndex, block, startGain, endGain,
-                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
-                      { ring.addFromWithRamp (channel, inRing, block.getReadPointer (channel, inBlock), count, from, to); });
+    forEachRampedRun (
+        ring, writeIndex, block, startGain, endGain,
+        [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+        { ring.addFromWithRamp (channel, inRing, block.getReadPointer (channel, inBlock), count, from, to); });
 }
 
 void addFromRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
                   float endGain) noexcept
 {
-    forEachRampedRun (ring, readIndex, block, startGain, endGain,
-                      [&] (int channel, int inRing, int inBlock, int count, float from, float to)
-                      { block.addFromWithRamp (channel, inBlock, ring.getReadPointer (channel, inRing), count, from, to); });
+    forEachRampedRun (
+        ring, readIndex, block, startGain, endGain,
+        [&] (int channel, int inRing, int inBlock, int count, float from, float to)
+        { block.addFromWithRamp (channel, inBlock, ring.getReadPointer (channel, inRing), count, from, to); });
 }
 
 void CopyFromCircularBuffer (juce::AudioBuffer<float>* block, const juce::AudioBuffer<float>* ring,

@@ -17,7 +17,8 @@ bool differ (float a, float b) noexcept
 /** The numbers that the parameter shows at its two ends, if it shows plain, rising numbers. */
 std::optional<juce::Range<float>> findShownRange (const juce::AudioProcessorParameter& source)
 {
-    const auto isNumber = [] (const juce::String& text) { return text.isNotEmpty() && text.containsOnly ("0123456789.-"); };
+    const auto isNumber = [] (const juce::String& text)
+    { return text.isNotEmpty() && text.containsOnly ("0123456789.-"); };
     const auto low = source.getText (0.0f, textLength);
     const auto high = source.getText (1.0f, textLength);
 
@@ -40,14 +41,16 @@ void describe (MidiParam& mirror, const juce::AudioProcessorParameter& source)
 }
 } // namespace
 
-ParameterMirrors::ParameterMirrors (ObjectWithParamArray& list, juce::AudioPluginInstance& pluginToMirror) : plugin (pluginToMirror)
+ParameterMirrors::ParameterMirrors (ObjectWithParamArray& list, juce::AudioPluginInstance& pluginToMirror)
+    : plugin (pluginToMirror)
 {
     for (const auto* source : plugin.getParameters())
     {
         const auto index = static_cast<int> (links.size());
 
         // Saved MIDI maps know the mirrors by these ids, among which there is none with the number 10.
-        auto& mirror = index < list.getNumParams() ? list.param (index) : list.addParam ("plugEffectParam" + juce::String (index + 1));
+        auto& mirror = index < list.getNumParams() ? list.param (index)
+                                                   : list.addParam ("plugEffectParam" + juce::String (index + 1));
 
         describe (mirror, *source);
         mirror.addChangeListener (this);
@@ -87,7 +90,8 @@ void ParameterMirrors::writeToPlugin()
         if (std::exchange (links[i].agreedValue, value) == value)
             continue;
 
-        if (auto* target = plugin.getParameters()[static_cast<int> (i)]; target != nullptr && differ (target->getValue(), value))
+        if (auto* target = plugin.getParameters()[static_cast<int> (i)];
+            target != nullptr && differ (target->getValue(), value))
             target->setValue (value);
     }
 }

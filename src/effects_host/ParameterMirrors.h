@@ -9,7 +9,8 @@ namespace spinroll
 {
 /** Keeps a list of parameters in step with those of an external plug-in, so that knobs and MIDI learn can reach them.
     The list and the plug-in must outlive it. Message thread, but the plug-in may report its changes on any thread. */
-class ParameterMirrors : private juce::AudioProcessorListener, private juce::ChangeListener
+class ParameterMirrors : private juce::AudioProcessorListener,
+                         private juce::ChangeListener
 {
 public:
     /** Grows the list to the plug-in's length and gives each mirror its parameter's name, range and value. */

@@ -34,7 +34,8 @@ void deleteOnMessageThread (juce::AudioPluginInstance* plugin)
 void reportLoadFailure (const juce::String& reason)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error", "Sorry, Plugin cannot load.\n\n" + reason);
+        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error",
+                                                     "Sorry, Plugin cannot load.\n\n" + reason);
 }
 
 /** Asks for stereo on the main buses. A plug-in that refuses keeps the layout that it has. */
@@ -168,7 +169,8 @@ bool PluginEffect::loadPlugin (const juce::PluginDescription& description, bool 
     return true;
 }
 
-void PluginEffect::hold (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& description)
+void PluginEffect::hold (std::unique_ptr<juce::AudioPluginInstance> newInstance,
+                         const juce::PluginDescription& description)
 {
     const std::shared_ptr<juce::AudioPluginInstance> plugin (newInstance.release(), deleteOnMessageThread);
     const auto settings = getPlaySettings();
@@ -190,7 +192,8 @@ void PluginEffect::hold (std::unique_ptr<juce::AudioPluginInstance> newInstance,
     sendChangeMessage();
 }
 
-void PluginEffect::exchangeInstance (std::shared_ptr<juce::AudioPluginInstance> next, const juce::PluginDescription& description)
+void PluginEffect::exchangeInstance (std::shared_ptr<juce::AudioPluginInstance> next,
+                                     const juce::PluginDescription& description)
 {
     const juce::ScopedLock audioScope (effectLock);
     const juce::ScopedLock infoScope (infoLock);
@@ -332,7 +335,8 @@ void PluginEffect::saveScene (juce::ValueTree scene)
     else
         state = stateReader.read (plugin);
 
-    scene.setProperty (stateKey, juce::String::toHexString (state.getData(), static_cast<int> (state.getSize()), 1), nullptr);
+    scene.setProperty (stateKey, juce::String::toHexString (state.getData(), static_cast<int> (state.getSize()), 1),
+                       nullptr);
 }
 
 void PluginEffect::setStoredScene (const juce::ValueTree& scene)

@@ -26,10 +26,12 @@ bool identifies (const juce::String& identifier, const juce::PluginDescription& 
     if (identifier.isEmpty() || description.uniqueId == 0)
         return false;
 
-    return isNative (description) ? getNativeTypeId (identifier) == description.uniqueId : description.matchesIdentifierString (identifier);
+    return isNative (description) ? getNativeTypeId (identifier) == description.uniqueId
+                                  : description.matchesIdentifierString (identifier);
 }
 
-std::optional<juce::PluginDescription> findSavedPlugin (const juce::KnownPluginList& list, const juce::String& identifier)
+std::optional<juce::PluginDescription> findSavedPlugin (const juce::KnownPluginList& list,
+                                                        const juce::String& identifier)
 {
     for (const auto& known : list.getTypes())
         if (identifies (identifier, known))

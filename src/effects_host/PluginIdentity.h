@@ -17,5 +17,6 @@ bool isNative (const juce::PluginDescription& description);
 bool identifies (const juce::String& identifier, const juce::PluginDescription& description);
 
 /** The plug-in that a saved identifier string names. An internal effect need not be in the list. */
-std::optional<juce::PluginDescription> findSavedPlugin (const juce::KnownPluginList& list, const juce::String& identifier);
+std::optional<juce::PluginDescription> findSavedPlugin (const juce::KnownPluginList& list,
+                                                        const juce::String& identifier);
 } // namespace spinroll

@@ -68,7 +68,8 @@ bool PluginReferencer::isLoading() const
 bool PluginReferencer::isFree() const
 {
     const juce::ScopedLock scope (requestLock);
-    return getEffect() != nullptr && ! isLoaded() && (numRequestsDone == numRequests || wantedDescription.uniqueId == 0);
+    return getEffect() != nullptr && ! isLoaded()
+           && (numRequestsDone == numRequests || wantedDescription.uniqueId == 0);
 }
 
 void PluginReferencer::request (const juce::PluginDescription& description)

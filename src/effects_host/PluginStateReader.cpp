@@ -24,13 +24,15 @@ std::optional<juce::MemoryBlock> askMessageThread (const std::weak_ptr<juce::Aud
     const auto promise = std::make_shared<std::promise<juce::MemoryBlock>>();
     auto answer = promise->get_future();
 
-    juce::MessageManager::callAsync ([promise, weakPlugin]
-    {
-        if (const auto plugin = weakPlugin.lock())
-            promise->set_value (getStateOf (*plugin));
-    });
+    juce::MessageManager::callAsync (
+        [promise, weakPlugin]
+        {
+            if (const auto plugin = weakPlugin.lock())
+                promise->set_value (getStateOf (*plugin));
+        });
 
-    for (auto waited = 0ms; waited < longestWait && ! juce::Thread::currentThreadShouldExit(); waited += exitPollInterval)
+    for (auto waited = 0ms; waited < longestWait && ! juce::Thread::currentThreadShouldExit();
+         waited += exitPollInterval)
         if (answer.wait_for (exitPollInterval) == std::future_status::ready)
             return answer.get();
 
@@ -40,7 +42,8 @@ std::optional<juce::MemoryBlock> askMessageThread (const std::weak_ptr<juce::Aud
 
 juce::MemoryBlock PluginStateReader::read (const std::shared_ptr<juce::AudioPluginInstance>& plugin)
 {
-    if (const auto state = juce::MessageManager::existsAndIsLockedByCurrentThread() ? getStateOf (*plugin) : askMessageThread (plugin))
+    if (const auto state =
+            juce::MessageManager::existsAndIsLockedByCurrentThread() ? getStateOf (*plugin) : askMessageThread (plugin))
     {
         remember (plugin, *state);
         return *state;
@@ -50,7 +53,8 @@ juce::MemoryBlock PluginStateReader::read (const std::shared_ptr<juce::AudioPlug
     return ownerOfLastState.lock() == plugin ? lastState : juce::MemoryBlock();
 }
 
-void PluginStateReader::remember (const std::shared_ptr<juce::AudioPluginInstance>& plugin, const juce::MemoryBlock& state)
+void PluginStateReader::remember (const std::shared_ptr<juce::AudioPluginInstance>& plugin,
+                                  const juce::MemoryBlock& state)
 {
     const juce::ScopedLock scope (lock);
     ownerOfLastState = plugin;

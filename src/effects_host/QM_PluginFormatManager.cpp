@@ -16,13 +16,16 @@ QM_PluginFormatManager::QM_PluginFormatManager()
 
 QM_PluginFormatManager::~QM_PluginFormatManager() = default;
 
-std::unique_ptr<juce::AudioPluginInstance> QM_PluginFormatManager::createPluginInstance (const juce::PluginDescription& description,
-                                                                                         juce::String& errorMessage) const
+std::unique_ptr<juce::AudioPluginInstance>
+QM_PluginFormatManager::createPluginInstance (const juce::PluginDescription& description,
+                                              juce::String& errorMessage) const
 {
-    return AudioPluginFormatManager::createPluginInstance (description, sharedData->getSampleRate(), sharedData->getBlockSize(), errorMessage);
+    return AudioPluginFormatManager::createPluginInstance (description, sharedData->getSampleRate(),
+                                                           sharedData->getBlockSize(), errorMessage);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> QM_PluginFormatManager::buildNativePlugin (const juce::PluginDescription& description)
+std::unique_ptr<juce::AudioPluginInstance>
+QM_PluginFormatManager::buildNativePlugin (const juce::PluginDescription& description)
 {
     return InternalPlugin::CreatePluginInstance (static_cast<INTERNAL_PLUGIN_TYPE> (description.uniqueId));
 }

@@ -41,12 +41,14 @@ struct ADSRMod::Shape
 
     float getLevel (Phase phase, double time, float releaseStart) const noexcept
     {
-        const auto through = [time] (float length) { return std::clamp (static_cast<float> (time) / length, 0.0f, 1.0f); };
+        const auto through = [time] (float length)
+        { return std::clamp (static_cast<float> (time) / length, 0.0f, 1.0f); };
 
         switch (phase)
         {
             case Phase::attack: return bend (1.0f - attackSlope, through (attackMs));
-            case Phase::decay: return sustainLevel + (1.0f - sustainLevel) * (1.0f - bend (decaySlope, through (decayMs)));
+            case Phase::decay:
+                return sustainLevel + (1.0f - sustainLevel) * (1.0f - bend (decaySlope, through (decayMs)));
             case Phase::sustain: return sustainLevel;
             case Phase::release: return releaseStart * (1.0f - bend (releaseSlope, through (releaseMs)));
             case Phase::idle: break;
@@ -55,7 +57,10 @@ struct ADSRMod::Shape
         return 0.0f;
     }
 
-    float getLevel (const ModState& state) const noexcept { return getLevel (phaseOf (state), state.time, state.startLevel); }
+    float getLevel (const ModState& state) const noexcept
+    {
+        return getLevel (phaseOf (state), state.time, state.startLevel);
+    }
 
     /** Moves on to the next phase when the present one is over, and says whether it did. */
     bool leaveFinishedPhase (ModState& state) const noexcept
@@ -156,7 +161,8 @@ float ADSRMod::followTime (Setting& setting, const MidiParam& param) noexcept
         return setting.follow (limitTime (param.getParamValue()));
 
     if (param.hasUnits ("meas"))
-        return setting.follow (limitTime (param.getParamValue() * static_cast<float> (getSecondsPerMeasure() * 1000.0)));
+        return setting.follow (
+            limitTime (param.getParamValue() * static_cast<float> (getSecondsPerMeasure() * 1000.0)));
 
     return setting.get();
 }
@@ -175,8 +181,14 @@ float ADSRMod::followSustain() noexcept
 
 ADSRMod::Shape ADSRMod::getShape() noexcept
 {
-    return { followTime (attackMs, attack), followTime (decayMs, decay), followSustain(), followTime (releaseMs, release),
-             attackSlope.getValue(), decaySlope.getValue(), releaseSlope.getValue(), decayEnabled };
+    return { followTime (attackMs, attack),
+             followTime (decayMs, decay),
+             followSustain(),
+             followTime (releaseMs, release),
+             attackSlope.getValue(),
+             decaySlope.getValue(),
+             releaseSlope.getValue(),
+             decayEnabled };
 }
 
 void ADSRMod::followInputLevel (ModState& state) const noexcept
@@ -328,7 +340,8 @@ float ADSRMod::getEnvelopeAtTime (EnvPhase phase, float milliseconds) noexcept
 
 std::array<MidiParam*, 9> ADSRMod::getSavedParams() noexcept
 {
-    return { &attack, &decay, &sustain, &release, &attackSlope, &decaySlope, &releaseSlope, &getRangeParam(), &getSyncParam() };
+    return { &attack,     &decay,        &sustain,         &release,       &attackSlope,
+             &decaySlope, &releaseSlope, &getRangeParam(), &getSyncParam() };
 }
 
 void ADSRMod::loadScene (juce::ValueTree scene)

@@ -14,7 +14,11 @@ juce::Colour takeNextColour()
     static std::atomic<unsigned int> numCreated { 0 };
 
     const auto turn = static_cast<float> (++numCreated % numHues) / numHues;
-    return StyleSheet::getDefaultPanelLight().withSaturation (0.9f).withAlpha (1.0f).withBrightness (0.9f).withRotatedHue (turn);
+    return StyleSheet::getDefaultPanelLight()
+        .withSaturation (0.9f)
+        .withAlpha (1.0f)
+        .withBrightness (0.9f)
+        .withRotatedHue (turn);
 }
 
 juce::Path joinLines (std::initializer_list<juce::Line<float>> lines)
@@ -93,7 +97,7 @@ void AutoMod::setEnabled (bool shouldBeEnabled)
 
 juce::Path AutoMod::getIconFor (MOD_TYPE kind)
 {
-    constexpr std::array icons { Icon::plusIcon, Icon::sineIcon, Icon::envelopeIcon, Icon::adsrIcon,
+    constexpr std::array icons { Icon::plusIcon,  Icon::sineIcon,    Icon::envelopeIcon, Icon::adsrIcon,
                                  Icon::stepsIcon, Icon::powerOnIcon, Icon::envelopeIcon, Icon::powerIcon };
 
     const auto index = static_cast<size_t> (kind);
@@ -154,7 +158,8 @@ juce::Array<float> AutoMod::getLatestData()
     constexpr int fewestWorthReading = 3;
 
     if (displayQueue.getNumReady() >= fewestWorthReading)
-        historyWriteIndex = (historyWriteIndex + displayQueue.readToArray (&history, historyWriteIndex)) % historyLength;
+        historyWriteIndex =
+            (historyWriteIndex + displayQueue.readToArray (&history, historyWriteIndex)) % historyLength;
 
     auto latest = history;
     std::rotate (latest.begin(), latest.begin() + historyWriteIndex, latest.end());

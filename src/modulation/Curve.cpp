@@ -98,7 +98,8 @@ float Curve::getDerivativeAt (float x) const noexcept
     const auto right = findSegmentEnd (nodes, x);
     const auto left = std::prev (right);
     const auto through = (x - left->x) / (right->x - left->x);
-    const auto slope = left->curveType == Node::bent ? 2.0f * (through + left->curve_y * (1.0f - 2.0f * through)) : 1.0f;
+    const auto slope =
+        left->curveType == Node::bent ? 2.0f * (through + left->curve_y * (1.0f - 2.0f * through)) : 1.0f;
 
     return right->y < left->y ? -slope : slope;
 }
@@ -203,14 +204,15 @@ void Curve::refreshCurve (float start, float end)
 
 void Curve::loadScene (juce::ValueTree scene)
 {
-    edit ([&] (auto& loaded)
-    {
-        const int count = scene.getProperty (key::count, static_cast<int> (loaded.size()));
-        loaded.resize (static_cast<size_t> (std::clamp (count, 0, maxNodes)));
+    edit (
+        [&] (auto& loaded)
+        {
+            const int count = scene.getProperty (key::count, static_cast<int> (loaded.size()));
+            loaded.resize (static_cast<size_t> (std::clamp (count, 0, maxNodes)));
 
-        for (size_t i = 0; i < loaded.size(); ++i)
-            readNode (scene.getChildWithName (key::node (i)), loaded[i]);
-    });
+            for (size_t i = 0; i < loaded.size(); ++i)
+                readNode (scene.getChildWithName (key::node (i)), loaded[i]);
+        });
 }
 
 void Curve::saveScene (juce::ValueTree scene) const
@@ -222,8 +224,13 @@ void Curve::saveScene (juce::ValueTree scene) const
     for (size_t i = 0; i < saved.size(); ++i)
     {
         const auto& node = saved[i];
-        scene.appendChild ({ key::node (i), { { key::x, node.x }, { key::y, node.y }, { key::active, node.active },
-                                              { key::handleX, node.curve_x }, { key::handleY, node.curve_y }, { key::type, node.curveType } } },
+        scene.appendChild ({ key::node (i),
+                             { { key::x, node.x },
+                               { key::y, node.y },
+                               { key::active, node.active },
+                               { key::handleX, node.curve_x },
+                               { key::handleY, node.curve_y },
+                               { key::type, node.curveType } } },
                            nullptr);
     }
 }

@@ -9,7 +9,8 @@ const juce::Identifier sourceKey { "midiType" };
 
 MidiMod::MidiMod() : MidiMod (MidiType::velocity, nullptr) {}
 
-MidiMod::MidiMod (MidiType sourceType, List* ownersList) : AutoMod (MOD_TYPE::midi), source (sourceType), siblings (ownersList)
+MidiMod::MidiMod (MidiType sourceType, List* ownersList)
+    : AutoMod (MOD_TYPE::midi), source (sourceType), siblings (ownersList)
 {
     listener.listenTo ({ &curve });
 }

@@ -20,12 +20,23 @@ constexpr double quarterNotesPerMeasure = 4.0;
 
 SeqMod::SeqMod()
     : AutoMod (MOD_TYPE::sequencer),
-      steps (ParamSpec { .id = "Steps", .start = fewestSteps, .end = mostSteps, .value = 16.0f, .defaultValue = 16.0f, .midPoint = 16.0, .integer = true }),
+      steps (ParamSpec { .id = "Steps",
+                         .start = fewestSteps,
+                         .end = mostSteps,
+                         .value = 16.0f,
+                         .defaultValue = 16.0f,
+                         .midPoint = 16.0,
+                         .integer = true }),
       shape (ParamSpec { .id = "Shape", .start = 1.0f, .end = 4.0f, .value = 1.0f, .integer = true }),
       skew (ParamSpec { "Skew", -100.0f, 100.0f, 0.0f, 0.0f, "%" }),
       destination (ParamSpec { .id = "Dest", .start = 1.0f, .end = 5.0f, .value = 1.0f, .integer = true }),
       amount (ParamSpec { "Amt", 0.0f, 100.0f, 100.0f, 100.0f, "%" }),
-      length (ParamSpec { .id = "Len", .start = shortestCycle, .end = longestCycle, .value = 1.0f, .defaultValue = 1.0f, .midPoint = 1.0 })
+      length (ParamSpec { .id = "Len",
+                          .start = shortestCycle,
+                          .end = longestCycle,
+                          .value = 1.0f,
+                          .defaultValue = 1.0f,
+                          .midPoint = 1.0 })
 {
     shape.setValueLabels ({ "linear", "bezier", "quad", "exp" }, false);
     destination.setValueLabels ({ "next", "prev", "max", "min", "zero" }, false);
@@ -44,8 +55,7 @@ StepTable::Settings SeqMod::getTableSettings() const noexcept
 {
     return { std::clamp (static_cast<int> (steps.getParamValue()), fewestSteps, mostSteps),
              static_cast<StepTable::Shape> (shape.getParamValue()),
-             static_cast<StepTable::Destination> (destination.getParamValue()),
-             skew.getParamValue() / 100.0f,
+             static_cast<StepTable::Destination> (destination.getParamValue()), skew.getParamValue() / 100.0f,
              amount.getParamValue() / 100.0f };
 }
 
@@ -136,7 +146,9 @@ float SeqMod::getHostPosition() const noexcept
 
 float SeqMod::getFreePosition (const ModState& state, double cycleSamples) noexcept
 {
-    return cycleSamples > 0.0 ? static_cast<float> (fractionalPart (static_cast<double> (state.sampleCounter) / cycleSamples)) : 0.0f;
+    return cycleSamples > 0.0
+               ? static_cast<float> (fractionalPart (static_cast<double> (state.sampleCounter) / cycleSamples))
+               : 0.0f;
 }
 
 float SeqMod::getCurrentPercentage (const ModState::Ptr& state) const noexcept

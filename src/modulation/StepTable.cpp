@@ -30,7 +30,8 @@ float getProgress (float through, const StepTable::Settings& settings) noexcept
     switch (settings.shape)
     {
         case StepTable::Shape::bezier: return bend (control, through);
-        case StepTable::Shape::quad: return std::lerp (bend (control, through), bend (1.0f - control, through), through);
+        case StepTable::Shape::quad:
+            return std::lerp (bend (control, through), bend (1.0f - control, through), through);
         case StepTable::Shape::exponential: return std::pow (through, 3.75f * skewPosition + 0.25f);
         case StepTable::Shape::linear: break;
     }
@@ -76,7 +77,8 @@ void StepTable::fillGap (int fromKey, int toKey, float endValue, int numSteps) n
         const auto isBetween = ((key - fromKey) * direction + size) % size < distance;
 
         if (key != fromKey && isBetween)
-            setEntry (key, std::lerp (startValue, endValue, static_cast<float> (walked) / static_cast<float> (distance)));
+            setEntry (key,
+                      std::lerp (startValue, endValue, static_cast<float> (walked) / static_cast<float> (distance)));
     }
 }
 
@@ -104,7 +106,10 @@ void StepTable::rebuildTransitions (const Settings& settings) noexcept
         const auto travel = settings.amount * (getTarget (step, settings) - value);
 
         for (int index = key + 1; index < end; ++index)
-            setEntry (index, value + travel * getProgress (static_cast<float> (index - key) / static_cast<float> (end - key), settings));
+            setEntry (index, value
+                                 + travel
+                                       * getProgress (static_cast<float> (index - key) / static_cast<float> (end - key),
+                                                      settings));
     }
 }
 } // namespace spinroll

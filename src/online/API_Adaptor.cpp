@@ -166,7 +166,8 @@ bool API_Adaptor::isDownloading (const juce::File& file) const
 
     const juce::ScopedLock scope (lock);
     return matches (currentDownload)
-           || std::any_of (queue.begin(), queue.end(), [&] (const Request& request) { return matches (request.target); });
+           || std::any_of (queue.begin(), queue.end(),
+                           [&] (const Request& request) { return matches (request.target); });
 }
 
 juce::ValueTree API_Adaptor::send (Request request, bool synchronous)
@@ -268,7 +269,8 @@ juce::ValueTree API_Adaptor::performCall (const Request& request)
     if (request.deleteWhenSent != juce::File())
         request.deleteWhenSent.deleteFile();
 
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (body.getData()), static_cast<int> (body.getDataSize())))
+    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (body.getData()),
+                                                 static_cast<int> (body.getDataSize())))
         return {};
 
     Response response;
@@ -306,8 +308,11 @@ bool API_Adaptor::performDownload (const Request& request)
     const auto receive = [this] (WebTransfer& transfer, juce::OutputStream& file)
     { return transfer.run (file, [this] (float progress) { downloadProgress = progress; }); };
 
-    const auto succeeded = performTransfer (request, [&] (WebTransfer& transfer)
-    { return writeFileSafely (request.target, [&] (juce::OutputStream& file) { return receive (transfer, file); }); });
+    const auto succeeded = performTransfer (request,
+                                            [&] (WebTransfer& transfer) {
+                                                return writeFileSafely (request.target, [&] (juce::OutputStream& file)
+                                                                        { return receive (transfer, file); });
+                                            });
 
     {
         const juce::ScopedLock scope (lock);

@@ -46,7 +46,8 @@ API_Adaptor::Request API_Adaptor::makeCall (Endpoint endpoint, const Fields& fie
     return request;
 }
 
-API_Adaptor::Request API_Adaptor::withFile (Request request, const char* part, const juce::File& file, const char* mimeType)
+API_Adaptor::Request API_Adaptor::withFile (Request request, const char* part, const juce::File& file,
+                                            const char* mimeType)
 {
     if (request.url.isEmpty() || ! file.existsAsFile())
         return {};
@@ -68,10 +69,13 @@ juce::ValueTree API_Adaptor::getClipInfo (int id, bool synchronous, bool owned)
     if (id < 1)
         return {};
 
-    return send (makeClipInfoCall ({ { "id", juce::String (id) }, { "owned", owned ? "1" : "" } }, {}, clipInfoTimeoutMs), synchronous);
+    return send (
+        makeClipInfoCall ({ { "id", juce::String (id) }, { "owned", owned ? "1" : "" } }, {}, clipInfoTimeoutMs),
+        synchronous);
 }
 
-juce::ValueTree API_Adaptor::getClipInfoForFilename (const juce::String& fileName, bool synchronous, const juce::String& pack)
+juce::ValueTree API_Adaptor::getClipInfoForFilename (const juce::String& fileName, bool synchronous,
+                                                     const juce::String& pack)
 {
     if (fileName.isEmpty())
         return {};
@@ -106,9 +110,13 @@ juce::ValueTree API_Adaptor::uploadAudio (const juce::File& file, const juce::St
     if (userId == SignedInUser::nobody || file.getSize() > maxAudioUploadBytes)
         return {};
 
-    const Fields fields { { "user_id", juce::String (userId) }, { "title", toWords (file.getFileNameWithoutExtension()) }, { "pack", pack } };
+    const Fields fields { { "user_id", juce::String (userId) },
+                          { "title", toWords (file.getFileNameWithoutExtension()) },
+                          { "pack", pack } };
 
-    return send (withFile (makeCall (Endpoint::uploadClip, fields, audioUploadTimeoutMs), "audio_file", file, "audio/wav"), synchronous);
+    return send (
+        withFile (makeCall (Endpoint::uploadClip, fields, audioUploadTimeoutMs), "audio_file", file, "audio/wav"),
+        synchronous);
 }
 
 juce::ValueTree API_Adaptor::uploadAudioThumb (int id, const juce::File& image, bool synchronous)
@@ -120,21 +128,27 @@ juce::ValueTree API_Adaptor::uploadAudioThumb (int id, const juce::File& image, 
 void API_Adaptor::purchaseAudioClip (int id)
 {
     if (const auto email = user->getEmail(); id > 0 && email.isNotEmpty())
-        send (makeCall (Endpoint::purchaseClip, { { "id", juce::String (id) }, { "email", email } }, usualTimeoutMs), false);
+        send (makeCall (Endpoint::purchaseClip, { { "id", juce::String (id) }, { "email", email } }, usualTimeoutMs),
+              false);
 }
 
 void API_Adaptor::searchClips (const juce::String& text)
 {
-    send (makeCall (Endpoint::searchClips, { { "search", text }, { "email", user->getEmail() } }, usualTimeoutMs), false);
+    send (makeCall (Endpoint::searchClips, { { "search", text }, { "email", user->getEmail() } }, usualTimeoutMs),
+          false);
 }
 
-juce::ValueTree API_Adaptor::getPresetInfo (const juce::String& productName, const juce::String& presetName, bool synchronous)
+juce::ValueTree API_Adaptor::getPresetInfo (const juce::String& productName, const juce::String& presetName,
+                                            bool synchronous)
 {
-    const Fields fields { { "product_name", productName }, { "preset_name", presetName }, { "email", user->getEmail() } };
+    const Fields fields { { "product_name", productName },
+                          { "preset_name", presetName },
+                          { "email", user->getEmail() } };
     return send (makeCall (Endpoint::presetInfo, fields, usualTimeoutMs), synchronous);
 }
 
-juce::ValueTree API_Adaptor::getPackPresets (const juce::String& productName, const juce::String& pack, bool synchronous)
+juce::ValueTree API_Adaptor::getPackPresets (const juce::String& productName, const juce::String& pack,
+                                             bool synchronous)
 {
     const Fields fields { { "product_name", productName }, { "pack", pack }, { "email", user->getEmail() } };
     return send (makeCall (Endpoint::packPresets, fields, usualTimeoutMs), synchronous);
@@ -170,7 +184,8 @@ juce::ValueTree API_Adaptor::get_PluginAPI_Ad()
 {
     const auto advert = send (makeCall (Endpoint::advert, {}, advertTimeoutMs), true);
 
-    if (const juce::URL picture (advert["image_url"].toString()); ! picture.isEmpty() && ! check_image_downloaded (picture))
+    if (const juce::URL picture (advert["image_url"].toString());
+        ! picture.isEmpty() && ! check_image_downloaded (picture))
         downloadNow (picture);
 
     return advert;

@@ -13,7 +13,10 @@ bool hasAudioExtension (const juce::File& file)
 }
 } // namespace
 
-AudioScanner::AudioScanner (Callbacks callbacksToUse) : juce::Thread ("Audio Scanner"), callbacks (std::move (callbacksToUse)) {}
+AudioScanner::AudioScanner (Callbacks callbacksToUse)
+    : juce::Thread ("Audio Scanner"), callbacks (std::move (callbacksToUse))
+{
+}
 
 AudioScanner::~AudioScanner()
 {
@@ -78,7 +81,8 @@ void AudioScanner::scanFolder (const juce::File& folder, juce::AudioFormatManage
 {
     constexpr auto visibleFiles = juce::File::findFiles | juce::File::ignoreHiddenFiles;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::noCycles))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::noCycles))
     {
         if (threadShouldExit())
             return;

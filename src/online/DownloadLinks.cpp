@@ -17,7 +17,8 @@ constexpr auto localStoreFolder = "/1/";
 bool isWebLink (const juce::URL& link)
 {
     const auto text = link.toString (false);
-    return (text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://")) && link.getDomain().isNotEmpty();
+    return (text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://"))
+           && link.getDomain().isNotEmpty();
 }
 
 juce::String getParameter (const juce::URL& link, const juce::String& name)

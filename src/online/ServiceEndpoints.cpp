@@ -78,6 +78,7 @@ bool isEndpoint (const juce::URL& url, Endpoint endpoint)
 juce::URL getPresetLink (const juce::String& productName, const juce::String& presetName)
 {
     const auto url = getUrl (Endpoint::downloadPreset);
-    return url.isEmpty() ? url : url.withParameter ("product_name", productName).withParameter ("preset_name", presetName);
+    return url.isEmpty() ? url
+                         : url.withParameter ("product_name", productName).withParameter ("preset_name", presetName);
 }
 } // namespace spinroll::service

@@ -15,7 +15,8 @@ namespace spinroll
     It puts out the deck's players while any of them is playing, else the scratched input while the deck is touched,
     and else the input as it comes.
 */
-class SpinrollProcessor : private MessageThreadPause, public InternalPlugin
+class SpinrollProcessor : private MessageThreadPause,
+                          public InternalPlugin
 {
 public:
     static constexpr int numPlayers = 5;

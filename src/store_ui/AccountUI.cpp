@@ -48,7 +48,8 @@ void AccountUI::paint (juce::Graphics& g)
     paintBackground (g, *this);
     paintWell (g, *this, card);
 
-    auto area = card.reduced (2 * margin, 0).withSizeKeepingCentre (card.getWidth() - 4 * margin, lines.size() * rowHeight);
+    auto area =
+        card.reduced (2 * margin, 0).withSizeKeepingCentre (card.getWidth() - 4 * margin, lines.size() * rowHeight);
     const auto iconArea = area.removeFromLeft (iconSize).withSizeKeepingCentre (iconSize, iconSize).toFloat();
     const auto icon = getIconPath (Icon::userIcon);
 
@@ -65,7 +66,8 @@ void AccountUI::resized()
     card = getLocalBounds().reduced (margin);
 
     if (signOutButton.isVisible())
-        signOutButton.setBounds (card.removeFromBottom (rowHeight + margin).withTrimmedTop (margin).removeFromRight (90));
+        signOutButton.setBounds (
+            card.removeFromBottom (rowHeight + margin).withTrimmedTop (margin).removeFromRight (90));
 }
 
 std::unique_ptr<juce::Component> createAccountPanel (InternalPlugin& processor)

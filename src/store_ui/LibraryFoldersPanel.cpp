@@ -73,7 +73,8 @@ void LibraryFoldersPanel::selectedRowsChanged (int)
 
 void LibraryFoldersPanel::chooseFolder()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Scan for Audio", juce::File::getSpecialLocation (juce::File::userMusicDirectory));
+    chooser = std::make_unique<juce::FileChooser> ("Scan for Audio",
+                                                   juce::File::getSpecialLocation (juce::File::userMusicDirectory));
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                           [panel = SafePointer (this)] (const juce::FileChooser& finished)
                           {

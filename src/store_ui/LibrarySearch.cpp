@@ -88,7 +88,8 @@ void LibrarySearch::collectResults()
     const auto isUsable = [&] (const juce::ValueTree& record)
     {
         return section != Section::presets
-               || (record[stateKeys::productName] == processor.getName() && presetNames.contains (record[stateKeys::presetName].toString()));
+               || (record[stateKeys::productName] == processor.getName()
+                   && presetNames.contains (record[stateKeys::presetName].toString()));
     };
 
     const auto add = [this] (const Result& result)
@@ -104,7 +105,8 @@ void LibrarySearch::collectResults()
         if (isUsable (record))
             add (describe (record, true));
 
-    std::ranges::stable_sort (results, [] (const auto& a, const auto& b) { return a.name.compareNatural (b.name) < 0; });
+    std::ranges::stable_sort (results,
+                              [] (const auto& a, const auto& b) { return a.name.compareNatural (b.name) < 0; });
 
     for (const auto& record : storeRecords)
         add (describe (record, false));
@@ -156,7 +158,8 @@ void LibrarySearch::takeAnswer (const API_Adaptor::Response& answer)
 {
     if (answer.isDownload() && answer.getDownloadedFile() == awaitedFile)
         loadFile (std::exchange (awaitedFile, {}), awaitedRecord);
-    else if (section != Section::tracks && answer.isFrom (section == Section::presets ? Endpoint::searchPresets : Endpoint::searchClips))
+    else if (section != Section::tracks
+             && answer.isFrom (section == Section::presets ? Endpoint::searchPresets : Endpoint::searchClips))
         storeRecords = answer.tree.getChildWithName ("results");
 }
 

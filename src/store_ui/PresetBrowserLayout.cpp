@@ -15,7 +15,7 @@ constexpr int captionWidth = 70;
 
 /** A record's keys and their captions. Of two keys with one caption the first that is present counts. */
 constexpr std::pair<const char*, const char*> shownProperties[] {
-    { "preset_name", "Name" }, { "name", "Name" }, { "title", "Name" },      { "artist", "Artist" },
+    { "preset_name", "Name" }, { "name", "Name" }, { "title", "Name" },       { "artist", "Artist" },
     { "pack", "Pack" },        { "tags", "Tags" }, { "product_name", "For" }, { "product_version", "Version" },
     { "path", "File" },
 };

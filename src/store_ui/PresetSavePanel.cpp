@@ -49,7 +49,8 @@ void PresetSavePanel::save()
     }
 
     if (shareButton.isVisible() && shareButton.getToggleState())
-        processor.api.uploadPreset (processor.getCurrentMetadata(), processor.getPresetFile (processor.getCurrentPresetName()), false);
+        processor.api.uploadPreset (processor.getCurrentMetadata(),
+                                    processor.getPresetFile (processor.getCurrentPresetName()), false);
 
     setVisible (false);
 }

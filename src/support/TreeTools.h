@@ -12,7 +12,8 @@ enum class OnClash
 };
 
 /** Copies the source's properties into the target. Unlike copyPropertiesFrom(), it removes none. */
-inline void mergeProperties (juce::ValueTree target, const juce::ValueTree& source, OnClash onClash = OnClash::overwrite)
+inline void mergeProperties (juce::ValueTree target, const juce::ValueTree& source,
+                             OnClash onClash = OnClash::overwrite)
 {
     for (int i = 0; i < source.getNumProperties(); ++i)
         if (const auto key = source.getPropertyName (i); onClash == OnClash::overwrite || ! target.hasProperty (key))

@@ -105,7 +105,8 @@ TEST (Presets, TheSearcherFillsTheLibraryAndTheScannerFetchesPacksButSparesTheUs
     Probe processor;
     LoopbackService store;
     store.serveFile ("presets/download_preset/", processor.getPresetFile ("Served"));
-    store.setReply (service::getUrl (Endpoint::packPresets).getSubPath(), { R"({"results":[{"preset_name":"../New"}]})" });
+    store.setReply (service::getUrl (Endpoint::packPresets).getSubPath(),
+                    { R"({"results":[{"preset_name":"../New"}]})" });
     processor.getPresetFile ("Served").getParentDirectory().deleteRecursively();
 
     const auto finish = [&] { ASSERT_TRUE (waitUntil ([&] { return ! processor.isScanningPresets(); })); };

@@ -10,7 +10,13 @@ namespace spinroll::test
 class ProbeProcessor : public InternalPlugin
 {
 public:
-    enum Param { level, depth, hostOnly, settingsOnly };
+    enum Param
+    {
+        level,
+        depth,
+        hostOnly,
+        settingsOnly
+    };
 
     explicit ProbeProcessor (bool asMaster = false)
     {

@@ -40,9 +40,14 @@ TEST (BeatSequence, ANewNoteCutsTheOneUnderItAndEditsSurviveAScene)
 
 TEST (BeatSequence, NotesMoveOnTheGrid)
 {
-    struct Case { float start, end, grid, expectedStart, expectedEnd; };
+    struct Case
+    {
+        float start, end, grid, expectedStart, expectedEnd;
+    };
 
-    for (const auto c : { Case { 1.3f, 2.3f, 0.25f, 1.25f, 2.25f }, Case { 1.3f, 2.3f, 0.0f, 1.3f, 2.3f }, Case { 1.0f, 2.6f, 0.25f, 1.0f, 2.5f }, Case { 1.0f, 1.1f, 0.25f, 1.0f, 2.0f }, Case { 0.6f, 2.0f, 0.25f, 0.5f, 2.0f } })
+    for (const auto c : { Case { 1.3f, 2.3f, 0.25f, 1.25f, 2.25f }, Case { 1.3f, 2.3f, 0.0f, 1.3f, 2.3f },
+                          Case { 1.0f, 2.6f, 0.25f, 1.0f, 2.5f }, Case { 1.0f, 1.1f, 0.25f, 1.0f, 2.0f },
+                          Case { 0.6f, 2.0f, 0.25f, 0.5f, 2.0f } })
     {
         BeatSequence::NoteEvent note;
         note.moveNote (1.0f, 2.0f, 0.0f);

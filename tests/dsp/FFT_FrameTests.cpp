@@ -27,7 +27,21 @@ TEST (FrameStats, DescribesAnArrayAndAnEmptyOne)
     FrameStats stats;
     stats.refreshStats (Signal { 0.0f, 3.0f, 0.0f, 1.0f });
 
-    for (const auto& [actual, expected] : { std::pair (stats.sum, 4.0f), { stats.maximum, 3.0f }, { stats.maxIndex, 1.0f }, { stats.minIndex, 0.0f }, { stats.energy, 10.0f }, { stats.variance, 1.5f }, { stats.centroid, 1.5f }, { stats.spread, 0.75f }, { stats.centreSum, 3.0f }, { stats.centreEnergy, 9.0f }, { stats.energyCentroid, 1.2f }, { stats.energySpread, 0.36f }, { stats.levelDb, 3.979f }, { stats.flatnessDb, -100.0f }, { stats.meanAbsDeviation, 0.8165f } })
+    for (const auto& [actual, expected] : { std::pair (stats.sum, 4.0f),
+                                            { stats.maximum, 3.0f },
+                                            { stats.maxIndex, 1.0f },
+                                            { stats.minIndex, 0.0f },
+                                            { stats.energy, 10.0f },
+                                            { stats.variance, 1.5f },
+                                            { stats.centroid, 1.5f },
+                                            { stats.spread, 0.75f },
+                                            { stats.centreSum, 3.0f },
+                                            { stats.centreEnergy, 9.0f },
+                                            { stats.energyCentroid, 1.2f },
+                                            { stats.energySpread, 0.36f },
+                                            { stats.levelDb, 3.979f },
+                                            { stats.flatnessDb, -100.0f },
+                                            { stats.meanAbsDeviation, 0.8165f } })
         EXPECT_NEAR (actual, expected, 1.0e-3f);
 
     stats.refreshStats (Signal { 1.0f, -2.0f });
@@ -35,7 +49,8 @@ TEST (FrameStats, DescribesAnArrayAndAnEmptyOne)
     EXPECT_NEAR (stats.positiveLevelDb, 0.0f, 1.0e-3f);
 
     stats.refreshStats ({});
-    EXPECT_EQ (std::tuple (stats.sum, stats.maxIndex, stats.centroid, stats.levelDb), std::tuple (0.0f, -1.0f, 0.0f, -100.0f));
+    EXPECT_EQ (std::tuple (stats.sum, stats.maxIndex, stats.centroid, stats.levelDb),
+               std::tuple (0.0f, -1.0f, 0.0f, -100.0f));
     EXPECT_TRUE (std::isnan (stats.meanAbsDeviation));
 }
 
@@ -103,7 +118,8 @@ TEST (FFT_Frame, FindsAnOnsetMultipliesGrainsAndFiltersOutASpike)
     frame.buildGrain (engine);
     Signal product (128);
 
-    for (const auto& [multiply, lag] : { std::pair (&FFT_Frame::calculateCrossCorrelation, 40u), { &FFT_Frame::calculateConvolution, 0u } })
+    for (const auto& [multiply, lag] :
+         { std::pair (&FFT_Frame::calculateCrossCorrelation, 40u), { &FFT_Frame::calculateConvolution, 0u } })
     {
         (frame.*multiply) (frame);
         engine.inverse (frame.getCorrelation(), product);

@@ -20,7 +20,8 @@ TEST (CircularBuffer, RampsAcrossTheSeamAndWrapsAsOftenAsNeeded)
     CopyFromCircularBuffer (&block, &ring, 90);
 
     for (int i = 0; i < 250; ++i)
-        EXPECT_NEAR (block.getSample (0, i), std::max (1.0f - static_cast<float> (i % 100) / 20.0f, 0.0f), 1.0e-6f) << i;
+        EXPECT_NEAR (block.getSample (0, i), std::max (1.0f - static_cast<float> (i % 100) / 20.0f, 0.0f), 1.0e-6f)
+            << i;
 
     EXPECT_EQ (peak (channel (block, 1)), 0.0);
 }
@@ -59,9 +60,16 @@ TEST (SkipFader, TheTailContinuesTheOldMaterialOrIsLeftOut)
     for (int i = 0; i < 1000; ++i)
         ramp.push_back (static_cast<float> (i));
 
-    struct Case { double start; float gain, rate, first; };
+    struct Case
+    {
+        double start;
+        float gain, rate, first;
+    };
 
-    for (const auto [start, gain, rate, first] : { Case { 500.0, 1.0f, 0.5f, 500.5f }, Case { 500.0, 1.0f, -2.0f, 498.0f }, Case { 900.0, 1.0f, 9.0f, 909.0f }, Case { 970.0, 1.0f, 1.0f, 0.0f }, Case { -1.0, 1.0f, 1.0f, 0.0f }, Case { 500.0, 0.00005f, 1.0f, 0.0f }, Case { 500.0, 1.0f, 0.0f, 0.0f } })
+    for (const auto [start, gain, rate, first] :
+         { Case { 500.0, 1.0f, 0.5f, 500.5f }, Case { 500.0, 1.0f, -2.0f, 498.0f }, Case { 900.0, 1.0f, 9.0f, 909.0f },
+           Case { 970.0, 1.0f, 1.0f, 0.0f }, Case { -1.0, 1.0f, 1.0f, 0.0f }, Case { 500.0, 0.00005f, 1.0f, 0.0f },
+           Case { 500.0, 1.0f, 0.0f, 0.0f } })
     {
         SkipFader fader;
         auto output = stereo (Signal (3000));
@@ -98,7 +106,8 @@ TEST (SimpleLimiter, AttacksHoldsAndReleasesInStraightLines)
         SimpleLimiter limiter;
         EXPECT_EQ (limiter.process (buffer), 1.0f);
 
-        const auto gainAt = [&] (int i) { return buffer.getSample (buffer.getNumChannels() - 1, i) / input[static_cast<size_t> (i)]; };
+        const auto gainAt = [&] (int i)
+        { return buffer.getSample (buffer.getNumChannels() - 1, i) / input[static_cast<size_t> (i)]; };
         EXPECT_FLOAT_EQ (gainAt (999), 1.0f);
         EXPECT_NEAR (gainAt (1049), (1.0f + reduced) / 2.0f, 1.0e-3f);
         EXPECT_NEAR (gainAt (1099), reduced, 1.0e-3f);
@@ -121,7 +130,8 @@ TEST (SimpleLimiter, ItsSceneRoundTripsAndLeavesTheHoldAlone)
     limiter.saveScene (scene);
     restored.loadScene (scene);
 
-    EXPECT_EQ (std::tuple (restored.getThreshold(), restored.getAttack(), restored.getRelease()), std::tuple (-12.0f, 41.0f, 500.0f));
+    EXPECT_EQ (std::tuple (restored.getThreshold(), restored.getAttack(), restored.getRelease()),
+               std::tuple (-12.0f, 41.0f, 500.0f));
     EXPECT_EQ (std::pair (limiter.getHold(), restored.getHold()), std::pair (20, 50));
 
     auto loud = stereo (Signal (10, 2.0f));
@@ -131,9 +141,19 @@ TEST (SimpleLimiter, ItsSceneRoundTripsAndLeavesTheHoldAlone)
 
 TEST (FilterBand, EachTypeHasItsGainInSoundAndInItsResponse)
 {
-    struct Case { FilterType type; int order; double hertz, expectedDb; };
+    struct Case
+    {
+        FilterType type;
+        int order;
+        double hertz, expectedDb;
+    };
 
-    for (const auto [type, order, hertz, expectedDb] : { Case { FilterType::lowPass, 1, 1000.0, -3.01 }, Case { FilterType::lowPass, 8, 1000.0, -24.08 }, Case { FilterType::lowPass, 2, 100.0, 0.0 }, Case { FilterType::highPass, 1, 100.0, -40.02 }, Case { FilterType::bandPass, 1, 1000.0, 0.0 }, Case { FilterType::notch, 1, 500.0, -2.76 }, Case { FilterType::lowShelf, 2, 100.0, 12.04 }, Case { FilterType::highShelf, 3, 15000.0, 12.04 }, Case { FilterType::bell, 1, 1000.0, 12.04 }, Case { FilterType::peak, 4, 1000.0, 12.04 } })
+    for (const auto [type, order, hertz, expectedDb] :
+         { Case { FilterType::lowPass, 1, 1000.0, -3.01 }, Case { FilterType::lowPass, 8, 1000.0, -24.08 },
+           Case { FilterType::lowPass, 2, 100.0, 0.0 }, Case { FilterType::highPass, 1, 100.0, -40.02 },
+           Case { FilterType::bandPass, 1, 1000.0, 0.0 }, Case { FilterType::notch, 1, 500.0, -2.76 },
+           Case { FilterType::lowShelf, 2, 100.0, 12.04 }, Case { FilterType::highShelf, 3, 15000.0, 12.04 },
+           Case { FilterType::bell, 1, 1000.0, 12.04 }, Case { FilterType::peak, 4, 1000.0, 12.04 } })
     {
         SCOPED_TRACE (static_cast<int> (type));
         FilterBand band;

@@ -8,7 +8,11 @@ namespace
 {
 using Buffer = juce::AudioBuffer<float>;
 
-enum class Kind { live, clip };
+enum class Kind
+{
+    live,
+    clip
+};
 
 /** Either resampler behind one face: it reads a stereo source in blocks, and carries the position between them. */
 struct ReadHead
@@ -23,14 +27,16 @@ struct ReadHead
     {
         if (kind == Kind::live)
         {
-            position = live.resample_Using_Freq_Array (&source, block, speeds, position, wrap ? LiveResampler::Ends::wrap : LiveResampler::Ends::stop);
+            position = live.resample_Using_Freq_Array (&source, block, speeds, position,
+                                                       wrap ? LiveResampler::Ends::wrap : LiveResampler::Ends::stop);
             return;
         }
 
         double distance = 0.0;
 
         for (int c = 0; c < 2; ++c)
-            distance = clip[c].resample (block.getWritePointer (c), source.getReadPointer (c), source.getNumSamples(), position, speeds, wrap);
+            distance = clip[c].resample (block.getWritePointer (c), source.getReadPointer (c), source.getNumSamples(),
+                                         position, speeds, wrap);
 
         position += distance;
     }
@@ -100,7 +106,8 @@ struct Resampler : testing::TestWithParam<Kind>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P (Both, Resampler, testing::Values (Kind::live, Kind::clip), [] (const auto& test) { return test.param == Kind::live ? "Live" : "Clip"; });
+INSTANTIATE_TEST_SUITE_P (Both, Resampler, testing::Values (Kind::live, Kind::clip),
+                          [] (const auto& test) { return test.param == Kind::live ? "Live" : "Clip"; });
 
 TEST_P (Resampler, PlaysBothChannelsAtPitchInBothDirectionsWithoutSteps)
 {
@@ -174,7 +181,10 @@ TEST_P (Resampler, FollowsAScratchSmoothlyAtAnyBlockSize)
     EXPECT_GT (rms (reference), 0.3);
 
     for (const size_t blockSize : { 1u, 37u, 512u })
-        EXPECT_LT (largestDifference (channel (ReadHead (GetParam(), source, 20000.0).read (speeds, blockSize), 1), reference), 0.02) << blockSize;
+        EXPECT_LT (
+            largestDifference (channel (ReadHead (GetParam(), source, 20000.0).read (speeds, blockSize), 1), reference),
+            0.02)
+            << blockSize;
 }
 
 TEST_P (Resampler, ASharpTurnDoesNotRunOffThroughTheSource)
@@ -200,7 +210,8 @@ TEST_P (Resampler, ReadsNothingOutsideItsSource)
         for (const bool wrap : { false, true })
             for (const float speed : { 0.5f, 3.0f, -0.5f, -3.0f, std::nanf ("") })
                 for (const double start : { -50.0, 50.0, 500.0 })
-                    EXPECT_LT (peak (channel (ReadHead (GetParam(), source, start, wrap).read (Signal (600, speed)))), 0.4);
+                    EXPECT_LT (peak (channel (ReadHead (GetParam(), source, start, wrap).read (Signal (600, speed)))),
+                               0.4);
     }
 }
 
@@ -240,12 +251,14 @@ TEST (LiveResampler, ADelayLineReadInterpolatesAndIsASampleEarlyBackwards)
     resampler.resampleFromCircularBuffer (ring, output, Signal (1100).data(), 0.0, 1100);
 
     resampler.resampleFromCircularBuffer (ring, output, Signal { 1.0f, 1.0f, -0.5f, 0.0f }.data(), 2.5, 4);
-    EXPECT_EQ (Signal (output.getReadPointer (0), output.getReadPointer (0) + 4), (Signal { 25.0f, 15.0f, 15.0f, 0.0f }));
+    EXPECT_EQ (Signal (output.getReadPointer (0), output.getReadPointer (0) + 4),
+               (Signal { 25.0f, 15.0f, 15.0f, 0.0f }));
 }
 
 TEST (LiveResampler, ConvertsWholeBuffersWithoutSeams)
 {
-    for (const auto convert : { &LiveResampler::resampleUsingLagrange, &LiveResampler::resampleUsingWindowedSinc, &LiveResampler::resampleBufferNewPlaySpeed })
+    for (const auto convert : { &LiveResampler::resampleUsingLagrange, &LiveResampler::resampleUsingWindowedSinc,
+                                &LiveResampler::resampleBufferNewPlaySpeed })
     {
         for (const double fileRate : { 44100.0, 96000.0 })
         {
@@ -285,7 +298,8 @@ TEST (SimpleResampler, FadesTowardsStandstillAndRedesignsWithHysteresis)
     const auto source = stereo (constant (0.5f, 0.1));
 
     for (const auto& [speed, level] : { std::pair (0.0f, 0.0f), { 0.005f, 0.25f }, { 0.02f, 0.5f } })
-        EXPECT_NEAR (ReadHead (Kind::clip, source, 10.0).read (Signal (1000, speed)).getSample (0, 999), level, 1.0e-4f);
+        EXPECT_NEAR (ReadHead (Kind::clip, source, 10.0).read (Signal (1000, speed)).getSample (0, 999), level,
+                     1.0e-4f);
 
     SimpleResampler resampler;
 

@@ -56,9 +56,17 @@ TEST_F (WaveGenProcessorTest, RendersItsRateAndAmplitudeInAnyBlocksWithoutAlloca
 
 TEST_F (WaveGenProcessorTest, ReadsItsRateInEveryUnit)
 {
-    struct Case { const char* units; float start, end, value; double hertz; };
+    struct Case
+    {
+        const char* units;
+        float start, end, value;
+        double hertz;
+    };
 
-    for (const auto c : { Case { "Hz", 0.1f, 10.0f, 2.0f, 2.0 }, Case { "sec", 0.1f, 10.0f, 4.0f, 0.25 }, Case { "ms", 1.0f, 1000.0f, 250.0f, 4.0 }, Case { "semis", -24.0f, 24.0f, 0.0f, 261.63 }, Case { "semis", 0.0f, 127.0f, 69.0f, 440.0 }, Case { "meas", 0.001f, 2.0f, 1.0f, 0.5 }, Case { "meas", 0.001f, 2.0f, 0.002f, 1.0 / 256 } })
+    for (const auto c : { Case { "Hz", 0.1f, 10.0f, 2.0f, 2.0 }, Case { "sec", 0.1f, 10.0f, 4.0f, 0.25 },
+                          Case { "ms", 1.0f, 1000.0f, 250.0f, 4.0 }, Case { "semis", -24.0f, 24.0f, 0.0f, 261.63 },
+                          Case { "semis", 0.0f, 127.0f, 69.0f, 440.0 }, Case { "meas", 0.001f, 2.0f, 1.0f, 0.5 },
+                          Case { "meas", 0.001f, 2.0f, 0.002f, 1.0 / 256 } })
     {
         freq.setUnits (c.units);
         freq.setRange (c.start, c.end);
@@ -87,7 +95,12 @@ TEST_F (WaveGenProcessorTest, ItsParametersShapeTheGeneratorWhoseSettingsAreItsS
     lfo.param (WaveGenProcessor::tone).setParamValue (19.0f);
     lfo.param (WaveGenProcessor::pitchOffset).setParamValue (-7.0f);
     lfo.param (WaveGenProcessor::toneDepth).setParamValue (16.0f);
-    ASSERT_TRUE (waitUntil ([&] { return generator.getSkew() == 0.5f && generator.getToneRatio() == 2.0f && generator.getBlepOvertoneDepth() == 16.0f; }));
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            return generator.getSkew() == 0.5f && generator.getToneRatio() == 2.0f
+                   && generator.getBlepOvertoneDepth() == 16.0f;
+        }));
 
     juce::ValueTree scene ("effect");
     lfo.saveScene (scene);

@@ -43,7 +43,9 @@ TEST (Delay, EchoesAfterTimePlusOffsetAndThenEveryTime)
 
 TEST (Delay, ReadsItsTimeByItsUnits)
 {
-    const std::tuple<const char*, float, int> cases[] { { "Hz", 4.0f, 12000 }, { "sec", 0.25f, 12000 }, { "ms", 120.0f, 5760 }, { "ms", 1.0f, 512 } };
+    const std::tuple<const char*, float, int> cases[] {
+        { "Hz", 4.0f, 12000 }, { "sec", 0.25f, 12000 }, { "ms", 120.0f, 5760 }, { "ms", 1.0f, 512 }
+    };
 
     for (const auto& [units, value, samples] : cases)
     {
@@ -104,7 +106,9 @@ TEST (Delay, BringsAnOlderSceneUpToDateOnce)
     older.param (Delay::indexOf (1, Delay::sweep)).getParam()->setModScalar (0, 1.0f);
     auto scene = older.SaveVar (true);
     scene.appendChild ({ "Mix", { { "value", 50 } } }, nullptr);
-    scene.getChildWithName ("Wet").setProperty ("units", "%", nullptr).setProperty ("UnQ_Prop_CurrentRange_min", 0, nullptr);
+    scene.getChildWithName ("Wet")
+        .setProperty ("units", "%", nullptr)
+        .setProperty ("UnQ_Prop_CurrentRange_min", 0, nullptr);
 
     Delay delay;
     loadAndWait (delay, scene);
@@ -128,7 +132,8 @@ TEST (Reverb, StartsAfterThePreDelayAndTheEnginesShortestComb)
         TempoRig<ReverbProcessor> rig;
         rig.set (ReverbProcessor::preDelay, milliseconds);
         const auto output = rig.render (impulse (12000));
-        const auto onset = std::find_if (output.begin() + 1, output.end(), [] (float x) { return std::abs (x) > 1.0e-4f; });
+        const auto onset =
+            std::find_if (output.begin() + 1, output.end(), [] (float x) { return std::abs (x) > 1.0e-4f; });
 
         EXPECT_NEAR (output[0], 1.0f, 1.0e-4f);
         EXPECT_EQ (onset - output.begin(), shortestComb + (int) milliseconds * 48);

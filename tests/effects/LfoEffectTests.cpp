@@ -33,7 +33,8 @@ void expectSweep (const Signal& delays, float shortest, float longest, int perio
     EXPECT_NEAR (std::ranges::min (delays), shortest, 1.5);
     EXPECT_NEAR (std::ranges::max (delays), longest, 1.5);
     EXPECT_LT (largestDifference (part (delays, 0, 24000), part (delays, period, 24000)), 1.0);
-    EXPECT_GT (largestDifference (part (delays, 0, 24000), part (delays, period / 2, 24000)), 0.9 * (longest - shortest));
+    EXPECT_GT (largestDifference (part (delays, 0, 24000), part (delays, period / 2, 24000)),
+               0.9 * (longest - shortest));
 }
 
 const std::vector<int> unevenBlocks { 512, 1, 100, 37, 1500 };
@@ -51,7 +52,8 @@ TEST (Vibrato, SweepsFromNothingToTwiceDelayTimesDepthInAQuarterMeasureWhateverT
 
 TEST (Vibrato, AnOvershootingWaveNeitherMutesItNorReadsAhead)
 {
-    TempoRig<VibratoProcessor> rig ([] (auto& effect) { effect.getLfo().getWaveGenerator()->setWaveType (WaveType::square); });
+    TempoRig<VibratoProcessor> rig ([] (auto& effect)
+                                    { effect.getLfo().getWaveGenerator()->setWaveType (WaveType::square); });
     const auto delays = measureDelays (rig, 0.0f, 1.0f);
 
     EXPECT_GT (std::ranges::min (delays), 0.9f);
@@ -105,7 +107,8 @@ TEST (Flanger, FeedsBackASixteenthLaterAndSpreadsTheWetSignal)
 
     rig.blockSizes = unevenBlocks;
     const auto output = rig.render (toBuffer ({ impulse (12000), Signal (12000) }));
-    const auto sumAround = [&] (int side, int index) { return mean (part (channel (output, side), index - 5, 10)) * 10; };
+    const auto sumAround = [&] (int side, int index)
+    { return mean (part (channel (output, side), index - 5, 10)) * 10; };
 
     EXPECT_NEAR (output.getSample (0, 0), 0.5, 1.0e-4);
     EXPECT_NEAR (sumAround (0, 2001), 0.5 * 1.25, 0.01);
@@ -119,7 +122,8 @@ TEST (Tremolo, DipsByItsDepthFromAHalfEveryEighth)
     for (const float depth : { 0.0f, 8.0f, 100.0f })
     {
         SCOPED_TRACE (depth);
-        TempoRig<TremoloProcessor> rig ([&] (auto& effect) { effect.param (TremoloProcessor::depth).setParamValue (depth); });
+        TempoRig<TremoloProcessor> rig ([&] (auto& effect)
+                                        { effect.param (TremoloProcessor::depth).setParamValue (depth); });
         awaitWave (rig.effect.getLfo());
         rig.blockSizes = unevenBlocks;
         const auto gains = rig.render (constant (1.0f, 0.5));
@@ -138,7 +142,8 @@ TEST (RingMod, MultipliesByTwiceASineOfOneMeasure)
     const auto output = rig.render (stereo (constant (0.25f, 2.0)));
 
     EXPECT_LT (largestDifference (channel (output, 0), sine (0.5, 2.0)), 0.002);
-    EXPECT_LT (largestDifference (channel (output, 1), sine (0.5, 2.0, defaultRate, 0.5f, std::numbers::pi / 2)), 0.002);
+    EXPECT_LT (largestDifference (channel (output, 1), sine (0.5, 2.0, defaultRate, 0.5f, std::numbers::pi / 2)),
+               0.002);
 }
 
 TEST (RingMod, EachMemberChangesTheSoundAndComesBackWithAPreset)
@@ -159,7 +164,8 @@ TEST (RingMod, EachMemberChangesTheSoundAndComesBackWithAPreset)
 
     const auto plain = renderWith ({});
 
-    for (const int member : { RingModProcessor::flangerEnable, RingModProcessor::chorusEnable, RingModProcessor::stereoEnable })
+    for (const int member :
+         { RingModProcessor::flangerEnable, RingModProcessor::chorusEnable, RingModProcessor::stereoEnable })
         EXPECT_GT (largestDifference (renderWith (member), plain), 0.1) << member;
 }
 } // namespace spinroll::test

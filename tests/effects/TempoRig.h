@@ -97,6 +97,7 @@ inline Samples part (const Signal& signal, int start, int length)
 
 inline int loudestIndex (Samples signal)
 {
-    return static_cast<int> (std::ranges::max_element (signal, {}, [] (float x) { return std::abs (x); }) - signal.begin());
+    return static_cast<int> (std::ranges::max_element (signal, {}, [] (float x) { return std::abs (x); })
+                             - signal.begin());
 }
 } // namespace spinroll::test

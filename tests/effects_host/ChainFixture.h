@@ -42,7 +42,8 @@ public:
         deliverMessages();
 
         for (int i = 0; i < chain().getNumSlots(); ++i)
-            EXPECT_TRUE (waitUntil ([&] { return slot (i).getInternalPlugin() == nullptr || ! slot (i).getInternalPlugin()->isBusy(); }));
+            EXPECT_TRUE (waitUntil (
+                [&] { return slot (i).getInternalPlugin() == nullptr || ! slot (i).getInternalPlugin()->isBusy(); }));
 
         deliverMessages();
     }

@@ -23,7 +23,10 @@ public:
     ChainWithControls() : EffectsHost (nullptr) { setHostDisplayName ("Test Deck"); }
 
     juce::StringArray getListOfControls() override { return { "Mixer", "Rack", "Other" }; }
-    std::unique_ptr<juce::Component> createCustomControl (int index) override { return std::make_unique<AudioNodeUI> (&strip, getListOfControls()[index]); }
+    std::unique_ptr<juce::Component> createCustomControl (int index) override
+    {
+        return std::make_unique<AudioNodeUI> (&strip, getListOfControls()[index]);
+    }
 
 private:
     AudioNode strip;
@@ -221,7 +224,8 @@ TEST_F (ChainScreens, AScanSkipsWhatCrashedAndAPluginShowsItsOwnWindow)
 
     auto& listWindow = *PluginListWindow::open();
     auto& list = *findChild<juce::PluginListComponent> (listWindow);
-    list.scanFor (*shared->getFormatManager().getFormat (0), { crashed, installed.getSiblingFile ("ZamEQ2.vst3").getFullPathName() });
+    list.scanFor (*shared->getFormatManager().getFormat (0),
+                  { crashed, installed.getSiblingFile ("ZamEQ2.vst3").getFullPathName() });
     ASSERT_TRUE (waitUntil ([&] { return ! list.isScanning(); }));
     EXPECT_TRUE (shared->getKnownPlugins().getBlacklistedFiles().contains (crashed));
     EXPECT_EQ (shared->getKnownPlugins().getTypeForFile (crashed), nullptr);

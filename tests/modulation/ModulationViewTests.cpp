@@ -1,4 +1,6 @@
+#include "dsp/WaveGenerator.h"
 #include "effects_host/ChainFixture.h"
+#include "modulation/MetaMod.h"
 #include "modulation/views/ADSRModUI.h"
 #include "modulation/views/ADSR_ControlUI.h"
 #include "modulation/views/AutoModLayout.h"
@@ -11,11 +13,9 @@
 #include "modulation/views/ModToolbar.h"
 #include "modulation/views/SeqModUI.h"
 #include "modulation/views/WaveGenModUI.h"
-#include "dsp/WaveGenerator.h"
-#include "modulation/MetaMod.h"
-#include "ui/widgets/Screen.h"
 #include "ui/UiFixtures.h"
 #include "ui/frame/FramePanels.h"
+#include "ui/widgets/Screen.h"
 
 namespace spinroll::test
 {
@@ -56,7 +56,8 @@ protected:
     /** Moves in first, because a tile shows its buttons only under the mouse. */
     static void clickButton (WindowRig& window, juce::Component& parent, const juce::String& name)
     {
-        window.moveTo (window.centreOf (parent).withY (1.0f + window.centreOf (parent).y - 0.5f * static_cast<float> (parent.getHeight())));
+        window.moveTo (window.centreOf (parent).withY (1.0f + window.centreOf (parent).y
+                                                       - 0.5f * static_cast<float> (parent.getHeight())));
         const auto* button = findChild<juce::Button> (parent, name);
         ASSERT_TRUE (button != nullptr && button->isShowing()) << name;
         window.click (*button);
@@ -287,7 +288,8 @@ TEST_F (ModViews, TheWaveGraphAndItsGeneratorAgreeOnTheShape)
     graph.getSelector().chooseItem (static_cast<int> (WaveType::square));
     EXPECT_EQ (generator.getWaveType(), WaveType::square);
     generator.setWaveType (WaveType::triangle);
-    EXPECT_TRUE (waitUntil ([&] { return graph.getSelector().getSelectedIndex() == static_cast<int> (WaveType::triangle); }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return graph.getSelector().getSelectedIndex() == static_cast<int> (WaveType::triangle); }));
 }
 
 TEST_F (ModViews, TheRecorderTurnsAGestureIntoASequencerAndClearsIt)
@@ -307,7 +309,8 @@ TEST_F (ModViews, TheRecorderTurnsAGestureIntoASequencerAndClearsIt)
 
 TEST_F (ModViews, EveryEditorCopesWithAnySize)
 {
-    setKinds ({ ModType::none, ModType::lfo, ModType::envelopeFollower, ModType::adsr, ModType::sequencer, ModType::meta, ModType::curve, ModType::midi });
+    setKinds ({ ModType::none, ModType::lfo, ModType::envelopeFollower, ModType::adsr, ModType::sequencer,
+                ModType::meta, ModType::curve, ModType::midi });
 
     for (int i = 0; i < effect.getNumMods(); ++i)
     {
@@ -323,14 +326,16 @@ TEST_F (ModViews, EveryEditorCopesWithAnySize)
 
 TEST_F (ModulationScreens, RackLayoutMixerAndToolbar)
 {
-    setKinds ({ ModType::lfo, ModType::envelopeFollower, ModType::adsr, ModType::sequencer, ModType::curve, ModType::meta, ModType::none, ModType::midi });
+    setKinds ({ ModType::lfo, ModType::envelopeFollower, ModType::adsr, ModType::sequencer, ModType::curve,
+                ModType::meta, ModType::none, ModType::midi });
     mod<CurveMod> (4).getCurve().addNode (0.3f, 0.9f);
     mod<CurveMod> (4).getRateParam().setParamValue (1500.0f);
     mod<MetaMod> (5).getMetaParam().setParamValue (60.0f);
     effect.param (0).getParam()->setModScalar (0, 0.4f);
 
     for (int step = 0; step < 16; ++step)
-        mod<SeqMod> (3).setAutomationData (static_cast<float> (step) / 16.0f, static_cast<float> (std::sin (step * step)));
+        mod<SeqMod> (3).setAutomationData (static_cast<float> (step) / 16.0f,
+                                           static_cast<float> (std::sin (step * step)));
 
     AutoMod::List midiMods;
     midiMods.add (new MidiMod (MidiMod::MidiType::velocity, &midiMods));
@@ -351,7 +356,8 @@ TEST_F (ModulationScreens, RackLayoutMixerAndToolbar)
     deliverMessages();
 
     for (size_t i = 0; i < 5; ++i)
-        findChild<juce::Button> (*findChildren<Tile> (folded)[i], "pin")->setToggleState (false, juce::sendNotificationSync);
+        findChild<juce::Button> (*findChildren<Tile> (folded)[i], "pin")
+            ->setToggleState (false, juce::sendNotificationSync);
 
     waitForTiles();
     window.moveTo ({ 130.0f, 60.0f });

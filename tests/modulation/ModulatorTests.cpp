@@ -88,7 +88,8 @@ double envelopeAt (double t)
 }
 
 const std::vector<Shaping> shapings {
-    { "ADSR", ModType::adsr, [] (AutoMod& mod) { setTimes (dynamic_cast<ADSRMod&> (mod), 200.0f, 100.0f, 200.0f); }, envelopeAt },
+    { "ADSR", ModType::adsr, [] (AutoMod& mod) { setTimes (dynamic_cast<ADSRMod&> (mod), 200.0f, 100.0f, 200.0f); },
+      envelopeAt },
     { "LFO", ModType::lfo,
       [] (AutoMod& mod)
       {
@@ -125,7 +126,8 @@ const std::vector<Shaping> shapings {
           curve.getCurve().addNode (0.25f, 1.0f);
       },
       [] (double t) { return 0.5 * std::min (1.0, t / 0.2); } },
-    { "Meta", ModType::meta, [] (AutoMod& mod) { dynamic_cast<MetaMod&> (mod).getMetaParam().setParamValue (-50.0f); }, [] (double) { return -0.5; } },
+    { "Meta", ModType::meta, [] (AutoMod& mod) { dynamic_cast<MetaMod&> (mod).getMetaParam().setParamValue (-50.0f); },
+      [] (double) { return -0.5; } },
     { "Midi", ModType::midi, [] (AutoMod&) {}, [] (double) { return 0.0; } },
 };
 
@@ -159,8 +161,10 @@ void expectShaping (ChainProcessor& processor, const Shaping& shaping, double ra
 
             if (length >= 30)
             {
-                const auto moved = travel.convertTo0to1 (toDecibels (output.back() / level)) - travel.convertTo0to1 (baseDecibels);
-                ASSERT_NEAR (moved / depth, shaping.expected (position / rate), 0.02) << "at " << position / rate << " s";
+                const auto moved =
+                    travel.convertTo0to1 (toDecibels (output.back() / level)) - travel.convertTo0to1 (baseDecibels);
+                ASSERT_NEAR (moved / depth, shaping.expected (position / rate), 0.02)
+                    << "at " << position / rate << " s";
             }
         }
     }
@@ -264,7 +268,8 @@ TEST_F (Modulator, EnvelopeDrivenDirectlyResumesFromItsLevel)
     envelope.getAttackParam().setQProps (QuantizeType::beat, { 0.25f, 4.0f });
     envelope.getAttackParam().setBeatQuant (BeatQuantizations::straight);
     envelope.getAttackParam().setParamValue (1.0f);
-    EXPECT_NEAR (envelope.getEnvelopeAtTime (Phase::attack, 1000.0f), 0.25f, 0.002f) << "half of a measure of two seconds";
+    EXPECT_NEAR (envelope.getEnvelopeAtTime (Phase::attack, 1000.0f), 0.25f, 0.002f)
+        << "half of a measure of two seconds";
 }
 
 TEST (StepTable, TransitionsFollowTheirShapeAndDestination)

@@ -91,7 +91,8 @@ TEST (Library, MergesRecordsAndSurvivesDamagedFiles)
     EXPECT_EQ (library.getItemWithPath ("/clips/horn.wav")["title"].toString(), "Horn");
 
     for (const auto* pack : { "User", "Core", "User" })
-        library.addPreset ({ "meta", { { "product_name", "Delay" }, { "preset_name", "Dub" }, { "pack", pack }, { "state", "00" } } });
+        library.addPreset (
+            { "meta", { { "product_name", "Delay" }, { "preset_name", "Dub" }, { "pack", pack }, { "state", "00" } } });
 
     library.addPreset (juce::ValueTree ("parent"));
     EXPECT_EQ (library.getPresetPacks ("Delay"), juce::StringArray ("Core", "User"));
@@ -108,7 +109,8 @@ TEST (Library, TakesInAudioThatItDownloadsEvenWithoutAService)
     LibraryManager library;
     library.downloadFile (server.getUrl ("clips/stab.wav"));
     ASSERT_TRUE (waitUntil ([&] { return library.getNumItems (Section::samples) == 1; }));
-    EXPECT_EQ (library.getAssetNumber (1)["path"].toString(), folders::downloads().getChildFile ("clips/stab.wav").getFullPathName());
+    EXPECT_EQ (library.getAssetNumber (1)["path"].toString(),
+               folders::downloads().getChildFile ("clips/stab.wav").getFullPathName());
 }
 
 using LibraryScreens = UiTest;

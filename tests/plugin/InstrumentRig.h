@@ -33,7 +33,8 @@ struct InstrumentRig
     /** A file of one steady tone, which loading normalises to 0.707. */
     static juce::File writeTone (double hertz, double seconds = 4.0)
     {
-        return writeWav (homeFolder().getChildFile ("tone" + juce::String (hertz) + ".wav"), stereo (sine (hertz, seconds)));
+        return writeWav (homeFolder().getChildFile ("tone" + juce::String (hertz) + ".wav"),
+                         stereo (sine (hertz, seconds)));
     }
 
     void loadTone (double hertz, double seconds = 4.0)

@@ -8,7 +8,8 @@ using Instrument = SpinrollProcessor;
 TEST (Instrument, SumsItsInputsIntoTheLiveSignalButForThePairThatCarriesTimecode)
 {
     InstrumentRig rig;
-    const auto input = toBuffer ({ constant (0.1f, 0.1), constant (0.2f, 0.1), constant (0.3f, 0.1), constant (0.4f, 0.1) });
+    const auto input =
+        toBuffer ({ constant (0.1f, 0.1), constant (0.2f, 0.1), constant (0.3f, 0.1), constant (0.4f, 0.1) });
 
     const auto expectOutput = [&] (float left, float right)
     {

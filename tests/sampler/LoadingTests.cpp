@@ -20,7 +20,8 @@ juce::File writeTone (const juce::File& file, double seconds)
 
 int countRequests (const LoopbackService& service, const juce::String& path)
 {
-    return (int) std::ranges::count_if (service.getRequests(), [&] (const auto& each) { return each.path.startsWith (path); });
+    return (int) std::ranges::count_if (service.getRequests(),
+                                        [&] (const auto& each) { return each.path.startsWith (path); });
 }
 } // namespace
 

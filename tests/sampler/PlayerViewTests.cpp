@@ -13,7 +13,8 @@ TEST (PlayerViews, TheViewerLoadsPlaysScrubsAndMovesCues)
     auto viewer = show<WaveformViewer> (&rig.player, 400, 100);
     auto& window = *viewer.window;
 
-    viewer.view->filesDropped ({ writeWav (homeFolder().getChildFile ("a.wav"), stereo (drumPattern (4.0))).getFullPathName() }, 0, 0);
+    viewer.view->filesDropped (
+        { writeWav (homeFolder().getChildFile ("a.wav"), stereo (drumPattern (4.0))).getFullPathName() }, 0, 0);
     ASSERT_TRUE (waitUntil ([&] { return rig.player.hasSamples(); }));
     settle();
 
@@ -22,7 +23,8 @@ TEST (PlayerViews, TheViewerLoadsPlaysScrubsAndMovesCues)
     EXPECT_NEAR (rig.player.getPlayPosition(), toSamples (1.5), 480.0);
 
     window.dragTo ({ 50.0f, 50.0f });
-    EXPECT_TRUE (rig.host.renderUntil ([&] { return std::abs (rig.player.getPlayPosition() - toSamples (0.5)) < 2400.0; }));
+    EXPECT_TRUE (
+        rig.host.renderUntil ([&] { return std::abs (rig.player.getPlayPosition() - toSamples (0.5)) < 2400.0; }));
     window.release();
     EXPECT_EQ (rig.player.valueOf (PlayerParam::freq), 1.0f);
 
@@ -155,6 +157,7 @@ TEST (PlayerScreens, EveryView)
 
     for (const auto* name : { "Transport", "Tempo & Key", "Cues", "Loop Roll", "Turntable" })
         Shown (rig.player.getEffectsHost()->createControlWithName (name))
-            .window->savePicture ("player-" + juce::String (name).toLowerCase().replace (" & ", "-").replace (" ", "-"));
+            .window->savePicture ("player-"
+                                  + juce::String (name).toLowerCase().replace (" & ", "-").replace (" ", "-"));
 }
 } // namespace spinroll::test

@@ -41,7 +41,8 @@ WindowRig::Point firstRow (juce::Component& panel)
 
 void signIn (InternalPlugin& processor)
 {
-    processor.shared->update_QM_UserData ({ "user", { { "id", 3 }, { "name", "Ada" }, { "email", "ada@example.com" }, { "balance", 25 } } });
+    processor.shared->update_QM_UserData (
+        { "user", { { "id", 3 }, { "name", "Ada" }, { "email", "ada@example.com" }, { "balance", 25 } } });
 }
 } // namespace
 
@@ -84,8 +85,9 @@ TEST (PresetPanelScreens, TheNarrowSearchCoversTheLibraryAndTheStore)
     LoopbackService store;
     store.serveFile ("media/snare.wav", kick);
     store.setReply (service::getUrl (Endpoint::searchClips).getSubPath(),
-                    { R"({"results":[{"id":4,"title":"Snare","path":")" + kick.getFullPathName().toStdString() + R"(","preview_link":")"
-                      + store.getUrl ("media/snare.wav").toString (false).toStdString() + R"("}]})" });
+                    { R"({"results":[{"id":4,"title":"Snare","path":")" + kick.getFullPathName().toStdString()
+                      + R"(","preview_link":")" + store.getUrl ("media/snare.wav").toString (false).toStdString()
+                      + R"("}]})" });
 
     SearchLayout search (processor);
     WindowRig window (search, 276, 428);

@@ -20,15 +20,18 @@ juce::MemoryBlock mutateBytes (juce::MemoryBlock data, juce::Random& random)
 
 juce::ValueTree mutateValues (const juce::ValueTree& tree, juce::Random& random)
 {
-    const juce::var absurdValues[] { -1,      0,    99,  INT_MAX,  INT_MIN, 1.0e30, -1.0e30, 1.0e-30, std::nan (""),
-                                     HUGE_VAL, "", "../../x", "/", juce::var() };
+    const juce::var absurdValues[] { -1,     0,         99,      INT_MAX,       INT_MIN,
+                                     1.0e30, -1.0e30,   1.0e-30, std::nan (""), HUGE_VAL,
+                                     "",     "../../x", "/",     juce::var() };
 
     juce::ValueTree mutated (tree.getType());
 
     for (int i = 0; i < tree.getNumProperties(); ++i)
     {
         const auto key = tree.getPropertyName (i);
-        mutated.setProperty (key, random.nextInt (6) == 0 ? absurdValues[random.nextInt ((int) std::size (absurdValues))] : tree[key], nullptr);
+        mutated.setProperty (
+            key, random.nextInt (6) == 0 ? absurdValues[random.nextInt ((int) std::size (absurdValues))] : tree[key],
+            nullptr);
     }
 
     for (const auto& child : tree)

@@ -74,7 +74,11 @@ private:
 class AudioThread
 {
 public:
-    enum class Pace { realTime, flatOut };
+    enum class Pace
+    {
+        realTime,
+        flatOut
+    };
 
     explicit AudioThread (TestHost&, juce::AudioBuffer<float> loop = stereo (sine (440.0, 1.0)), Pace = Pace::realTime);
     ~AudioThread();

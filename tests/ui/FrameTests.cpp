@@ -1,5 +1,5 @@
-#include "ui/UiFixtures.h"
 #include "core/SettingsLock.h"
+#include "ui/UiFixtures.h"
 #include "ui/frame/AP_Editor.h"
 #include "ui/frame/CPU_Monitor.h"
 #include "ui/frame/ColorShifter.h"
@@ -16,7 +16,10 @@ namespace
 class Frame : public UiTest
 {
 protected:
-    std::unique_ptr<AP_Editor> openEditor() { return std::unique_ptr<AP_Editor> (dynamic_cast<AP_Editor*> (processor.createEditor())); }
+    std::unique_ptr<AP_Editor> openEditor()
+    {
+        return std::unique_ptr<AP_Editor> (dynamic_cast<AP_Editor*> (processor.createEditor()));
+    }
 
     void store (const char* key, const juce::var& value)
     {
@@ -39,7 +42,8 @@ TEST_F (Frame, ScalesWithTheWindowAndRemembersItsWidth)
 
     editor->setSize (1012, 100);
     EXPECT_EQ (editor->getHeight(), 2 * 249 + 4);
-    EXPECT_EQ (editor->getLocalArea (&editor->getLayout(), editor->getLayout().getNativeUI().getBounds()), juce::Rectangle (8, 50, 1000, 440));
+    EXPECT_EQ (editor->getLocalArea (&editor->getLayout(), editor->getLayout().getNativeUI().getBounds()),
+               juce::Rectangle (8, 50, 1000, 440));
 
     editor.reset();
     editor = openEditor();
@@ -61,7 +65,8 @@ TEST_F (Frame, CopesWithATinyViewAndAnAbsurdStoredWidth)
     processor.viewSize = { 2000, 2000 };
     processor.hasMiniView = true;
     store ("width", 4000);
-    EXPECT_LE (openEditor()->getHeight(), juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getHeight());
+    EXPECT_LE (openEditor()->getHeight(),
+               juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getHeight());
 }
 
 TEST_F (Frame, AMiniViewFillsASmallWindowAndGetsItsToolbarBack)
@@ -107,7 +112,8 @@ TEST_F (Frame, ToolbarItemsPushThePresetControlsAsideAndNothingOverlaps)
 
     for (auto* a : layout.getChildren())
         for (auto* b : layout.getChildren())
-            EXPECT_FALSE (a != b && a->isVisible() && b->isVisible() && a->getBounds().intersects (b->getBounds())) << a->getName() << " and " << b->getName();
+            EXPECT_FALSE (a != b && a->isVisible() && b->isVisible() && a->getBounds().intersects (b->getBounds()))
+                << a->getName() << " and " << b->getName();
 }
 
 TEST_F (Frame, TheFoldOutRowsPushTheViewDownAndTheWindowFollows)
@@ -216,7 +222,8 @@ TEST_F (Frame, TheColourEditorReseedsTheThemeAndClosesOnAClickElsewhere)
 {
     const auto editor = openEditor();
     WindowRig window (*editor);
-    EXPECT_EQ (listItems (editor->getLayout().createMainMenu()), (std::vector<std::string> { "Account", "Audio & Midi", "Change Colors", "Mods" }));
+    EXPECT_EQ (listItems (editor->getLayout().createMainMenu()),
+               (std::vector<std::string> { "Account", "Audio & Midi", "Change Colors", "Mods" }));
 
     editor->getLayout().handleMenuResult (AP_Layout::colours);
     const auto brightness = window.centreOf (*findChild<juce::Slider> (*editor, "Brightness"));

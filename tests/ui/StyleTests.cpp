@@ -1,5 +1,5 @@
-#include "ui/UiFixtures.h"
 #include "support/JuceCompat.h"
+#include "ui/UiFixtures.h"
 #include "ui/style/SyncRepaintComponent.h"
 
 namespace spinroll::test
@@ -36,7 +36,8 @@ TEST_F (Style, ANewSeedReachesNestedViewsAndTheIconsThatTakeTheTextColour)
     pictureOf (outer);
 
     const auto background = getPaletteColour (Palette::background);
-    EXPECT_NEAR (innermost.findColour (Palette::background).getBrightness(), background.getBrightness() * 0.95f * 0.95f, 0.01f);
+    EXPECT_NEAR (innermost.findColour (Palette::background).getBrightness(), background.getBrightness() * 0.95f * 0.95f,
+                 0.01f);
     EXPECT_NEAR (innermost.findColour (Palette::background).getHue(), background.getHue(), 0.01f);
     EXPECT_EQ (innermost.findColour (juce::Label::textColourId), innermost.findColour (Palette::text));
     EXPECT_NE (findIcon (Icon::pauseIcon)->getStrokeFill().colour, oldText);

@@ -43,12 +43,25 @@ private:
 class PanelProcessor : public InternalPlugin
 {
 public:
-    enum Param { depth, cutoff, ratio, power, pad };
+    enum Param
+    {
+        depth,
+        cutoff,
+        ratio,
+        power,
+        pad
+    };
 
     PanelProcessor()
     {
         addParam ({ .id = "Depth", .end = 100.0f, .value = 20.0f, .defaultValue = 50.0f, .units = "%" });
-        addParam ({ .id = "Cutoff", .start = 20.0f, .end = 20000.0f, .value = 1500.0f, .defaultValue = 440.0f, .units = "Hz", .midPoint = 800.0 });
+        addParam ({ .id = "Cutoff",
+                    .start = 20.0f,
+                    .end = 20000.0f,
+                    .value = 1500.0f,
+                    .defaultValue = 440.0f,
+                    .units = "Hz",
+                    .midPoint = 800.0 });
         addParam ({ .id = "Ratio", .value = 0.5f }).setLabelPrefix (":1");
         addParam ("Power").makeSwitch();
         addParam ("Pad").makeSwitch (MidiParam::PressMode::momentary);

@@ -1,13 +1,13 @@
-#include "ui/UiFixtures.h"
 #include "online/DownloadLinks.h"
+#include "ui/UiFixtures.h"
 #include "ui/frame/AP_Editor.h"
-#include "ui/frame/NotificationScreen.h"
-#include "ui/widgets/AdBox.h"
-#include "ui/widgets/HelpWindow.h"
 #include "ui/frame/MetronomeWidget.h"
+#include "ui/frame/NotificationScreen.h"
 #include "ui/widgets/AboutBox.h"
+#include "ui/widgets/AdBox.h"
 #include "ui/widgets/AudioLevelIndicator.h"
 #include "ui/widgets/Goniometer.h"
+#include "ui/widgets/HelpWindow.h"
 #include "ui/widgets/ImageBox.h"
 #include "ui/widgets/MidiLearnerUI.h"
 #include "ui/widgets/MidiLevelIndicator.h"
@@ -29,14 +29,16 @@ namespace spinroll::test
 namespace
 {
 /** Runs once in each theme. */
-class UiScreens : public UiTest, public testing::WithParamInterface<std::string>
+class UiScreens : public UiTest,
+                  public testing::WithParamInterface<std::string>
 {
 protected:
     UiScreens() { StyleSheet::setDefaultSeed (GetParam() == "dark" ? darkSeed : lightSeed); }
 
     juce::String named (const char* picture) const { return picture + ("-" + juce::String (GetParam())); }
 
-    MidiParam& make (const char* name, float value, std::optional<juce::Colour> colour = {}, std::optional<Icon> icon = {})
+    MidiParam& make (const char* name, float value, std::optional<juce::Colour> colour = {},
+                     std::optional<Icon> icon = {})
     {
         auto& made = *extraParams.add (std::make_unique<MidiParam> (name));
         made.setParamValue (value);
@@ -81,8 +83,14 @@ struct GridGraph : XY_Graph
 {
     using XY_Graph::XY_Graph;
 
-    float getXforF (float hertz) override { return juce::mapFromLog10 (hertz, 20.0f, 20000.0f) * static_cast<float> (getWidth()); }
-    float getYforGain (float decibels) override { return juce::jmap (decibels, 30.0f, -30.0f, 0.0f, static_cast<float> (getHeight())); }
+    float getXforF (float hertz) override
+    {
+        return juce::mapFromLog10 (hertz, 20.0f, 20000.0f) * static_cast<float> (getWidth());
+    }
+    float getYforGain (float decibels) override
+    {
+        return juce::jmap (decibels, 30.0f, -30.0f, 0.0f, static_cast<float> (getHeight()));
+    }
 
     void refreshGraph() override
     {
@@ -106,14 +114,16 @@ void UiScreens::addSliders (Panel& panel)
     panel.add<QM_Slider> ({ 10, 10, 130, 140 }, &param (PanelProcessor::cutoff));
     int x = 150;
 
-    for (auto* shown : { &param (PanelProcessor::depth), &make ("Coloured", 0.9f, juce::Colours::orange), &narrowed, &recorded, &modulated })
+    for (auto* shown : { &param (PanelProcessor::depth), &make ("Coloured", 0.9f, juce::Colours::orange), &narrowed,
+                         &recorded, &modulated })
         panel.add<QM_Slider> ({ std::exchange (x, x + 75), 10, 70, 76 }, shown);
 
     panel.add<QM_Slider> ({ 150, 100, 44, 50 }, &param (PanelProcessor::ratio));
     panel.add<QM_Slider> ({ 205, 110, 24, 24 }, &param (PanelProcessor::depth));
     panel.add<QM_Slider> ({ 240, 105, 40, 40 }, &make ("Switch", 1.0f, juce::Colours::gold, Icon::loopIcon));
     panel.add<QM_Slider> ({ 290, 100, 160, 20 }, &modulated);
-    panel.add<QM_Slider> ({ 290, 125, 160, 40 }, &param (PanelProcessor::depth)).setSliderStyle (juce::Slider::LinearHorizontal);
+    panel.add<QM_Slider> ({ 290, 125, 160, 40 }, &param (PanelProcessor::depth))
+        .setSliderStyle (juce::Slider::LinearHorizontal);
     panel.add<QM_Slider> ({ 460, 100, 50, 50 }, nullptr);
     panel.add<QM_Slider> ({ 535, 10, 24, 140 }, &param (PanelProcessor::cutoff));
     panel.add<QM_Slider> ({ 570, 10, 56, 140 }, &modulated).setSliderStyle (juce::Slider::LinearVertical);
@@ -124,7 +134,8 @@ void UiScreens::addButtons (Panel& panel)
     panel.add<QM_Button> ({ 10, 175, 60, 30 }, &param (PanelProcessor::power));
     panel.add<QM_Button> ({ 75, 175, 60, 30 }, &make ("Sync", 1.0f, juce::Colours::orange));
     panel.add<QM_Button> ({ 140, 175, 40, 30 }, &make ("Play", 1.0f, juce::Colours::lightgreen, Icon::playIcon));
-    panel.add<QM_Button> ({ 185, 175, 40, 30 }, &make ("Loop", 0.0f, juce::Colours::skyblue, Icon::loopIcon)).setConnectedEdges (1);
+    panel.add<QM_Button> ({ 185, 175, 40, 30 }, &make ("Loop", 0.0f, juce::Colours::skyblue, Icon::loopIcon))
+        .setConnectedEdges (1);
     panel.add<TriggerButton> ({ 230, 175, 100, 30 }, &param (PanelProcessor::pad)).isArmed = [] { return true; };
     panel.add<QM_TabButton> ({ 340, 180, 70, 24 }, "Other");
 
@@ -144,10 +155,14 @@ void UiScreens::addStandardWidgets (Panel& panel)
     panel.add<juce::ToggleButton> ({ 85, 400, 70, 26 }, "Toggle").setToggleState (true, juce::dontSendNotification);
     panel.add<juce::TextEditor> ({ 160, 400, 90, 26 }).setText ("Editor");
     panel.add<juce::Label> ({ 255, 400, 80, 26 }, "password", "secret");
-    panel.add<juce::Slider> ({ 10, 435, 120, 22 }, juce::Slider::LinearHorizontal, juce::Slider::NoTextBox).setValue (6.0);
-    panel.add<juce::Slider> ({ 140, 435, 120, 22 }, juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox).setMinAndMaxValues (2.0, 7.0);
-    panel.add<juce::Slider> ({ 345, 400, 30, 90 }, juce::Slider::LinearVertical, juce::Slider::NoTextBox).setValue (6.0);
-    panel.add<juce::Slider> ({ 385, 400, 80, 80 }, juce::Slider::Rotary, juce::Slider::NoTextBox).setRange (-2.0, 2.0, 0.1);
+    panel.add<juce::Slider> ({ 10, 435, 120, 22 }, juce::Slider::LinearHorizontal, juce::Slider::NoTextBox)
+        .setValue (6.0);
+    panel.add<juce::Slider> ({ 140, 435, 120, 22 }, juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox)
+        .setMinAndMaxValues (2.0, 7.0);
+    panel.add<juce::Slider> ({ 345, 400, 30, 90 }, juce::Slider::LinearVertical, juce::Slider::NoTextBox)
+        .setValue (6.0);
+    panel.add<juce::Slider> ({ 385, 400, 80, 80 }, juce::Slider::Rotary, juce::Slider::NoTextBox)
+        .setRange (-2.0, 2.0, 0.1);
     panel.add<juce::ScrollBar> ({ 10, 470, 120, 10 }, false).setCurrentRange (0.2, 0.4);
 
     auto& header = panel.add<juce::TableHeaderComponent> ({ 140, 465, 190, 24 });
@@ -174,13 +189,17 @@ TEST_P (UiScreens, Widgets)
     panel.add<AudioLevelIndicator> ({ 640, 10, 36, 140 }, &processor.inNode, "Thru");
     panel.add<AudioLevelIndicator> ({ 690, 10, 10, 140 }, &processor.outNode, "Out");
     panel.add<MidiLevelIndicator> ({ 715, 10, 12, 140 }, &processor);
-    panel.add<GridGraph> ({ 10, 220, 330, 170 }, &processor, PanelProcessor::cutoff, PanelProcessor::ratio).getInfoButton().setVisible (true);
-    panel.add<Goniometer> ({ 350, 220, 170, 170 }, processor.inNode.getLevelQueue (0), processor.inNode.getLevelQueue (1));
+    panel.add<GridGraph> ({ 10, 220, 330, 170 }, &processor, PanelProcessor::cutoff, PanelProcessor::ratio)
+        .getInfoButton()
+        .setVisible (true);
+    panel.add<Goniometer> ({ 350, 220, 170, 170 }, processor.inNode.getLevelQueue (0),
+                           processor.inNode.getLevelQueue (1));
     panel.add<XY> ({ 530, 220, 240, 170 }).setXY (160.0f, 60.0f);
     panel.add<MidiLearnerUI> ({ 480, 400, 190, 50 }, &param (PanelProcessor::depth));
     panel.add<MetronomeWidget> ({ 480, 462, 130, 21 });
     panel.add<ImageBox> ({ 690, 400, 80, 80 }).setShowVignette (true);
-    panel.add<QM_MidiKeyboardComponent> ({ 10, 500, 760, 60 }, processor.keyboardState, QM_MidiKeyboardComponent::Orientation::horizontal);
+    panel.add<QM_MidiKeyboardComponent> ({ 10, 500, 760, 60 }, processor.keyboardState,
+                                         QM_MidiKeyboardComponent::Orientation::horizontal);
     processor.keyboardState.noteOn (1, 60, 1.0f);
 
     auto input = stereo (sine (110.0, 1.0));
@@ -245,10 +264,15 @@ TEST_P (UiScreens, Panels)
 {
     const juce::String address ("https://example.invalid/advert.png");
     const auto file = getLocalFileForDownload (juce::URL (address));
-    ASSERT_TRUE (file.create().wasOk() && file.replaceWithData (CommonBinaryData::tunecrate_logo_png, CommonBinaryData::tunecrate_logo_pngSize));
+    ASSERT_TRUE (
+        file.create().wasOk()
+        && file.replaceWithData (CommonBinaryData::tunecrate_logo_png, CommonBinaryData::tunecrate_logo_pngSize));
 
     Panel panel (900, 330);
-    panel.add<AdBox> ({ 10, 10, 500, 200 }, juce::ValueTree ("advert", { { "image_url", address }, { "headline", "New breaks" }, { "download_link", address }, { "view_link", address } }));
+    panel.add<AdBox> ({ 10, 10, 500, 200 }, juce::ValueTree ("advert", { { "image_url", address },
+                                                                         { "headline", "New breaks" },
+                                                                         { "download_link", address },
+                                                                         { "view_link", address } }));
 
     auto& picture = panel.add<ImageBox> ({ 10, 220, 300, 100 });
     picture.setShowOutline (true);
@@ -265,5 +289,6 @@ TEST_P (UiScreens, Panels)
     window.savePicture (named ("ui-panels"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Themes, UiScreens, testing::Values ("dark", "light"), [] (const auto& run) { return run.param; });
+INSTANTIATE_TEST_SUITE_P (Themes, UiScreens, testing::Values ("dark", "light"),
+                          [] (const auto& run) { return run.param; });
 } // namespace spinroll::test

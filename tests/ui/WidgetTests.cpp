@@ -1,9 +1,9 @@
-#include "ui/UiFixtures.h"
 #include "dsp/WaveGenerator.h"
 #include "effects_host/EffectsHost.h"
 #include "effects_host/EffectsReferencer.h"
 #include "online/DownloadLinks.h"
 #include "support/LoopbackService.h"
+#include "ui/UiFixtures.h"
 #include "ui/widgets/AdBox.h"
 #include "ui/widgets/AudioLevelIndicator.h"
 #include "ui/widgets/Goniometer.h"
@@ -131,7 +131,8 @@ TEST_F (Widgets, GraphsAndTheScopeSetTheirTwoParametersFromTheMouse)
 {
     auto& x = param (PanelProcessor::depth);
     auto& y = param (PanelProcessor::ratio);
-    auto& graph = panel.add<CountingGraph> ({ 0, 0, 200, 200 }, &processor, PanelProcessor::depth, PanelProcessor::ratio);
+    auto& graph =
+        panel.add<CountingGraph> ({ 0, 0, 200, 200 }, &processor, PanelProcessor::depth, PanelProcessor::ratio);
     panel.add<Goniometer> ({ 0, 200, 200, 200 }, nullptr, nullptr).linkXY (&x, &y);
 
     window.click ({ 50.0f, 50.0f });
@@ -166,7 +167,8 @@ TEST_F (Widgets, TheScopeIsOpaqueAndDrawsAMonoSignalAsADiagonal)
     const LockFreeQueue::Ptr left (new LockFreeQueue), right (new LockFreeQueue);
     auto& scope = panel.add<Goniometer> ({ 200, 200 }, left, right);
     const auto background = scope.findColour (Palette::backgroundDark);
-    const auto standsOut = [&] (int x, int y) { return pictureOf (scope).getPixelAt (x, y).getBrightness() > background.getBrightness() + 0.1f; };
+    const auto standsOut = [&] (int x, int y)
+    { return pictureOf (scope).getPixelAt (x, y).getBrightness() > background.getBrightness() + 0.1f; };
     const auto feed = [&] (int count)
     {
         for (int i = 0; i < count; ++i)
@@ -279,16 +281,20 @@ TEST_F (UiTest, TheKeyboardPlaysAndScrollsInEveryOrientation)
 {
     using Orientation = QM_MidiKeyboardComponent::Orientation;
 
-    for (const auto orientation : { Orientation::horizontal, Orientation::verticalFacingLeft, Orientation::verticalFacingRight })
+    for (const auto orientation :
+         { Orientation::horizontal, Orientation::verticalFacingLeft, Orientation::verticalFacingRight })
     {
         const auto at = [&] (float along, float across)
         {
-            return orientation == Orientation::horizontal ? juce::Point (along, across) : orientation == Orientation::verticalFacingLeft ? juce::Point (100.0f - across, along) : juce::Point (across, 400.0f - along);
+            return orientation == Orientation::horizontal           ? juce::Point (along, across)
+                   : orientation == Orientation::verticalFacingLeft ? juce::Point (100.0f - across, along)
+                                                                    : juce::Point (across, 400.0f - along);
         };
 
         juce::MidiKeyboardState state;
         QM_MidiKeyboardComponent keyboard (state, orientation);
-        WindowRig window (keyboard, orientation == Orientation::horizontal ? 400 : 100, orientation == Orientation::horizontal ? 100 : 400);
+        WindowRig window (keyboard, orientation == Orientation::horizontal ? 400 : 100,
+                          orientation == Orientation::horizontal ? 100 : 400);
 
         // Note 48 starts after the 12-pixel arrow, and the black key beside it 9 pixels further on.
         window.press (at (16.0f, 90.0f));
@@ -322,7 +328,8 @@ TEST_F (UiTest, AnImageBoxReadsItsCacheAndNothingOutsideIt)
     ImageBox box;
     box.setSize (50, 50);
 
-    for (const auto& escape : { juce::String ("../secret.png"), juce::String ("%2e%2e/secret.png"), outside.getFullPathName().replace ("/", "%2F") })
+    for (const auto& escape : { juce::String ("../secret.png"), juce::String ("%2e%2e/secret.png"),
+                                outside.getFullPathName().replace ("/", "%2F") })
     {
         box.setImageURL (address);
         EXPECT_EQ (box.getImage().getWidth(), 7);
@@ -357,7 +364,8 @@ TEST_F (UiTest, AnAdvertShowsOnlyLinksThatAreSafeToOpen)
     for (const auto* unsafe : { "file:///etc/passwd", "ftp://example.com/a", "www.example.com", "" })
         EXPECT_FALSE (makeSafeWebLink (unsafe).has_value()) << unsafe;
 
-    AdBox box (juce::ValueTree ("advert", { { "download_link", "javascript:a.com" }, { "view_link", "https://example.com/$(a)`b`\"c\\?d=$e'" } }));
+    AdBox box (juce::ValueTree ("advert", { { "download_link", "javascript:a.com" },
+                                            { "view_link", "https://example.com/$(a)`b`\"c\\?d=$e'" } }));
     box.setSize (400, 300);
 
     const auto links = findChildren<juce::HyperlinkButton> (box);

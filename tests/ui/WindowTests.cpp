@@ -29,7 +29,8 @@ void click (juce::Component& window, juce::Point<float> point)
 
     for (const auto buttons : { 0, static_cast<int> (juce::ModifierKeys::leftButtonModifier), 0 })
         if (watch != nullptr)
-            watch->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, buttons, 0.0f, 0.0f, juce::Time::currentTimeMillis());
+            watch->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, buttons, 0.0f,
+                                                0.0f, juce::Time::currentTimeMillis());
 }
 
 using Windows = UiTest;
@@ -50,13 +51,17 @@ TEST_F (Windows, AWindowFitsItsScaledContentAndStaysCentred)
 TEST_F (Windows, EveryWayOfClosingDeletesOverlayWindowAndContentOnce)
 {
     const std::function<void (const Watch&)> ways[] {
-        [] (const Watch&) { click (*findWindow<Screen>(), { 5.0f, 5.0f }); },
-        [] (const Watch& content) { click (*findWindow<Screen>(), windowOf (content).getBounds().getTopRight().translated (-12, 12).toFloat()); },
+        [] (const Watch&) {
+            click (*findWindow<Screen>(), { 5.0f, 5.0f });
+        },
+        [] (const Watch& content)
+        { click (*findWindow<Screen>(), windowOf (content).getBounds().getTopRight().translated (-12, 12).toFloat()); },
         [] (const Watch& content) { content->setVisible (false); },
         [] (const Watch& content) { windowOf (content).setVisible (false); },
         [] (const Watch& content) { delete &windowOf (content); },
         [] (const Watch&) { delete findWindow<Screen>(); },
-        [] (const Watch&) { SettingsWindow::closeAllSettingsWindows(); } };
+        [] (const Watch&) { SettingsWindow::closeAllSettingsWindows(); }
+    };
 
     for (const auto& close : ways)
     {
@@ -90,11 +95,12 @@ TEST_F (Windows, APressOnTheTitleBarDetachesTheWindowWhereItStands)
 TEST_F (Windows, AWindowDetachesItselfWhenNothingHasTheFocus)
 {
     const auto content = open (&processor);
-    ASSERT_TRUE (waitUntil ([&]
-    {
-        juce::Component::unfocusAllComponents();
-        return findWindow<Screen>() == nullptr;
-    }));
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            juce::Component::unfocusAllComponents();
+            return findWindow<Screen>() == nullptr;
+        }));
 
     ASSERT_NE (content, nullptr);
     EXPECT_TRUE (content->isShowing());

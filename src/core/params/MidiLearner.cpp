@@ -360,7 +360,8 @@ void MidiLearner::broadcastMidiFromChange (float value)
         message.setVelocity (level);
 
         if (message.isController())
-            outgoingMidi.addEvent (juce::MidiMessage::controllerEvent (message.getChannel(), message.getControllerNumber(),
+            outgoingMidi.addEvent (juce::MidiMessage::controllerEvent (message.getChannel(),
+                                                                       message.getControllerNumber(),
                                                                        (int) (level * controllerSteps)),
                                    samplePosition);
         else

@@ -65,7 +65,8 @@ void MidiParam::saveScene (juce::ValueTree parent) const
     scene.setProperty (unitsKey, getUnits(), nullptr)
         .setProperty (beatKey, (int) value.getBeatQuant(), nullptr)
         .setProperty (scaleKey, (int) value.getPitchQuant(), nullptr)
-        .setProperty (valueKey, (double) (isInverted() ? convertFrom0to1 (getValue()) : value.getUnmodulatedValue()), nullptr)
+        .setProperty (valueKey, (double) (isInverted() ? convertFrom0to1 (getValue()) : value.getUnmodulatedValue()),
+                      nullptr)
         .setProperty (depthsKey, depths, nullptr)
         .getOrCreateChildWithName (automatorType, nullptr);
 }

@@ -15,7 +15,8 @@ juce::PopupMenu ParamLinkableComponent::getParamMenu (MidiParam* current) const
     // A processor offers what its host knows, in groups.
     const auto* processor = dynamic_cast<const juce::AudioProcessor*> (linkArray);
     const auto params = linkArray->getParams();
-    const auto count = juce::jmin ((int) params.size(), processor != nullptr ? processor->getParameters().size() : INT_MAX);
+    const auto count =
+        juce::jmin ((int) params.size(), processor != nullptr ? processor->getParameters().size() : INT_MAX);
     const auto textColour = juce::LookAndFeel::getDefaultLookAndFeel().findColour (Palette::text).withSaturation (0.5f);
 
     juce::String lastGroup;
@@ -35,10 +36,11 @@ juce::PopupMenu ParamLinkableComponent::getParamMenu (MidiParam* current) const
             ++numGroups;
         }
 
-        menu.addItem (juce::PopupMenu::Item (parameter.getName())
-                          .setID (paramMenuIdBase + index)
-                          .setTicked (current != nullptr && current->getParam() == parameter.getParam())
-                          .setColour (group.isEmpty() ? juce::Colour() : textColour.withRotatedHue ((float) numGroups / 10.0f)));
+        menu.addItem (
+            juce::PopupMenu::Item (parameter.getName())
+                .setID (paramMenuIdBase + index)
+                .setTicked (current != nullptr && current->getParam() == parameter.getParam())
+                .setColour (group.isEmpty() ? juce::Colour() : textColour.withRotatedHue ((float) numGroups / 10.0f)));
     }
 
     return menu;
@@ -47,8 +49,9 @@ juce::PopupMenu ParamLinkableComponent::getParamMenu (MidiParam* current) const
 MidiParam* ParamLinkableComponent::getParamForMenuResult (int result) const
 {
     const auto index = result - paramMenuIdBase;
-    return linkArray != nullptr && juce::isPositiveAndBelow (index, linkArray->getParams().size()) ? &linkArray->param (index)
-                                                                                                    : nullptr;
+    return linkArray != nullptr && juce::isPositiveAndBelow (index, linkArray->getParams().size())
+               ? &linkArray->param (index)
+               : nullptr;
 }
 
 } // namespace spinroll

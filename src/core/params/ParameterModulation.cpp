@@ -22,7 +22,8 @@ ParameterModulation::~ParameterModulation()
 
 float ParameterModulation::getModScalar (int slot) const noexcept
 {
-    return juce::isPositiveAndBelow (slot, maxModulators) ? depths[(size_t) slot].load (std::memory_order_relaxed) : 0.0f;
+    return juce::isPositiveAndBelow (slot, maxModulators) ? depths[(size_t) slot].load (std::memory_order_relaxed)
+                                                          : 0.0f;
 }
 
 void ParameterModulation::setModScalar (int slot, float depth) noexcept

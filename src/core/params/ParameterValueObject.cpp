@@ -141,8 +141,9 @@ void ParameterValueObject::applyModulation()
     const auto& ranges = record (quantizeType);
 
     valueIsAtRest = sum == 0.0f;
-    storeValue (sum == 0.0f ? deriveValue()
-                            : clampTo (ranges.currentRange, fromPosition (ranges.maxRange, getNormalisedValue() + sum)));
+    storeValue (sum == 0.0f
+                    ? deriveValue()
+                    : clampTo (ranges.currentRange, fromPosition (ranges.maxRange, getNormalisedValue() + sum)));
 }
 
 //==============================================================================
@@ -364,8 +365,8 @@ float ParameterValueObject::getDefaultValue() const
 void ParameterValueObject::setDefaultValue (float newDefault, bool isNormalised)
 {
     const Lock guard (lock);
-    record (getTypeOfDefault()).defaultValue
-        = isNormalised ? newDefault : proportionOf (record (quantizeType).maxRange, newDefault);
+    record (getTypeOfDefault()).defaultValue =
+        isNormalised ? newDefault : proportionOf (record (quantizeType).maxRange, newDefault);
 }
 
 //==============================================================================

@@ -47,7 +47,8 @@ std::optional<double> quantizeMagnitude (double length, BeatQuantizations::Beat 
         case nearestInt: return std::round (length);
         case evens: return whole - whole % 2 + 2;
         case nextEvens: return whole - (whole - 1) % 2 + 1;
-        case intOrReciprocal: return length > 1.0 ? std::round (length) : length > 0.0 ? std::round (1.0 / length) : 0.0;
+        case intOrReciprocal:
+            return length > 1.0 ? std::round (length) : length > 0.0 ? std::round (1.0 / length) : 0.0;
         case fives: return whole / 5 * 5 + 1;
         case none:
         case magnitude: break;

@@ -38,7 +38,8 @@ struct CompressorProcessor::Curve
             return getHardReduction (level);
 
         const auto t = (level - threshold + halfKnee) / (2.0f * halfKnee);
-        return juce::jmap (t, juce::jmap (t, kneeStartPoint, threshold), juce::jmap (t, threshold, kneeEndPoint)) - level;
+        return juce::jmap (t, juce::jmap (t, kneeStartPoint, threshold), juce::jmap (t, threshold, kneeEndPoint))
+               - level;
     }
 };
 
@@ -129,7 +130,8 @@ void CompressorProcessor::linkChannels (juce::AudioBuffer<float>& signal) const 
     }
 }
 
-float CompressorProcessor::measureChunk (Detector& detector, std::span<const float> chunk, Ballistics& ballistics) const noexcept
+float CompressorProcessor::measureChunk (Detector& detector, std::span<const float> chunk,
+                                         Ballistics& ballistics) const noexcept
 {
     detector.window.addSamples (chunk.data(), (int) chunk.size());
     const auto rms = detector.window.getCurrentRMS();

@@ -10,7 +10,14 @@ namespace spinroll
 class ChorusProcessor final : public LfoEffect
 {
 public:
-    enum Param { dryWet, freq, delay, depth, stereo }; // the order is stored: append only
+    enum Param
+    {
+        dryWet,
+        freq,
+        delay,
+        depth,
+        stereo
+    }; // the order is stored: append only
 
     ChorusProcessor();
     ~ChorusProcessor() override;

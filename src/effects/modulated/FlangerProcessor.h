@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/modulated/LfoEffect.h"
 #include "effects/ElasticBuffer.h"
 #include "effects/StereoScope.h"
+#include "effects/modulated/LfoEffect.h"
 #include "effects/modulated/SweptDelay.h"
 
 namespace spinroll
@@ -14,7 +14,17 @@ namespace spinroll
 class FlangerProcessor final : public LfoEffect
 {
 public:
-    enum Param { dryWet, depth, feedback, freq, warp, phase, tone, spread }; // the order is stored: append only
+    enum Param
+    {
+        dryWet,
+        depth,
+        feedback,
+        freq,
+        warp,
+        phase,
+        tone,
+        spread
+    }; // the order is stored: append only
 
     FlangerProcessor();
     ~FlangerProcessor() override;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dsp/WaveGenProcessor.h"
 #include "effects/BlockTools.h"
 #include "effects/InternalEffect.h"
-#include "dsp/WaveGenProcessor.h"
 
 namespace spinroll
 {

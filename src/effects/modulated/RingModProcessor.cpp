@@ -111,7 +111,8 @@ void RingModProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
     workBuffer.applyGain (productGain);
 
     for (int channel = 0; channel < workBuffer.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (workBuffer.getWritePointer (channel), carrierBuffer.getReadPointer (channel), numSamples);
+        juce::FloatVectorOperations::multiply (workBuffer.getWritePointer (channel),
+                                               carrierBuffer.getReadPointer (channel), numSamples);
 
     runIfEnabled (flanger, workBuffer, midi);
     runIfEnabled (chorus, workBuffer, midi);

@@ -33,7 +33,8 @@ WorkBuffer& SweptDelay::process (juce::AudioBuffer<float>& input, const float* w
                      CopyToCircularBuffer (&line, writePosition, &incoming);
                      writePosition = wrapIndex (writePosition + numSamples, line.getNumSamples());
 
-                     computeIncrements (wave + offset, numSamples, firstHalfDepth + offset * halfDepthStep, halfDepthStep);
+                     computeIncrements (wave + offset, numSamples, firstHalfDepth + offset * halfDepthStep,
+                                        halfDepthStep);
                      resampler.resampleFromCircularBuffer (line, part, increments.data(), start, numSamples);
                      fadeJumps (part, start);
                  });

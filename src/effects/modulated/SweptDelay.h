@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/BlockTools.h"
 #include "dsp/LiveResampler.h"
 #include "dsp/SkipFader.h"
+#include "effects/BlockTools.h"
 
 namespace spinroll
 {

@@ -9,7 +9,13 @@ namespace spinroll
 class TremoloProcessor final : public LfoEffect
 {
 public:
-    enum Param { dryWet, depth, freq, skew }; // the order is stored: append only
+    enum Param
+    {
+        dryWet,
+        depth,
+        freq,
+        skew
+    }; // the order is stored: append only
 
     TremoloProcessor();
     ~TremoloProcessor() override;

@@ -10,7 +10,14 @@ namespace spinroll
 class VibratoProcessor final : public LfoEffect
 {
 public:
-    enum Param { dryWet, delay, depth, freq, skew }; // the order is stored: append only
+    enum Param
+    {
+        dryWet,
+        delay,
+        depth,
+        freq,
+        skew
+    }; // the order is stored: append only
 
     VibratoProcessor();
     ~VibratoProcessor() override;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dsp/FFTProcessor.h"
-#include "effects/InternalEffect.h"
 #include "dsp/FFT_History.h"
+#include "effects/InternalEffect.h"
 
 namespace spinroll
 {

@@ -13,7 +13,10 @@ namespace spinroll
 class ConvolutionProcessor final : public InternalPlugin
 {
 public:
-    enum Param { dryWet };
+    enum Param
+    {
+        dryWet
+    };
 
     /** The store's pack of impulse responses. */
     static constexpr const char* storePack = "Spacefetch";

@@ -120,7 +120,8 @@ void SpacefetchProcessor::loadScene (juce::ValueTree scene)
     eq.setMetadata (juce::ValueTree (stateKeys::presetType));
 
     mix.getParam()->setInteger (true);
-    editMetadata ([] (juce::ValueTree& description) { description.getOrCreateChildWithName (stateKeys::asset, nullptr); });
+    editMetadata ([] (juce::ValueTree& description)
+                  { description.getOrCreateChildWithName (stateKeys::asset, nullptr); });
     sendChangeMessageSoon();
 }
 
@@ -130,7 +131,8 @@ void SpacefetchProcessor::loadImpulseOfScene (const juce::ValueTree& scene)
     const auto savedFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
     // A scene that belongs to no installed preset leaves the description of the one before, and that one's asset.
-    const bool describesAnother = scene[stateKeys::loadedPreset].toString() != getMetaProperty (stateKeys::name).toString();
+    const bool describesAnother =
+        scene[stateKeys::loadedPreset].toString() != getMetaProperty (stateKeys::name).toString();
 
     if (describesAnother && loadImpulseFromFile (savedFile))
         setMetadata (juce::ValueTree (stateKeys::presetType));

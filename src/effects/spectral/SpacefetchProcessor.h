@@ -16,7 +16,17 @@ namespace spinroll
 class SpacefetchProcessor final : public InternalEffect
 {
 public:
-    enum Param { dryWet, push, preDelay, hi, midHi, mid, low, out }; // the order is stored: append only
+    enum Param
+    {
+        dryWet,
+        push,
+        preDelay,
+        hi,
+        midHi,
+        mid,
+        low,
+        out
+    }; // the order is stored: append only
 
     /** The preset that a new instance starts on, where it is installed. */
     static constexpr const char* factoryPresetName = "Concert Hall";

@@ -23,7 +23,8 @@ void shiftLeft (std::span<float> samples, int distance) noexcept
 }
 } // namespace
 
-StereoizerProcessor::StereoizerProcessor() : InternalEffect (INTERNAL_PLUGIN_TYPE::stereoizer), phaseOffsets (numPhaseOffsets)
+StereoizerProcessor::StereoizerProcessor()
+    : InternalEffect (INTERNAL_PLUGIN_TYPE::stereoizer), phaseOffsets (numPhaseOffsets)
 {
     juce::Random random;
     std::ranges::generate (phaseOffsets, [&] { return juce::jmap (random.nextFloat(), -pi, pi); });

@@ -1,8 +1,8 @@
 #include "effects/spectral/Vocoder.h"
 
 #include "dsp/CircularBuffer.h"
-#include "effects/BlockTools.h"
 #include "dsp/Interpolation.h"
+#include "effects/BlockTools.h"
 
 namespace spinroll
 {

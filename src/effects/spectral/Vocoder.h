@@ -15,7 +15,12 @@ namespace spinroll
 class Vocoder final : public InternalEffect
 {
 public:
-    enum Param { dryWet, pitchShift, pitchShift2 }; // the order is stored: append only; the last does nothing
+    enum Param
+    {
+        dryWet,
+        pitchShift,
+        pitchShift2
+    }; // the order is stored: append only; the last does nothing
 
     Vocoder();
     ~Vocoder() override;
@@ -40,8 +45,8 @@ private:
     juce::AudioBuffer<float> fifo;
     int hopLength = 1;
     int writePosition = 0;
-    int pending = 0;  ///< the samples before writePosition that are still input
-    int readLag = 0;  ///< how far the read stays behind the write, so that it only meets output
+    int pending = 0; ///< the samples before writePosition that are still input
+    int readLag = 0; ///< how far the read stays behind the write, so that it only meets output
 };
 
 } // namespace spinroll

@@ -42,7 +42,8 @@ void VocoderChannelState::prepare (int frameLength)
     bins.assign (length / 2, {});
 
     for (size_t i = 0; i < length; ++i)
-        synthesisWindow[i] = overlapGain * 0.5f * (1.0f - std::cos (twoPi * static_cast<float> (i) / static_cast<float> (length)));
+        synthesisWindow[i] =
+            overlapGain * 0.5f * (1.0f - std::cos (twoPi * static_cast<float> (i) / static_cast<float> (length)));
 }
 
 void VocoderChannelState::processHop (std::span<float> hop, float pitchRatio, FFTProcessor& transforms) noexcept

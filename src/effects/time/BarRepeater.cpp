@@ -1,8 +1,8 @@
 #include "effects/time/BarRepeater.h"
 
 #include "dsp/CircularBuffer.h"
-#include "effects/BlockTools.h"
 #include "dsp/Interpolation.h"
+#include "effects/BlockTools.h"
 
 namespace spinroll
 {
@@ -149,7 +149,8 @@ void BarRepeater::startGrain (int barPosition)
     if (barPosition == atWritePosition)
         barPosition = getBarWritePosition();
 
-    if (const int distance = barPosition - grainStart; distance >= 0 && distance <= static_cast<int> (getAbsGrainLength()))
+    if (const int distance = barPosition - grainStart;
+        distance >= 0 && distance <= static_cast<int> (getAbsGrainLength()))
         return;
 
     const int start = snapToWindow (barPosition, barLength);
@@ -242,7 +243,8 @@ void BarRepeater::setGrainReadPosition (double newPosition, float speed) noexcep
 
 void BarRepeater::moveGrainStart (double distance) noexcept
 {
-    grainStart = static_cast<int> (wrapPosition (std::round (grainStart + distance), shared->getMeasureLengthSamples()));
+    grainStart =
+        static_cast<int> (wrapPosition (std::round (grainStart + distance), shared->getMeasureLengthSamples()));
 }
 
 void BarRepeater::applyGate (juce::AudioBuffer<float>& block) noexcept

@@ -16,7 +16,18 @@ class BarRepeater : public InternalPlugin
 {
 public:
     /** The order is stored: append only. */
-    enum Param { engaged, dryWet, grainSize, window, pitch, move, position, fade, numRepeaterParams };
+    enum Param
+    {
+        engaged,
+        dryWet,
+        grainSize,
+        window,
+        pitch,
+        move,
+        position,
+        fade,
+        numRepeaterParams
+    };
 
     /** For startGrain(): where the recording stands. */
     static constexpr int atWritePosition = -1;

@@ -151,7 +151,8 @@ void DelayProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
     {
         line.workBuffer.prepare (blockSize);
 
-        if (const auto length = static_cast<int> (memorySeconds * sampleRate); length != line.delayBuffer.getNumSamples())
+        if (const auto length = static_cast<int> (memorySeconds * sampleRate);
+            length != line.delayBuffer.getNumSamples())
         {
             line.delayBuffer.setSize (2, length);
             line.delayBuffer.clear();
@@ -179,8 +180,9 @@ void DelayProcessor::recalculateDelayTimes (int blockLength) noexcept
 {
     for (int index = 0; index < numLines; ++index)
     {
-        const auto samplesOf = [&] (LineParam which)
-        { return toMilliseconds (lineParam (index, which), shared->getTransport()) * shared->getSampleRate() / 1000.0; };
+        const auto samplesOf = [&] (LineParam which) {
+            return toMilliseconds (lineParam (index, which), shared->getTransport()) * shared->getSampleRate() / 1000.0;
+        };
 
         // A line reads nothing that is not written yet, and nothing that this block has overwritten.
         auto& line = lines[static_cast<size_t> (index)];

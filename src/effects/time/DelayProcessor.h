@@ -15,7 +15,13 @@ class DelayProcessor final : public FilteringEffect
 {
 public:
     /** The order is stored: append only. These come first, and then the parameters of each line. */
-    enum Param { enabledAlias, wet, dry, firstOfLines };
+    enum Param
+    {
+        enabledAlias,
+        wet,
+        dry,
+        firstOfLines
+    };
 
     enum LineParam
     {

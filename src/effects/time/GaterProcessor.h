@@ -13,7 +13,11 @@ namespace spinroll
 class GaterProcessor final : public InternalPlugin
 {
 public:
-    enum Param { attack, release }; // the order is stored: append only
+    enum Param
+    {
+        attack,
+        release
+    }; // the order is stored: append only
 
     GaterProcessor();
     ~GaterProcessor() override;

@@ -27,7 +27,8 @@ float getEdgeGain (double distance, double edgeLength) noexcept
                : juce::Decibels::decibelsToGain (edgeDb * static_cast<float> (1.0 - distance / edgeLength), edgeDb);
 }
 
-void readFrame (const juce::AudioBuffer<float>& ring, double position, float gain, float* const* output, int at) noexcept
+void readFrame (const juce::AudioBuffer<float>& ring, double position, float gain, float* const* output,
+                int at) noexcept
 {
     const auto index = static_cast<int> (position);
     const auto fraction = static_cast<float> (position - index);
@@ -177,7 +178,8 @@ void GlitchProcessor::capture (const juce::AudioBuffer<float>& block, int measur
 
 void GlitchProcessor::checkBoundaryTrigger (int measureLength) noexcept
 {
-    const int stepInRing = captureWritePosition / std::max (1, measureLength / stepsPerMeasure) % (measuresInRing * stepsPerMeasure);
+    const int stepInRing =
+        captureWritePosition / std::max (1, measureLength / stepsPerMeasure) % (measuresInRing * stepsPerMeasure);
     const int step = stepInRing % stepsPerMeasure;
 
     if (std::exchange (lastSixteenth, step) == step)
@@ -193,7 +195,8 @@ void GlitchProcessor::checkBoundaryTrigger (int measureLength) noexcept
 
 void GlitchProcessor::startRepeat (int start) noexcept
 {
-    const auto isDrawn = [this] (Param chance) { return glitchRandom.nextFloat() < param (chance).getParamValueProp(); };
+    const auto isDrawn = [this] (Param chance)
+    { return glitchRandom.nextFloat() < param (chance).getParamValueProp(); };
     const bool isReversed = isDrawn (reverseChance);
 
     // A pitched repeat always plays forward.
@@ -226,7 +229,8 @@ void GlitchProcessor::renderRepeat() noexcept
     const float glidePerSample = pull * glidePerBlock / static_cast<float> (numSamples);
     const double edgeLength = std::min (loopLength / edgesPerLoop, longestEdgeSeconds * shared->getSampleRate());
 
-    const auto getRepeatGain = [this] { return juce::Decibels::decibelsToGain (-valueOf (decay) * static_cast<float> (repeatCount)); };
+    const auto getRepeatGain = [this]
+    { return juce::Decibels::decibelsToGain (-valueOf (decay) * static_cast<float> (repeatCount)); };
     float repeatGain = getRepeatGain();
 
     for (int i = 0; i < numSamples; ++i)
@@ -249,7 +253,8 @@ void GlitchProcessor::renderRepeat() noexcept
         }
 
         const float edgeGain = getEdgeGain (std::min (positionInLoop, loopLength - positionInLoop), edgeLength);
-        readFrame (ring, wrapPosition (loopStart + positionInLoop, ring.getNumSamples()), edgeGain * repeatGain, output, i);
+        readFrame (ring, wrapPosition (loopStart + positionInLoop, ring.getNumSamples()), edgeGain * repeatGain, output,
+                   i);
     }
 
     readPosition = static_cast<int> (wrapPosition (loopStart + positionInLoop, ring.getNumSamples()));

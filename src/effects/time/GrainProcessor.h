@@ -27,7 +27,10 @@ public:
 
 private:
     double getRateForMilliseconds() const noexcept override { return getWorkingSampleRate(); }
-    const juce::AudioBuffer<float>& getGrainSource (int) const noexcept override { return getBarRecording().getSamples(); }
+    const juce::AudioBuffer<float>& getGrainSource (int) const noexcept override
+    {
+        return getBarRecording().getSamples();
+    }
 };
 
 } // namespace spinroll

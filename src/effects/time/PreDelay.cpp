@@ -13,7 +13,12 @@ constexpr double ringSeconds = 0.5;
 
 ParamSpec PreDelay::describeParam (float milliseconds)
 {
-    return { .id = "PreDelay", .end = 200.0f, .value = milliseconds, .defaultValue = milliseconds, .units = "ms", .midPoint = 15.0 };
+    return { .id = "PreDelay",
+             .end = 200.0f,
+             .value = milliseconds,
+             .defaultValue = milliseconds,
+             .units = "ms",
+             .midPoint = 15.0 };
 }
 
 void PreDelay::prepare (double sampleRate)

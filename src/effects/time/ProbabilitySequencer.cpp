@@ -12,14 +12,16 @@ juce::Identifier probabilityKey (int step)
 
 float ProbabilitySequencer::getProbability (int step) const noexcept
 {
-    return juce::isPositiveAndBelow (step, numSteps) ? steps[static_cast<size_t> (step)].load (std::memory_order_relaxed)
-                                                     : 0.0f;
+    return juce::isPositiveAndBelow (step, numSteps)
+               ? steps[static_cast<size_t> (step)].load (std::memory_order_relaxed)
+               : 0.0f;
 }
 
 void ProbabilitySequencer::setProbability (int step, float probability) noexcept
 {
     if (juce::isPositiveAndBelow (step, numSteps))
-        steps[static_cast<size_t> (step)].store (std::isfinite (probability) ? probability : 0.0f, std::memory_order_relaxed);
+        steps[static_cast<size_t> (step)].store (std::isfinite (probability) ? probability : 0.0f,
+                                                 std::memory_order_relaxed);
 }
 
 bool ProbabilitySequencer::roll (int step) noexcept

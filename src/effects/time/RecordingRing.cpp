@@ -71,7 +71,8 @@ void RecordingRing::measure (int start, int end) noexcept
         {
             const auto* samples = ring.get().getReadPointer (static_cast<int> (channel), bin * binLength);
             const float sum = std::inner_product (samples, samples + count, samples, 0.0f);
-            meanSquares[channel][static_cast<size_t> (bin)].store (sum / static_cast<float> (count), std::memory_order_relaxed);
+            meanSquares[channel][static_cast<size_t> (bin)].store (sum / static_cast<float> (count),
+                                                                   std::memory_order_relaxed);
         }
     }
 }
@@ -80,7 +81,8 @@ float RecordingRing::getRMSLevel (int channel, int start, int numSamples) const 
 {
     const int length = getLength();
 
-    if (! juce::isPositiveAndBelow (channel, meanSquares.size()) || ! juce::isPositiveAndBelow (start, length) || numSamples < 1)
+    if (! juce::isPositiveAndBelow (channel, meanSquares.size()) || ! juce::isPositiveAndBelow (start, length)
+        || numSamples < 1)
         return 0.0f;
 
     const int firstBin = start / getBinLength (length);

@@ -44,7 +44,8 @@ void ReverbProcessor::addFilter()
     addFilterParams (filter, sweepDepth);
     addParamGroup (filterMix, lfoPhase, "Filter");
 
-    for (const auto& [index, name] : { std::pair { filterFreq, "Freq" }, { filterRes, "Q" }, { lfoFreq, "LFO F" }, { lfoAmount, "LFO %" } })
+    for (const auto& [index, name] :
+         { std::pair { filterFreq, "Freq" }, { filterRes, "Q" }, { lfoFreq, "LFO F" }, { lfoAmount, "LFO %" } })
         param (index).setName (name);
 
     for (const auto& [index, normalised] : { std::pair { lfoFreq, 0.0f }, { lfoAmount, 0.0f }, { lfoSkew, 0.5f } })

@@ -140,7 +140,8 @@ void StutterProcessor::triggerGrainMove()
 const juce::AudioBuffer<float>& StutterProcessor::getGrainSource (int grainLength) const noexcept
 {
     const int headInGrain = getBarWritePosition() - getGrainStart();
-    return headInGrain >= 0 && headInGrain <= grainLength ? getRecorder().getSnapshot() : getBarRecording().getSamples();
+    return headInGrain >= 0 && headInGrain <= grainLength ? getRecorder().getSnapshot()
+                                                          : getBarRecording().getSamples();
 }
 
 void StutterProcessor::matchLevel (juce::AudioBuffer<float>& block, float inputLevel) noexcept

@@ -11,7 +11,11 @@ namespace spinroll
 class StutterProcessor final : public BarRepeater
 {
 public:
-    enum LevelParam { thru = numRepeaterParams, stutters };
+    enum LevelParam
+    {
+        thru = numRepeaterParams,
+        stutters
+    };
 
     StutterProcessor();
     ~StutterProcessor() override;

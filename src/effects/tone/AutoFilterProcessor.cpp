@@ -23,7 +23,8 @@ AutoFilterProcessor::AutoFilterProcessor() : InternalEffect (INTERNAL_PLUGIN_TYP
 
     addEnabledAndMix();
     addFrequency ("Freq", 8000.1f, 800.0f);
-    addParam ({ .id = "Res", .start = 0.01f, .end = 10.0f, .value = 1.0f, .midPoint = 2.0 }).setDefaultValue (0.5f, true);
+    addParam ({ .id = "Res", .start = 0.01f, .end = 10.0f, .value = 1.0f, .midPoint = 2.0 })
+        .setDefaultValue (0.5f, true);
     addParam ({ .id = "Gain", .start = -24.0f, .end = 24.0f, .defaultValue = 0.0f, .units = "dB", .midPoint = -6.0 });
     addLfo();
     addMod (ModType::none);

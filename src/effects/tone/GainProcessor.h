@@ -9,7 +9,10 @@ namespace spinroll
 class GainProcessor : public InternalPlugin
 {
 public:
-    enum Param { gain };
+    enum Param
+    {
+        gain
+    };
 
     GainProcessor();
     ~GainProcessor() override;

@@ -78,7 +78,8 @@ void MultiBandEQProcessor::followCrossovers (int numSamples) noexcept
     rebuildFilters();
 }
 
-void MultiBandEQProcessor::split (const juce::AudioBuffer<float>& block, const std::array<WorkBuffer*, numBands>& destinations)
+void MultiBandEQProcessor::split (const juce::AudioBuffer<float>& block,
+                                  const std::array<WorkBuffer*, numBands>& destinations)
 {
     const auto numSamples = block.getNumSamples();
     followCrossovers (numSamples);

@@ -15,11 +15,15 @@ constexpr int addButtonMargin = 14;
 constexpr int shortestDrag = 15;
 } // namespace
 
-CollapsingRowUI::CollapsingRowUI (EffectsReferencer* reference) : CollapsingRowUI (reference, reference != nullptr ? reference->getEffectsHost() : nullptr) {}
+CollapsingRowUI::CollapsingRowUI (EffectsReferencer* reference)
+    : CollapsingRowUI (reference, reference != nullptr ? reference->getEffectsHost() : nullptr)
+{
+}
 
 CollapsingRowUI::CollapsingRowUI (EffectsHost* hostToShow) : CollapsingRowUI (nullptr, hostToShow) {}
 
-CollapsingRowUI::CollapsingRowUI (EffectsReferencer* reference, EffectsHost* hostToShow) : referencer (reference), hostOfReferencer (hostToShow), host (hostToShow)
+CollapsingRowUI::CollapsingRowUI (EffectsReferencer* reference, EffectsHost* hostToShow)
+    : referencer (reference), hostOfReferencer (hostToShow), host (hostToShow)
 {
     setName ("collapsing row");
     setMouseClickGrabsKeyboardFocus (false);
@@ -79,7 +83,8 @@ bool CollapsingRowUI::showsSlotsOfHost() const
     int numRows = 0;
 
     for (auto* item : items)
-        if (auto* row = dynamic_cast<PluginRow*> (item); row != nullptr && row->getSlot().getEffect() != host->getEffect (numRows++))
+        if (auto* row = dynamic_cast<PluginRow*> (item);
+            row != nullptr && row->getSlot().getEffect() != host->getEffect (numRows++))
             return false;
 
     return numRows == host->getNumSlots();
@@ -161,7 +166,8 @@ void CollapsingRowUI::resized()
 
         for (int i = 0; i < items.size(); ++i)
         {
-            items[i]->setBounds (right + (i == 1 ? 2 * gap : gap), i == 0 ? gap : 0, items[i]->getWidth(), getItemHeight());
+            items[i]->setBounds (right + (i == 1 ? 2 * gap : gap), i == 0 ? gap : 0, items[i]->getWidth(),
+                                 getItemHeight());
             right = items[i]->getRight();
         }
 
@@ -177,7 +183,8 @@ void CollapsingRowUI::paint (juce::Graphics& g)
     for (auto* item : items)
         copyAllExplicitColoursTo (*item);
 
-    const auto outline = addButton.getBounds().expanded (10, 0).withY (1).withHeight (std::max (0, getItemHeight() - gap));
+    const auto outline =
+        addButton.getBounds().expanded (10, 0).withY (1).withHeight (std::max (0, getItemHeight() - gap));
     g.setColour (findColour (Palette::panelLight));
     g.drawRoundedRectangle (outline.toFloat(), 4.0f, 1.0f);
 }

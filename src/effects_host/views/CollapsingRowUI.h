@@ -7,7 +7,9 @@ namespace spinroll
 {
 /** A chain's cells side by side, and a button that adds a slot. It makes itself as wide as they need. A cell that is
     dragged out of the window opens in a window of its own. The chain may go away. */
-class CollapsingRowUI : public ColorShiftingComponent, private juce::ChangeListener, private juce::AsyncUpdater
+class CollapsingRowUI : public ColorShiftingComponent,
+                        private juce::ChangeListener,
+                        private juce::AsyncUpdater
 {
 public:
     /** Follows the reference, which may be null, to other chains. */

@@ -22,7 +22,8 @@ ControlsContainer::ControlsContainer (EffectsHost* host) : DynamicControl ("Cont
     addKeyListener (this);
 
     setButtonIcon (closeButton, Icon::crossIcon);
-    closeButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+    closeButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
+                                   | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
     closeButton.setWantsKeyboardFocus (false);
     closeButton.onClick = [this] { clearUI(); };
     addAndMakeVisible (closeButton);
@@ -34,7 +35,8 @@ ControlsContainer::ControlsContainer (EffectsHost* host) : DynamicControl ("Cont
     setSize (naturalWidth, 150);
 }
 
-ControlsContainer::ControlsContainer (std::unique_ptr<juce::Component> control) : ControlsContainer (static_cast<EffectsHost*> (nullptr))
+ControlsContainer::ControlsContainer (std::unique_ptr<juce::Component> control)
+    : ControlsContainer (static_cast<EffectsHost*> (nullptr))
 {
     setControlToView (std::move (control));
     setSize (naturalWidth, getHeight());
@@ -49,7 +51,8 @@ void ControlsContainer::addControlButtons (const juce::StringArray& names)
 {
     for (int i = 0; i < names.size(); ++i)
     {
-        const auto colour = findColour (Palette::panelLight).withSaturation (0.2f).withRotatedHue (0.02f * static_cast<float> (i));
+        const auto colour =
+            findColour (Palette::panelLight).withSaturation (0.2f).withRotatedHue (0.02f * static_cast<float> (i));
 
         auto* button = controlButtons.add (new juce::TextButton (names[i]));
         button->setConnectedEdges (juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
@@ -148,10 +151,12 @@ void ControlsContainer::layOutControlButtons()
         return;
 
     const auto room = std::max (getHeight() - margin - 4, lowestButton);
-    const auto perColumn = std::max (1, room / std::clamp (getHeight() / controlButtons.size(), lowestButton, highestButton));
+    const auto perColumn =
+        std::max (1, room / std::clamp (getHeight() / controlButtons.size(), lowestButton, highestButton));
 
     for (int i = 0; i < controlButtons.size(); ++i)
-        controlButtons[i]->setBounds (margin + buttonWidth * (i / perColumn), margin + i % perColumn * room / perColumn, buttonWidth, room / perColumn);
+        controlButtons[i]->setBounds (margin + buttonWidth * (i / perColumn), margin + i % perColumn * room / perColumn,
+                                      buttonWidth, room / perColumn);
 
     // A container that is folded, or folding, keeps its width.
     if (getWidth() > collapsedWidth + 5 && ! isAnimating())

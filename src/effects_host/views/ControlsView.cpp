@@ -26,7 +26,8 @@ ControlsView::~ControlsView()
 
 void ControlsView::refreshUI()
 {
-    if (auto* host = referencer != nullptr ? referencer->getEffectsHost() : nullptr; host != nullptr && host != shownHost.get())
+    if (auto* host = referencer != nullptr ? referencer->getEffectsHost() : nullptr;
+        host != nullptr && host != shownHost.get())
         showControlsOf (*host);
 
     for (auto* container : containers)

@@ -5,7 +5,9 @@
 namespace spinroll
 {
 /** All of a chain's custom controls, stacked. Only the first starts unfolded. The reference may go away. */
-class ControlsView : public ColorShiftingComponent, public juce::DragAndDropContainer, private juce::ChangeListener
+class ControlsView : public ColorShiftingComponent,
+                     public juce::DragAndDropContainer,
+                     private juce::ChangeListener
 {
 public:
     explicit ControlsView (EffectsReferencer* reference);

@@ -93,7 +93,8 @@ void DynamicControl::mouseDown (const juce::MouseEvent&)
 
 void DynamicControl::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.getDistanceFromDragStart() > longestClick || ! isInRow() || event.originalComponent != this || isAnimating())
+    if (event.getDistanceFromDragStart() > longestClick || ! isInRow() || event.originalComponent != this
+        || isAnimating())
         return;
 
     if (getWidth() == collapsedWidth)
@@ -110,9 +111,11 @@ void DynamicControl::animateToWidth (int width)
 void DynamicControl::paintUpwards (juce::Graphics& g, const juce::String& text) const
 {
     const auto pivot = static_cast<float> (collapsedWidth / 2);
-    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, pivot, static_cast<float> (getHeight()) - pivot));
+    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, pivot,
+                                                     static_cast<float> (getHeight()) - pivot));
     g.setFont (fontHeight);
-    g.drawText (text, 2, getHeight() - collapsedWidth, std::max (0, getHeight() - collapsedWidth), collapsedWidth, juce::Justification::centred);
+    g.drawText (text, 2, getHeight() - collapsedWidth, std::max (0, getHeight() - collapsedWidth), collapsedWidth,
+                juce::Justification::centred);
 }
 
 void DynamicControl::paint (juce::Graphics& g)

@@ -12,8 +12,10 @@ using List = juce::KnownPluginList;
 /** A "Sort By" item's id is the first of these plus the number of its order. */
 constexpr juce::Range<int> sortIds { 1000, 1101 };
 
-constexpr std::array sortItems { std::pair ("ABC", List::sortAlphabetically), std::pair ("Category", List::sortByCategory),
-                                 std::pair ("Manufacturer", List::sortByManufacturer), std::pair ("Folder", List::sortByFileSystemLocation) };
+constexpr std::array sortItems { std::pair ("ABC", List::sortAlphabetically),
+                                 std::pair ("Category", List::sortByCategory),
+                                 std::pair ("Manufacturer", List::sortByManufacturer),
+                                 std::pair ("Folder", List::sortByFileSystemLocation) };
 } // namespace
 
 juce::PopupMenu createEffectMenu()
@@ -36,8 +38,9 @@ juce::PopupMenu createEffectMenu()
 
 void showEffectMenu (PluginReferencer& slot, juce::Component& target)
 {
-    createEffectMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target).withDeletionCheck (target),
-                                      [weakSlot = juce::WeakReference (&slot)] (int result) { myMenuCallback (result, weakSlot); });
+    createEffectMenu().showMenuAsync (
+        juce::PopupMenu::Options().withTargetComponent (target).withDeletionCheck (target),
+        [weakSlot = juce::WeakReference (&slot)] (int result) { myMenuCallback (result, weakSlot); });
 }
 
 void myMenuCallback (int result, PluginReferencer* slot)

@@ -205,20 +205,24 @@ void EffectPanel::layOutSliders()
 
     for (auto* button : std::initializer_list<juce::Component*> { &enableButton, &browseButton, &viewButton })
     {
-        button->setBounds (truncated (x, 0.0f, buttonWidth, 0.0f).withY (selector->getBottom() + 2).withHeight (selector->getWidth() / 4));
+        button->setBounds (truncated (x, 0.0f, buttonWidth, 0.0f)
+                               .withY (selector->getBottom() + 2)
+                               .withHeight (selector->getWidth() / 4));
         x += buttonWidth;
     }
 
     const auto top = static_cast<float> (enableButton.getBottom() + gap);
     const auto freeHeight = static_cast<float> (getHeight()) - top;
     const auto smallestPitch = std::clamp (0.75f * width, 20.0f, 45.0f) + gap;
-    const auto numKnobs = std::clamp (static_cast<int> ((freeHeight - gap) / smallestPitch), 0, static_cast<int> (knobs.size()));
+    const auto numKnobs =
+        std::clamp (static_cast<int> ((freeHeight - gap) / smallestPitch), 0, static_cast<int> (knobs.size()));
     showControlsOf (Layout::sliders, numKnobs);
 
     for (int i = 0; i < numKnobs; ++i)
     {
         const auto pitch = freeHeight / static_cast<float> (numKnobs);
-        knobs[static_cast<size_t> (i)].setBounds (truncated (2 * gap, top + static_cast<float> (i) * pitch, width - 4 * gap, pitch - gap));
+        knobs[static_cast<size_t> (i)].setBounds (
+            truncated (2 * gap, top + static_cast<float> (i) * pitch, width - 4 * gap, pitch - gap));
     }
 }
 

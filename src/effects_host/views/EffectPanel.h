@@ -9,7 +9,9 @@ namespace spinroll
 {
 /** The quick controls of one slot. Its shape chooses between a column of knobs, an XY pad and a single knob. A known
     plug-in's identifier can be dropped onto it. */
-class EffectPanel : public ColorShiftingComponent, public juce::DragAndDropTarget, private juce::ChangeListener
+class EffectPanel : public ColorShiftingComponent,
+                    public juce::DragAndDropTarget,
+                    private juce::ChangeListener
 {
 public:
     enum class ViewMode

@@ -53,7 +53,8 @@ void EffectRowUI::setUpButtons()
     constexpr int sides = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
     constexpr int ends = juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom;
 
-    const auto setUp = [this] (juce::DrawableButton& button, Icon icon, int edges, const char* tooltip, std::function<void()> action)
+    const auto setUp =
+        [this] (juce::DrawableButton& button, Icon icon, int edges, const char* tooltip, std::function<void()> action)
     {
         setButtonIcon (button, icon);
         button.setConnectedEdges (edges);
@@ -72,12 +73,15 @@ void EffectRowUI::setUpButtons()
         };
     };
 
-    setUp (loadButton, Icon::folderIcon, sides | ends, "Load\nLoad a sample, or manage the library", [this] { loadClicked(); });
-    setUp (viewButton, Icon::squareInSquareIcon, sides | ends, "View Plugin\nView the UI", [this] { getSlot().showPlugUI(); });
+    setUp (loadButton, Icon::folderIcon, sides | ends, "Load\nLoad a sample, or manage the library",
+           [this] { loadClicked(); });
+    setUp (viewButton, Icon::squareInSquareIcon, sides | ends, "View Plugin\nView the UI",
+           [this] { getSlot().showPlugUI(); });
     setUp (automationButton, Icon::sineIcon, sides, "Automation Control", [this] { automationClicked(); });
     setUp (saveButton, Icon::newFolderIcon, sides, "save preset", withInternalEffect (showPresetSavePanel));
     setUp (browseButton, Icon::searchIcon, ends, "browse presets",
-           withInternalEffect ([] (InternalPlugin& effect) { showPresetBrowser (effect, SettingsWindow::standardScale); }));
+           withInternalEffect ([] (InternalPlugin& effect)
+                               { showPresetBrowser (effect, SettingsWindow::standardScale); }));
 
     setButtonIcons (loadButton, Icon::folderIcon, Icon::crossIcon);
     viewButton.setButtonText ("viewUI");
@@ -95,7 +99,9 @@ void EffectRowUI::loadClicked()
 
 void EffectRowUI::automationClicked()
 {
-    setSize (std::max (collapsedWidth, getWidth() + (automationButton.getToggleState() ? automationWidth : -automationWidth)), getHeight());
+    setSize (std::max (collapsedWidth,
+                       getWidth() + (automationButton.getToggleState() ? automationWidth : -automationWidth)),
+             getHeight());
 }
 
 void EffectRowUI::unloadEffect()
@@ -219,10 +225,12 @@ void EffectRowUI::layOutKnobs()
     constexpr int columnsPerGroup = 4, groupGap = 5;
 
     const auto* plugin = getSlot().getInternalPlugin() == nullptr ? getSlot().getPlugin() : nullptr;
-    const auto numParams = plugin != nullptr ? std::min (plugin->getParameters().size(), getSlot().getEffect()->getNumParams()) : 0;
+    const auto numParams =
+        plugin != nullptr ? std::min (plugin->getParameters().size(), getSlot().getEffect()->getNumParams()) : 0;
     const auto half = getHeight() / 2;
     const auto cell = half - 25;
-    const auto numColumns = cell > 0 && getWidth() >= narrowestForButtons ? std::min ((getWidth() - 30) / cell, numParams / 2 + 1) : 0;
+    const auto numColumns =
+        cell > 0 && getWidth() >= narrowestForButtons ? std::min ((getWidth() - 30) / cell, numParams / 2 + 1) : 0;
     const auto numShown = std::min (2 * numColumns, numParams);
 
     while (knobs.size() < numShown)
@@ -235,7 +243,8 @@ void EffectRowUI::layOutKnobs()
     {
         const auto column = i % numColumns, row = i / numColumns;
         knobs[i]->setDisplayName (getSlot().getEffect()->param (i).getName());
-        knobs[i]->setBounds (25 + column * cell + groupGap * (column / columnsPerGroup), 35 + row * (half - 15), std::max (0, half - 30), std::max (0, half - 40));
+        knobs[i]->setBounds (25 + column * cell + groupGap * (column / columnsPerGroup), 35 + row * (half - 15),
+                             std::max (0, half - 30), std::max (0, half - 40));
     }
 }
 
@@ -248,7 +257,8 @@ void EffectRowUI::layOutButtons()
     if (getSlot().isLoaded())
         loadButton.setBounds (getWidth() - smallButton - 2, 2, smallButton, smallButton);
     else
-        loadButton.setBounds (getWidth() / 2 - smallButton, getHeight() / 2 - smallButton - 2, 2 * smallButton, 2 * smallButton);
+        loadButton.setBounds (getWidth() / 2 - smallButton, getHeight() / 2 - smallButton - 2, 2 * smallButton,
+                              2 * smallButton);
 
     viewButton.setBounds (getWidth() - 2 * smallButton - 2, 2, smallButton, smallButton);
     automationButton.setBounds (viewButton.getBounds().translated (0, smallButton));

@@ -31,7 +31,8 @@ void EffectSelector::paint (juce::Graphics& g)
 
     const juce::Rectangle area (3, 2, std::max (0, getWidth() - getHeight()), std::max (0, getHeight() - 4));
     g.setColour (findColour (Palette::text));
-    g.setFont (slot->getEffect() != nullptr ? compat::makeFont (12.0f, juce::Font::italic) : compat::makeFont (static_cast<float> (std::max (1, getHeight() - 3))));
+    g.setFont (slot->getEffect() != nullptr ? compat::makeFont (12.0f, juce::Font::italic)
+                                            : compat::makeFont (static_cast<float> (std::max (1, getHeight() - 3))));
 
     if (slot->isLoaded())
         g.drawFittedText (getText(), area, juce::Justification::centredLeft, 1, 0.5f);

@@ -6,7 +6,8 @@
 namespace spinroll
 {
 /** Names the effect in a slot. A press opens the menu of effects. */
-class EffectSelector : public ColorShiftingComponent, private juce::ChangeListener
+class EffectSelector : public ColorShiftingComponent,
+                       private juce::ChangeListener
 {
 public:
     explicit EffectSelector (PluginReferencer* slotToShow);

@@ -82,7 +82,8 @@ void EffectsHost::reloadUIState (const Cells& cells)
     for (int i = 0; i < cells.size() && cells[i] != nullptr; ++i)
     {
         // Showing a control resizes its container, so that comes first.
-        if (auto* container = dynamic_cast<ControlsContainer*> (cells[i]); container != nullptr && uiState.hasProperty (getControlKey (i)))
+        if (auto* container = dynamic_cast<ControlsContainer*> (cells[i]);
+            container != nullptr && uiState.hasProperty (getControlKey (i)))
             container->setControlToView (uiState[getControlKey (i)].toString());
 
         cells[i]->setSize (uiState.getProperty (getWidthKey (i), cells[i]->getWidth()), cells[i]->getHeight());

@@ -13,7 +13,8 @@ constexpr int focusPollMs = 100;
 constexpr int shortestDrag = 20;
 } // namespace
 
-PadDetailsRow::PadDetailsRow (EffectsReferencer* reference) : DynamicControl ("details row"), sharedReference (reference), row (reference)
+PadDetailsRow::PadDetailsRow (EffectsReferencer* reference)
+    : DynamicControl ("details row"), sharedReference (reference), row (reference)
 {
     setUpRow();
 

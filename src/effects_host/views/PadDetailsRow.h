@@ -7,7 +7,10 @@ namespace spinroll
 {
 /** Scrolls the row of the chain whose processor has the focus, or, while it is locked, of the chain that it shows.
     A known plug-in's identifier can be dropped onto it. */
-class PadDetailsRow : public DynamicControl, public juce::DragAndDropContainer, public juce::DragAndDropTarget, private juce::Timer
+class PadDetailsRow : public DynamicControl,
+                      public juce::DragAndDropContainer,
+                      public juce::DragAndDropTarget,
+                      private juce::Timer
 {
 public:
     explicit PadDetailsRow (EffectsReferencer* reference);

@@ -31,7 +31,9 @@ PluginListWindow::PluginListWindow() : DocumentWindow ("Available Plugins", juce
     setBackgroundColour (findColour (Palette::background));
     setColour (textColourId, findColour (Palette::accent));
 
-    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr, scansOnAThread), true);
+    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr,
+                                                    scansOnAThread),
+                     true);
     setAlwaysOnTop (true);
     centreWithSize (getWidth() + frameAllowance, getHeight() + frameAllowance);
     setVisible (true);

@@ -10,8 +10,11 @@ constexpr int frameAllowance = 10;
 juce::Array<PluginWindow*> openWindows;
 } // namespace
 
-PluginWindow::PluginWindow (juce::AudioProcessorEditor* editorToOwn, juce::AudioPluginInstance& instance, bool isGeneric)
-    : DocumentWindow (editorToOwn->getName(), juce::Colours::black, minimiseButton | closeButton), plugin (instance), generic (isGeneric)
+PluginWindow::PluginWindow (juce::AudioProcessorEditor* editorToOwn, juce::AudioPluginInstance& instance,
+                            bool isGeneric)
+    : DocumentWindow (editorToOwn->getName(), juce::Colours::black, minimiseButton | closeButton),
+      plugin (instance),
+      generic (isGeneric)
 {
     const auto editorSize = editorToOwn->getLocalBounds();
 
@@ -21,7 +24,8 @@ PluginWindow::PluginWindow (juce::AudioProcessorEditor* editorToOwn, juce::Audio
     setBroughtToFrontOnMouseClick (true);
 
     // Never less than the editor and the title bar need, which would cut a fixed-size editor off.
-    centreWithSize (std::max (getWidth(), editorSize.getWidth() + frameAllowance), std::max (getHeight(), editorSize.getHeight() + frameAllowance));
+    centreWithSize (std::max (getWidth(), editorSize.getWidth() + frameAllowance),
+                    std::max (getHeight(), editorSize.getHeight() + frameAllowance));
     setVisible (true);
     toFront (true);
     openWindows.add (this);

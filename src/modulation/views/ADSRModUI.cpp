@@ -14,7 +14,8 @@ constexpr float meterTop = 22.0f;
 constexpr float gap = 4.0f;
 } // namespace
 
-ADSRModUI::TriggerLevel::TriggerLevel (ADSRMod& envelopeToShow) : Slider (LinearVertical, NoTextBox), envelope (envelopeToShow)
+ADSRModUI::TriggerLevel::TriggerLevel (ADSRMod& envelopeToShow)
+    : Slider (LinearVertical, NoTextBox), envelope (envelopeToShow)
 {
     setTooltip ("Input Trigger Threshold: Adjust the level required to trigger the envelope.");
     setRange (0.0, 1.0);

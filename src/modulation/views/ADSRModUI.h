@@ -11,7 +11,8 @@ class ADSRModUI : public AutoModUI
 {
 public:
     /** A meter of the input level, on which the threshold is dragged. */
-    class TriggerLevel : public juce::Slider, private juce::Timer
+    class TriggerLevel : public juce::Slider,
+                         private juce::Timer
     {
     public:
         explicit TriggerLevel (ADSRMod& envelopeToShow);

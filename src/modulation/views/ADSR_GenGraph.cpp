@@ -108,7 +108,8 @@ ADSR_GenGraph::Outline ADSR_GenGraph::buildOutline (const Widths& widths) const
     return outline;
 }
 
-void ADSR_GenGraph::paintPosition (juce::Graphics& g, const Outline& outline, const Widths& widths, const juce::AffineTransform& transform)
+void ADSR_GenGraph::paintPosition (juce::Graphics& g, const Outline& outline, const Widths& widths,
+                                   const juce::AffineTransform& transform)
 {
     const auto state = envelope->getDisplayState();
     const auto phase = static_cast<Phase> (state.phase);
@@ -126,7 +127,8 @@ void ADSR_GenGraph::paintPosition (juce::Graphics& g, const Outline& outline, co
         return;
     }
 
-    const auto through = [&] (const MidiParam& time) { return std::min (1.0f, state.time / std::max (time.getParamValue(), 0.1f)); };
+    const auto through = [&] (const MidiParam& time)
+    { return std::min (1.0f, state.time / std::max (time.getParamValue(), 0.1f)); };
     auto distance = outline.afterAttack * through (envelope->getAttackParam());
 
     if (phase == Phase::decay)
@@ -136,7 +138,8 @@ void ADSR_GenGraph::paintPosition (juce::Graphics& g, const Outline& outline, co
 
     const auto centre = outline.path.getPointAlongPath (distance).transformedBy (transform);
     const auto radius = 4.0f + 7.0f * state.value;
-    g.setGradientFill (juce::ColourGradient (accent, centre, accent.withAlpha (0.0f), centre.translated (0.0f, radius), true));
+    g.setGradientFill (
+        juce::ColourGradient (accent, centre, accent.withAlpha (0.0f), centre.translated (0.0f, radius), true));
     g.fillEllipse (juce::Rectangle (2.0f * radius, 2.0f * radius).withCentre (centre));
 }
 
@@ -144,7 +147,8 @@ void ADSR_GenGraph::paintHoveredSegment (juce::Graphics& g, const Widths& widths
 {
     const auto span = widths.getSpan (hoveredSegment);
     g.setColour (findColour (Palette::text).withAlpha (0.13f));
-    g.fillRect (getLocalBounds().reduced (4).toFloat().getProportion (juce::Rectangle (span.getStart(), 0.0f, span.getLength(), 1.0f)));
+    g.fillRect (getLocalBounds().reduced (4).toFloat().getProportion (
+        juce::Rectangle (span.getStart(), 0.0f, span.getLength(), 1.0f)));
 }
 
 void ADSR_GenGraph::paint (juce::Graphics& g)
@@ -206,7 +210,9 @@ void ADSR_GenGraph::mouseDrag (const juce::MouseEvent& event)
     const auto downwards = static_cast<float> (event.getDistanceFromDragStartY()) / pixelsPerFullDrag;
 
     if (auto* param = gesture.getParam())
-        param->updateValue (std::clamp (dragStartValue + (hoveredSegment == Phase::sustain ? -downwards : downwards), 0.0f, 1.0f), true);
+        param->updateValue (
+            std::clamp (dragStartValue + (hoveredSegment == Phase::sustain ? -downwards : downwards), 0.0f, 1.0f),
+            true);
 
     repaint();
 }

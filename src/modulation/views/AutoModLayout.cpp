@@ -90,15 +90,17 @@ void AutoModLayout::showParam (int index)
 
 void AutoModLayout::rebuildEditors()
 {
-    modViews::matchViewsToMods (processor, selectors, [this] (const AutoMod::Ptr& mod)
-    {
-        auto* selector = new ModSelector (mod);
-        selector->onClick = [this, selector] { showMod (selectors.indexOf (selector)); };
-        selector->onPressWhileSelected = [this, selector] (int x) { pressSelectedTab (*selector, x); };
-        addChildComponent (selector);
-        addChildComponent (selector->getModEditor());
-        return selector;
-    });
+    modViews::matchViewsToMods (processor, selectors,
+                                [this] (const AutoMod::Ptr& mod)
+                                {
+                                    auto* selector = new ModSelector (mod);
+                                    selector->onClick = [this, selector] { showMod (selectors.indexOf (selector)); };
+                                    selector->onPressWhileSelected = [this, selector] (int x)
+                                    { pressSelectedTab (*selector, x); };
+                                    addChildComponent (selector);
+                                    addChildComponent (selector->getModEditor());
+                                    return selector;
+                                });
 
     refreshUI();
 }
@@ -173,7 +175,8 @@ void AutoModLayout::pressSelectedTab (ModSelector& selector, int x)
 
 void AutoModLayout::timerCallback()
 {
-    if (const auto touched = processor.indexOfParam (sharedData->lastTouchedParam); touched >= 0 && touched != paramIndex)
+    if (const auto touched = processor.indexOfParam (sharedData->lastTouchedParam);
+        touched >= 0 && touched != paramIndex)
         showParam (touched);
 
     if (needsRefresh || ! modViews::showsModsOf (processor, selectors))
@@ -182,7 +185,11 @@ void AutoModLayout::timerCallback()
 
 juce::Rectangle<int> AutoModLayout::getEditorArea() const
 {
-    return getLocalBounds().withTrimmedRight (paramColumnWidth).withTrimmedTop (contentTop).withTrimmedBottom (2 * gap).reduced (gap, 0);
+    return getLocalBounds()
+        .withTrimmedRight (paramColumnWidth)
+        .withTrimmedTop (contentTop)
+        .withTrimmedBottom (2 * gap)
+        .reduced (gap, 0);
 }
 
 void AutoModLayout::resized()
@@ -210,7 +217,8 @@ void AutoModLayout::resized()
         selectors[i]->getModEditor().setBounds (getEditorArea());
     }
 
-    pager.getAddButton().setBounds ((selectors.isEmpty() ? 0 : selectors.getLast()->getRight()) + 2, 0, addButtonWidth, buttonHeight);
+    pager.getAddButton().setBounds ((selectors.isEmpty() ? 0 : selectors.getLast()->getRight()) + 2, 0, addButtonWidth,
+                                    buttonHeight);
 
     auto column = getLocalBounds().removeFromRight (paramColumnWidth).reduced (gap);
     paramBox.setBounds (column.removeFromTop (buttonHeight));
@@ -240,13 +248,15 @@ void AutoModLayout::paint (juce::Graphics& g)
     g.fillRect (getEditorArea().expanded (2 * gap));
 
     const auto column = getLocalBounds().removeFromRight (paramColumnWidth).toFloat();
-    shade (colour.withMultipliedLightness (1.5f), colour.withMultipliedBrightness (0.66f), colour.withMultipliedBrightness (0.33f));
+    shade (colour.withMultipliedLightness (1.5f), colour.withMultipliedBrightness (0.66f),
+           colour.withMultipliedBrightness (0.33f));
     g.drawRoundedRectangle (column, corner, 1.5f);
     shade (colour.withAlpha (0.45f), colour.withAlpha (0.35f), colour.withAlpha (0.15f));
     g.fillRoundedRectangle (column, corner);
 }
 
-AutoModLayout::ModSelector::ModSelector (AutoMod::Ptr modulatorToShow) : TextButton ("test"), mod (std::move (modulatorToShow)), editor (mod->getEditor())
+AutoModLayout::ModSelector::ModSelector (AutoMod::Ptr modulatorToShow)
+    : TextButton ("test"), mod (std::move (modulatorToShow)), editor (mod->getEditor())
 {
     setColour (buttonColourId, mod->getColour());
     setTitle (modViews::getKindLabel (mod->getType()));
@@ -295,11 +305,13 @@ void AutoModLayout::ModSelector::paint (juce::Graphics& g)
     const auto isActive = mod->isActive();
     const auto iconColour = (isActive ? mod->getColour() : juce::Colours::white).withAlpha (0.66f);
     modViews::makeOutlinedIcon (getIconPath (Icon::powerIcon), { iconColour, 2.0f })
-        ->drawWithin (g, juce::Rectangle (height / 4, height / 4, height / 2, height / 2).toFloat(), juce::RectanglePlacement::stretchToFit, 0.5f);
+        ->drawWithin (g, juce::Rectangle (height / 4, height / 4, height / 2, height / 2).toFloat(),
+                      juce::RectanglePlacement::stretchToFit, 0.5f);
 
     g.setColour (findColour (Palette::text).withAlpha (! isActive ? 0.5f : getToggleState() ? 0.66f : 0.33f));
     g.setFont (12.0f);
-    g.drawText (modViews::getKindLabel (mod->getType()), height, 0, width - 20, height, juce::Justification::centredLeft);
+    g.drawText (modViews::getKindLabel (mod->getType()), height, 0, width - 20, height,
+                juce::Justification::centredLeft);
 
     if (isActive)
     {

@@ -22,7 +22,8 @@ bool hasSequencer (const InternalPlugin& processor)
 }
 } // namespace
 
-AutomationRecorder::RecButton::RecButton (InternalPlugin& processorToRecord) : DrawableButton ("Rec", ImageFitted), processor (processorToRecord)
+AutomationRecorder::RecButton::RecButton (InternalPlugin& processorToRecord)
+    : DrawableButton ("Rec", ImageFitted), processor (processorToRecord)
 {
     setButtonIcons (*this, Icon::recordIcon, Icon::recordOnIcon);
     setClickingTogglesState (true);
@@ -49,7 +50,8 @@ void AutomationRecorder::RecButton::paint (juce::Graphics& g)
 
     juce::Path ring;
     ring.addPieSegment (getLocalBounds().toFloat(), 0.0f, phase * juce::MathConstants<float>::twoPi, 0.66f);
-    g.setColour (processor.isRecordingMods() ? juce::Colours::orange.withBrightness (0.4f + 0.4f * phase) : juce::Colours::grey.withBrightness (0.4f));
+    g.setColour (processor.isRecordingMods() ? juce::Colours::orange.withBrightness (0.4f + 0.4f * phase)
+                                             : juce::Colours::grey.withBrightness (0.4f));
     g.fillPath (ring);
 }
 
@@ -61,7 +63,8 @@ AutomationRecorder::AutomationRecorder (InternalPlugin* processorToRecord)
     lengthKnob.setDisplayName ("Len");
     syncKnob.setDisplayName ("sync");
 
-    for (auto* control : std::initializer_list<juce::Component*> { &recordButton, &clearButton, &lengthKnob, &syncKnob })
+    for (auto* control :
+         std::initializer_list<juce::Component*> { &recordButton, &clearButton, &lengthKnob, &syncKnob })
         addAndMakeVisible (control);
 }
 

@@ -17,7 +17,8 @@ public:
 
 private:
     /** Once there is a step sequencer, a ring sweeps round it every four quarter notes. */
-    class RecButton : public juce::DrawableButton, private juce::Timer
+    class RecButton : public juce::DrawableButton,
+                      private juce::Timer
     {
     public:
         explicit RecButton (InternalPlugin& processorToRecord);

@@ -31,7 +31,10 @@ constexpr float gap = 4.0f;
 constexpr int smallestButton = 20;
 } // namespace
 
-BlankModUI::ModTypeSelector::ModTypeSelector (const juce::String& label, Icon iconToShow) : TextButton (label), icon (copyIcon (iconToShow)) {}
+BlankModUI::ModTypeSelector::ModTypeSelector (const juce::String& label, Icon iconToShow)
+    : TextButton (label), icon (copyIcon (iconToShow))
+{
+}
 
 void BlankModUI::ModTypeSelector::paint (juce::Graphics& g)
 {
@@ -50,7 +53,8 @@ void BlankModUI::ModTypeSelector::paint (juce::Graphics& g)
     g.fillRect (iconBox);
 
     if (icon != nullptr && ! iconBox.isEmpty())
-        icon->drawWithin (g, iconBox.toFloat(), juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconBox.toFloat(),
+                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
 
     if (isMouseOver())
     {

@@ -69,7 +69,8 @@ juce::Point<float> CurveEditor::toScreen (float x, float y) const
 juce::Point<float> CurveEditor::toCurve (juce::Point<float> point) const
 {
     const auto across = getProportion (point.x, 0.0f, static_cast<float> (getWidth()), 0.0f);
-    return { viewRange.getStart() + across * viewRange.getLength(), getProportion (point.y, static_cast<float> (getHeight()), 0.0f, 0.0f) };
+    return { viewRange.getStart() + across * viewRange.getLength(),
+             getProportion (point.y, static_cast<float> (getHeight()), 0.0f, 0.0f) };
 }
 
 std::vector<Curve::ControlNode> CurveEditor::getNodes() const
@@ -80,7 +81,8 @@ std::vector<Curve::ControlNode> CurveEditor::getNodes() const
 std::optional<Curve::NodeId> CurveEditor::findNodeNear (juce::Point<float> point) const
 {
     for (const auto& node : getNodes())
-        if (const auto offset = toScreen (node) - point; std::max (std::abs (offset.x), std::abs (offset.y)) <= grabDistance)
+        if (const auto offset = toScreen (node) - point;
+            std::max (std::abs (offset.x), std::abs (offset.y)) <= grabDistance)
             return node.id;
 
     return {};
@@ -88,7 +90,8 @@ std::optional<Curve::NodeId> CurveEditor::findNodeNear (juce::Point<float> point
 
 void CurveEditor::mouseMove (const juce::MouseEvent& event)
 {
-    setMouseCursor (findNodeNear (event.position).has_value() ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (findNodeNear (event.position).has_value() ? juce::MouseCursor::DraggingHandCursor
+                                                              : juce::MouseCursor::NormalCursor);
 }
 
 void CurveEditor::mouseDown (const juce::MouseEvent& event)

@@ -43,7 +43,8 @@ void EnvFollModUI::HistGraph::advance()
     history.clear (history.getBounds().removeFromRight (pixelsPerFrame + 1), findColour (Palette::backgroundDark));
 
     juce::Graphics g (history);
-    const auto newest = history.getBounds().withTrimmedRight (1).removeFromRight (pixelsPerFrame).reduced (0, 4).toFloat();
+    const auto newest =
+        history.getBounds().withTrimmedRight (1).removeFromRight (pixelsPerFrame).reduced (0, 4).toFloat();
 
     const auto extend = [&] (int colourId, float from, float to)
     {
@@ -68,7 +69,8 @@ void EnvFollModUI::HistGraph::paint (juce::Graphics& g)
     paintShine (g, this);
 }
 
-EnvFollModUI::RangeTrigger::RangeTrigger (EnvFollMod& followerToShow) : Slider (TwoValueVertical, NoTextBox), follower (followerToShow)
+EnvFollModUI::RangeTrigger::RangeTrigger (EnvFollMod& followerToShow)
+    : Slider (TwoValueVertical, NoTextBox), follower (followerToShow)
 {
     setRange (EnvFollMod::lowestDecibels, EnvFollMod::highestDecibels);
     timerCallback();
@@ -159,7 +161,8 @@ void EnvFollModUI::resized()
     hold.setBounds (release.getBounds().translated (knobSize + gap, 0));
 
     for (const auto& [slope, time] : { std::pair (&attackSlope, &attack), std::pair (&releaseSlope, &release) })
-        slope->setBounds (time->getX() + (knobSize - slopeKnobSize) / 2, time->getBottom() + gap, slopeKnobSize, slopeKnobSize);
+        slope->setBounds (time->getX() + (knobSize - slopeKnobSize) / 2, time->getBottom() + gap, slopeKnobSize,
+                          slopeKnobSize);
 
     sync.setBounds (getWidth() * 3 / 4, getHeight() * 3 / 4 - 20, 40, 40);
 }

@@ -29,7 +29,8 @@ public:
     };
 
     /** A meter of the input's peak, on which the two ends of the window are dragged. */
-    class RangeTrigger : public juce::Slider, private juce::Timer
+    class RangeTrigger : public juce::Slider,
+                         private juce::Timer
     {
     public:
         explicit RangeTrigger (EnvFollMod& followerToShow);

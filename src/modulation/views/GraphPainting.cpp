@@ -43,7 +43,8 @@ juce::Path getAreaUnder (const juce::Path& path, float baseline)
 }
 } // namespace
 
-juce::AffineTransform paintAsGraph (juce::Graphics& g, juce::Component* component, juce::Path path, juce::Range<float> valueRange)
+juce::AffineTransform paintAsGraph (juce::Graphics& g, juce::Component* component, juce::Path path,
+                                    juce::Range<float> valueRange)
 {
     if (path.getBounds().getWidth() <= 0.0f)
         return {};
@@ -66,7 +67,8 @@ juce::AffineTransform paintAsGraph (juce::Graphics& g, juce::Component& componen
     g.fillRect (bounds);
 
     const auto transform = path.getTransformToScaleToFit (plot, false);
-    const auto baselineY = std::clamp (juce::Point (0.0f, baseline).transformedBy (transform).y, 0.0f, bounds.getHeight());
+    const auto baselineY =
+        std::clamp (juce::Point (0.0f, baseline).transformedBy (transform).y, 0.0f, bounds.getHeight());
     path.applyTransform (transform);
 
     const auto line = getLineColour (background);
@@ -93,7 +95,8 @@ juce::AffineTransform getGraphInset (const juce::Component& component)
     if (component.getWidth() <= inset || component.getHeight() <= inset)
         return {};
 
-    return juce::AffineTransform::scale (1.0f - inset / size.getWidth(), 1.0f - inset / size.getHeight(), centre.x, centre.y);
+    return juce::AffineTransform::scale (1.0f - inset / size.getWidth(), 1.0f - inset / size.getHeight(), centre.x,
+                                         centre.y);
 }
 
 float getMeterProportion (float level) noexcept
@@ -117,7 +120,8 @@ void paintMeterBar (juce::Graphics& g, juce::Component& component, float level)
 void paintAsSmallContainer (juce::Graphics& g, juce::Component* component)
 {
     const auto bounds = component->getLocalBounds().toFloat();
-    const auto brightness = (component->isMouseOverOrDragging (true) ? 1.3f : 1.0f) * (component->isOnDesktop() ? 1.5f : 1.0f);
+    const auto brightness =
+        (component->isMouseOverOrDragging (true) ? 1.3f : 1.0f) * (component->isOnDesktop() ? 1.5f : 1.0f);
 
     g.setColour (component->findColour (Palette::panel).withMultipliedBrightness (brightness));
     g.fillRoundedRectangle (bounds, panelCorner);
@@ -127,6 +131,7 @@ void paintAsSmallContainer (juce::Graphics& g, juce::Component* component)
 
 juce::Rectangle<int> truncated (float x, float y, float width, float height) noexcept
 {
-    return { static_cast<int> (x), static_cast<int> (y), std::max (0, static_cast<int> (width)), std::max (0, static_cast<int> (height)) };
+    return { static_cast<int> (x), static_cast<int> (y), std::max (0, static_cast<int> (width)),
+             std::max (0, static_cast<int> (height)) };
 }
 } // namespace spinroll

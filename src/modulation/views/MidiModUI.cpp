@@ -7,9 +7,11 @@ namespace spinroll
 namespace
 {
 /** In the order of MidiMod::MidiType. */
-constexpr std::array sources { std::pair ("Velocity", Icon::velocityIcon), std::pair ("Aftertouch", Icon::aftertouchIcon),
-                               std::pair ("MPE X", Icon::mpeXIcon), std::pair ("MPE Y", Icon::mpeYIcon),
-                               std::pair ("Note", Icon::noteIcon), std::pair ("Release", Icon::releaseIcon) };
+constexpr std::array sources {
+    std::pair ("Velocity", Icon::velocityIcon), std::pair ("Aftertouch", Icon::aftertouchIcon),
+    std::pair ("MPE X", Icon::mpeXIcon),        std::pair ("MPE Y", Icon::mpeYIcon),
+    std::pair ("Note", Icon::noteIcon),         std::pair ("Release", Icon::releaseIcon)
+};
 } // namespace
 
 MidiModUI::MidiModUI (AutoMod::List* modulators) : AutoModUI (nullptr), list (modulators)
@@ -18,10 +20,13 @@ MidiModUI::MidiModUI (AutoMod::List* modulators) : AutoModUI (nullptr), list (mo
 
     for (const auto& [name, icon] : sources)
     {
-        const auto filledWith = [path = getIconPath (icon)] (juce::Colour colour) { return modViews::makeOutlinedIcon (path, { {}, 0.0f }, colour); };
+        const auto filledWith = [path = getIconPath (icon)] (juce::Colour colour) {
+            return modViews::makeOutlinedIcon (path, { {}, 0.0f }, colour);
+        };
 
         auto* button = sourceButtons.add (new juce::DrawableButton (name, juce::DrawableButton::ImageFitted));
-        button->setImages (filledWith (juce::Colours::white.withAlpha (0.6f)).get(), nullptr, nullptr, nullptr, filledWith (juce::Colours::purple).get());
+        button->setImages (filledWith (juce::Colours::white.withAlpha (0.6f)).get(), nullptr, nullptr, nullptr,
+                           filledWith (juce::Colours::purple).get());
         button->setTooltip (juce::String (name) + " Modulation Source");
         button->setClickingTogglesState (true);
         button->onClick = [this, button] { show (sourceButtons.indexOf (button)); };
@@ -49,7 +54,8 @@ void MidiModUI::updateButtonStates()
     const auto* shown = dynamic_cast<MidiMod*> (getModulator());
 
     for (int i = 0; i < sourceButtons.size(); ++i)
-        sourceButtons[i]->setToggleState (shown != nullptr && i == static_cast<int> (shown->getSource()), juce::dontSendNotification);
+        sourceButtons[i]->setToggleState (shown != nullptr && i == static_cast<int> (shown->getSource()),
+                                          juce::dontSendNotification);
 }
 
 void MidiModUI::resized()

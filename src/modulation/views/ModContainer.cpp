@@ -17,7 +17,8 @@ constexpr float traceFramesPerSecond = 40.0f;
 constexpr float editorFramesPerSecond = 1.0f;
 } // namespace
 
-ModRow::ModContainer::ModContainer (ModRow& owner, AutoMod::Ptr modulatorToShow) : row (owner), linker (owner.getProcessor(), *this, linkButton)
+ModRow::ModContainer::ModContainer (ModRow& owner, AutoMod::Ptr modulatorToShow)
+    : row (owner), linker (owner.getProcessor(), *this, linkButton)
 {
     const auto colour = modulatorToShow->getColour();
     styleSheet.buildColors (colour);
@@ -118,7 +119,8 @@ bool ModRow::ModContainer::hasValidEditor() const
     if (! isExpanded())
         return true;
 
-    if (getWidth() < narrowestExpanded && ! juce::Desktop::getInstance().getAnimator().isAnimating (const_cast<ModContainer*> (this)))
+    if (getWidth() < narrowestExpanded
+        && ! juce::Desktop::getInstance().getAnimator().isAnimating (const_cast<ModContainer*> (this)))
         return false;
 
     return editor->isVisible() && ! editor->getBounds().isEmpty() && editor->getAlpha() >= 0.1f;

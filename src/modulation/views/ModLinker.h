@@ -25,7 +25,10 @@ public:
     bool isFocused() const;
     void dropFocus();
 
-    bool isMouseOverView() const { return isInView (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse()); }
+    bool isMouseOverView() const
+    {
+        return isInView (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
+    }
 
     /** Sets the parameter's depth for the modulator to 1; with a modifier key, toggles it between 0 and 1. */
     void link (MidiParam* param, juce::ModifierKeys keys) const;

@@ -17,7 +17,8 @@ constexpr int buttonHeight = 26;
 constexpr int gap = 4;
 } // namespace
 
-ModMixer::ModMixer (InternalPlugin* processorToShow, int indexOfParam) : processor (*processorToShow), paramIndex (indexOfParam)
+ModMixer::ModMixer (InternalPlugin* processorToShow, int indexOfParam)
+    : processor (*processorToShow), paramIndex (indexOfParam)
 {
     setAlwaysOnTop (true);
     setWantsKeyboardFocus (true);
@@ -66,8 +67,10 @@ void ModMixer::addColumn (int modIndex)
         };
     }
 
-    auto* button = iconButtons.add (new juce::DrawableButton ("mod " + juce::String (modIndex + 1), juce::DrawableButton::ImageFitted));
-    button->setImages (modViews::makeOutlinedIcon (mod->getIcon(), { mod->getColour() }, mod->getColour().withAlpha (0.1f)).get());
+    auto* button = iconButtons.add (
+        new juce::DrawableButton ("mod " + juce::String (modIndex + 1), juce::DrawableButton::ImageFitted));
+    button->setImages (
+        modViews::makeOutlinedIcon (mod->getIcon(), { mod->getColour() }, mod->getColour().withAlpha (0.1f)).get());
     button->onClick = [this, param, modIndex]
     {
         close();
@@ -123,7 +126,9 @@ void ModMixer::resized()
 
     for (int i = 0; i < sliders.size(); ++i)
     {
-        auto column = juce::Rectangle (i * columnPitch + margin, 0, columnWidth, getHeight()).withTrimmedTop (margin).withTrimmedBottom (gap);
+        auto column = juce::Rectangle (i * columnPitch + margin, 0, columnWidth, getHeight())
+                          .withTrimmedTop (margin)
+                          .withTrimmedBottom (gap);
         iconButtons[i]->setBounds (column.removeFromBottom (buttonHeight));
         sliders[i]->setBounds (column.withTrimmedBottom (gap));
     }

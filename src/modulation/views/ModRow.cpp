@@ -49,11 +49,12 @@ ModRow::ModRow (InternalPlugin* processorToShow) : processor (*processorToShow)
     setSize (430, 210);
 
     // The tiles are costly, and the view that this row is part of should open first.
-    juce::MessageManager::callAsync ([row = SafePointer (this)]
-    {
-        if (row != nullptr)
-            row->rebuildEditors();
-    });
+    juce::MessageManager::callAsync (
+        [row = SafePointer (this)]
+        {
+            if (row != nullptr)
+                row->rebuildEditors();
+        });
 
     startTimer (modViews::refreshIntervalMs);
 }

@@ -7,7 +7,8 @@ namespace
 constexpr double fullDepth = 100.0;
 } // namespace
 
-ModSlider::ModSlider (AutoMod::Ptr modulatorToShow) : Slider (LinearVertical, NoTextBox), modulator (std::move (modulatorToShow))
+ModSlider::ModSlider (AutoMod::Ptr modulatorToShow)
+    : Slider (LinearVertical, NoTextBox), modulator (std::move (modulatorToShow))
 {
     setRange (-fullDepth, fullDepth);
     setNumDecimalPlacesToDisplay (0);
@@ -36,7 +37,8 @@ void ModSlider::paint (juce::Graphics& g)
 
     if (std::abs (tip - middle) >= 1.0f)
     {
-        g.setGradientFill (juce::ColourGradient::vertical (colour.withAlpha (0.1f), middle, colour.withAlpha (0.66f), tip));
+        g.setGradientFill (
+            juce::ColourGradient::vertical (colour.withAlpha (0.1f), middle, colour.withAlpha (0.66f), tip));
 
         for (const auto x : { 3.0f, static_cast<float> (getWidth()) - 3.0f })
             g.drawLine (x, middle, x, tip, 4.0f);

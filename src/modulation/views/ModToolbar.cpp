@@ -80,14 +80,15 @@ void ModToolbar::refreshUI()
 
 void ModToolbar::rebuildEditors()
 {
-    modViews::matchViewsToMods (processor, selectors, [this] (const AutoMod::Ptr& mod)
-    {
-        auto* selector = new ModSelector (processor, mod);
-        selector->setTriggeredOnMouseDown (true);
-        selector->onClick = [this, selector] { select (selectors.indexOf (selector)); };
-        addChildComponent (selector);
-        return selector;
-    });
+    modViews::matchViewsToMods (processor, selectors,
+                                [this] (const AutoMod::Ptr& mod)
+                                {
+                                    auto* selector = new ModSelector (processor, mod);
+                                    selector->setTriggeredOnMouseDown (true);
+                                    selector->onClick = [this, selector] { select (selectors.indexOf (selector)); };
+                                    addChildComponent (selector);
+                                    return selector;
+                                });
 
     refreshUI();
 }
@@ -134,7 +135,8 @@ void ModToolbar::resized()
         selectors[i]->setVisible (pager.isInView (i));
     }
 
-    pager.getAddButton().setBounds ((selectors.isEmpty() ? area.getX() : selectors.getLast()->getRight()) + gap, 0, addButtonWidth, getHeight());
+    pager.getAddButton().setBounds ((selectors.isEmpty() ? area.getX() : selectors.getLast()->getRight()) + gap, 0,
+                                    addButtonWidth, getHeight());
 }
 
 ModToolbar::ModSelector::ModSelector (InternalPlugin& processorOfModulator, AutoMod::Ptr modulatorToShow)
@@ -144,14 +146,18 @@ ModToolbar::ModSelector::ModSelector (InternalPlugin& processorOfModulator, Auto
     setColour (buttonColourId, colour);
     setTitle (modViews::getKindLabel (mod->getType()));
 
-    modViews::setOutlinedIcons (powerButton, Icon::powerIcon, { juce::Colours::grey, 1.3f }, { colour.interpolatedWith (juce::Colours::white, 0.55f), 1.2f });
+    modViews::setOutlinedIcons (powerButton, Icon::powerIcon, { juce::Colours::grey, 1.3f },
+                                { colour.interpolatedWith (juce::Colours::white, 0.55f), 1.2f });
     powerButton.setClickingTogglesState (true);
     powerButton.onClick = [this] { mod->setEnabled (powerButton.getToggleState()); };
 
-    modViews::setOutlinedIcons (configButton, Icon::gearIcon, { juce::Colours::white, 2.0f }, { juce::Colours::white, 2.0f });
+    modViews::setOutlinedIcons (configButton, Icon::gearIcon, { juce::Colours::white, 2.0f },
+                                { juce::Colours::white, 2.0f });
     configButton.onClick = [this] { openEditor(); };
 
-    modViews::setOutlinedIcons (linkButton, Icon::linkIcon, { colour.withBrightness (0.5f).withSaturation (0.15f), 1.2f }, { colour.withLightness (0.66f), 1.2f });
+    modViews::setOutlinedIcons (linkButton, Icon::linkIcon,
+                                { colour.withBrightness (0.5f).withSaturation (0.15f), 1.2f },
+                                { colour.withLightness (0.66f), 1.2f });
 
     for (auto* button : { &powerButton, &configButton, &linkButton })
         addChildComponent (button);
@@ -192,12 +198,14 @@ juce::PopupMenu ModToolbar::ModSelector::createAddMenu()
 
 void ModToolbar::ModSelector::showAddMenu()
 {
-    createAddMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [self = SafePointer (this)] (int kind)
-    {
-        if (self != nullptr && kind != 0)
-            if (const auto index = self->processor.indexOfMod (self->getMod()); index >= 0)
-                self->processor.setMod (index, static_cast<ModType> (kind));
-    });
+    createAddMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                                   [self = SafePointer (this)] (int kind)
+                                   {
+                                       if (self != nullptr && kind != 0)
+                                           if (const auto index = self->processor.indexOfMod (self->getMod());
+                                               index >= 0)
+                                               self->processor.setMod (index, static_cast<ModType> (kind));
+                                   });
 }
 
 void ModToolbar::ModSelector::openEditor()
@@ -234,7 +242,8 @@ void ModToolbar::ModSelector::paint (juce::Graphics& g)
 
     if (mod->getType() == ModType::none && getWidth() >= 2 * cornerSize)
         modViews::makeOutlinedIcon (getIconPath (Icon::newFolderIcon), { juce::Colours::grey, 2.0f })
-            ->drawWithin (g, getLocalBounds().withSizeKeepingCentre (cornerSize, cornerSize).toFloat(), juce::RectanglePlacement::centred, 0.8f);
+            ->drawWithin (g, getLocalBounds().withSizeKeepingCentre (cornerSize, cornerSize).toFloat(),
+                          juce::RectanglePlacement::centred, 0.8f);
 }
 
 void ModToolbar::ModSelector::resized()

@@ -9,7 +9,9 @@ namespace spinroll
 {
 /** A compact alternative to the modulation rack: a live tile for each of a processor's modulators, beside the
     automation recorder. The processor must outlive it. */
-class ModToolbar : public ColorShiftingComponent, private juce::ChangeListener, private juce::Timer
+class ModToolbar : public ColorShiftingComponent,
+                   private juce::ChangeListener,
+                   private juce::Timer
 {
 public:
     class ModSelector;

@@ -50,7 +50,8 @@ void paintTile (juce::Graphics& g, const juce::Component& tile, AutoMod& mod, bo
     if (width < 40 || height < 15)
         return;
 
-    auto fill = mod.getColour().withBrightness (isHighlighted ? 0.4f : 0.2f).withSaturation (isHighlighted ? 0.6f : 0.3f);
+    auto fill =
+        mod.getColour().withBrightness (isHighlighted ? 0.4f : 0.2f).withSaturation (isHighlighted ? 0.6f : 0.3f);
 
     if (! mod.isActive())
         fill = fill.withMultipliedSaturation (0.6f).withMultipliedBrightness (0.6f);

@@ -56,7 +56,8 @@ void matchViewsToMods (const InternalPlugin& processor, juce::OwnedArray<View>& 
 
     for (; const auto mod = processor.getMod (index); ++index)
     {
-        const auto found = std::find_if (views.begin() + index, views.end(), [&] (auto* view) { return view->getMod() == mod.get(); });
+        const auto found =
+            std::find_if (views.begin() + index, views.end(), [&] (auto* view) { return view->getMod() == mod.get(); });
 
         if (found != views.end())
             views.move (static_cast<int> (found - views.begin()), index);

@@ -42,13 +42,17 @@ void SeqModUI::ModGraph::writeStepAt (juce::Point<int> point)
 void SeqModUI::ModGraph::paintPlayPosition (juce::Graphics& g, const StepTable& table) const
 {
     const auto position = sequencer.getCurrentPercentage();
-    const auto centre = getLocalBounds().toFloat().reduced (4.0f, 8.0f).getRelativePoint (position, getDepthOf (table.getValueAt (position)));
+    const auto centre = getLocalBounds()
+                            .toFloat()
+                            .reduced (4.0f, 8.0f)
+                            .getRelativePoint (position, getDepthOf (table.getValueAt (position)));
     const auto dot = juce::Rectangle (4.0f, 4.0f).withCentre (centre);
 
     auto colour = juce::Colours::orange.withAlpha (0.55f);
 
     if (sequencer.isRecording())
-        colour = sequencer.isGesturing() ? juce::Colours::red.withAlpha (0.75f) : juce::Colours::orangered.withAlpha (0.66f);
+        colour =
+            sequencer.isGesturing() ? juce::Colours::red.withAlpha (0.75f) : juce::Colours::orangered.withAlpha (0.66f);
 
     g.setColour (colour);
     g.fillEllipse (dot);
@@ -65,7 +69,8 @@ void SeqModUI::ModGraph::paintStepBars (juce::Graphics& g, const StepTable& tabl
     {
         const auto start = static_cast<float> (step) / numSteps;
         const auto top = getDepthOf (table.getValueAt (start));
-        const auto bar = getLocalBounds().toFloat().getProportion (juce::Rectangle (start, top, 1.0f / numSteps, 1.0f - top));
+        const auto bar =
+            getLocalBounds().toFloat().getProportion (juce::Rectangle (start, top, 1.0f / numSteps, 1.0f - top));
 
         g.setColour (juce::Colours::white.withAlpha (bar.getHorizontalRange().contains (mouseX) ? 0.3f : 0.15f));
         g.fillRect (bar);
@@ -81,7 +86,8 @@ void SeqModUI::ModGraph::paint (juce::Graphics& g)
     cycle.startNewSubPath (0.0f, -table.getValueAt (0.0f));
 
     for (int x = pixelsPerPoint; x < getWidth(); x += pixelsPerPoint)
-        cycle.lineTo (static_cast<float> (x), -table.getValueAt (static_cast<float> (x) / static_cast<float> (getWidth())));
+        cycle.lineTo (static_cast<float> (x),
+                      -table.getValueAt (static_cast<float> (x) / static_cast<float> (getWidth())));
 
     paintAsGraph (g, this, cycle, { -1.0f, 1.0f });
 
@@ -140,7 +146,8 @@ void SeqModUI::resized()
     const auto top = static_cast<float> (graph.getBottom() + 4);
     auto x = 0.0f;
 
-    for (const auto& [strip, knob] : { std::pair (&length, &steps), std::pair (&destination, &amount), std::pair (&shape, &skew) })
+    for (const auto& [strip, knob] :
+         { std::pair (&length, &steps), std::pair (&destination, &amount), std::pair (&shape, &skew) })
     {
         strip->setBounds (truncated (x, top, column, stripHeight));
         knob->setBounds (truncated (x, top + stripHeight, column, height - top - stripHeight));
@@ -154,7 +161,8 @@ void SeqModUI::resized()
 
     // Only a fifth column would have room for it.
     const auto buttonSize = std::min (width - 4.0f * column - 8.0f, column);
-    clearButton.setBounds (buttonSize > stripHeight ? truncated (width - buttonSize - 4.0f, top, buttonSize, buttonSize) : juce::Rectangle<int>());
+    clearButton.setBounds (buttonSize > stripHeight ? truncated (width - buttonSize - 4.0f, top, buttonSize, buttonSize)
+                                                    : juce::Rectangle<int>());
 }
 
 std::unique_ptr<juce::Component> SeqMod::getEditor()

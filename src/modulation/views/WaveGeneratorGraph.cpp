@@ -81,7 +81,8 @@ juce::Path WaveGeneratorGraph::buildWave() const
     for (int i = 0; i < numPoints; ++i)
     {
         const auto angle = fractionalPart ((start + span * i / (numPoints - 1)) / twoPi) * twoPi;
-        const juce::Point point (static_cast<float> (i), -amplitude * generator->getValueAt (static_cast<float> (angle)));
+        const juce::Point point (static_cast<float> (i),
+                                 -amplitude * generator->getValueAt (static_cast<float> (angle)));
 
         if (i == 0)
             wave.startNewSubPath (point);
@@ -104,7 +105,8 @@ void WaveGeneratorGraph::refreshGraph()
     wave.applyTransform (paintAsGraph (g, this, wave, { -1.2f, 1.2f }));
 
     // What has been played brightens towards the centre, and what is to come is dark.
-    auto playhead = juce::ColourGradient::horizontal (juce::Colours::transparentBlack, juce::Colours::transparentBlack, getLocalBounds());
+    auto playhead = juce::ColourGradient::horizontal (juce::Colours::transparentBlack, juce::Colours::transparentBlack,
+                                                      getLocalBounds());
     playhead.addColour (0.5, findColour (Palette::accent));
     playhead.addColour (0.501, juce::Colours::black.withAlpha (0.75f));
     g.setGradientFill (playhead);

@@ -126,9 +126,11 @@ void AP_Layout::setUpPresetControls()
 {
     setUpAction (prevButton, "Previous Preset", juce::Button::ConnectedOnRight, [this] { processor.prevPreset(); });
     setUpAction (nextButton, "Next Preset", juce::Button::ConnectedOnLeft, [this] { processor.nextPreset(); });
-    setUpAction (browseButton, "Browse presets", juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom, [this] { showPresetBrowser (processor, SettingsWindow::standardScale); });
+    setUpAction (browseButton, "Browse presets", juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom,
+                 [this] { showPresetBrowser (processor, SettingsWindow::standardScale); });
     setUpAction (saveButton, "Save preset", sideEdges, [this] { showPresetSavePanel (processor); });
-    setUpAction (refreshButton, "Refresh\nRefresh this preset from the server", sideEdges, [this] { processor.refreshPreset(); });
+    setUpAction (refreshButton, "Refresh\nRefresh this preset from the server", sideEdges,
+                 [this] { processor.refreshPreset(); });
 
     setButtonIcon (browseButton, Icon::searchIcon);
     setButtonIcon (saveButton, Icon::downloadIcon);
@@ -137,20 +139,24 @@ void AP_Layout::setUpPresetControls()
     refreshButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     refreshButton.setWantsKeyboardFocus (false);
 
-    for (auto* control : std::initializer_list<juce::Component*> { presetsBox.get(), &prevButton, &nextButton, &browseButton, &saveButton, &refreshButton })
+    for (auto* control : std::initializer_list<juce::Component*> { presetsBox.get(), &prevButton, &nextButton,
+                                                                   &browseButton, &saveButton, &refreshButton })
         addAndMakeVisible (control);
 }
 
 void AP_Layout::setUpMenuButton()
 {
-    setUpAction (menuButton, {}, sideEdges, [this]
-    {
-        createMainMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuButton).withDeletionCheck (*this), [frame = SafePointer (this)] (int result)
-        {
-            if (frame != nullptr)
-                frame->handleMenuResult (result);
-        });
-    });
+    setUpAction (menuButton, {}, sideEdges,
+                 [this]
+                 {
+                     createMainMenu().showMenuAsync (
+                         juce::PopupMenu::Options().withTargetComponent (menuButton).withDeletionCheck (*this),
+                         [frame = SafePointer (this)] (int result)
+                         {
+                             if (frame != nullptr)
+                                 frame->handleMenuResult (result);
+                         });
+                 });
 
     setButtonIcon (menuButton, Icon::menuIcon);
     menuButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::gold.withAlpha (0.0f));
@@ -166,7 +172,9 @@ void AP_Layout::addToolbarItem (juce::Component& item)
 
 void AP_Layout::setToolbarVisible (bool shouldBeVisible)
 {
-    for (auto* control : std::initializer_list<juce::Component*> { presetsBox.get(), &prevButton, &nextButton, &browseButton, &saveButton, &refreshButton, &favouritesButton })
+    for (auto* control :
+         std::initializer_list<juce::Component*> { presetsBox.get(), &prevButton, &nextButton, &browseButton,
+                                                   &saveButton, &refreshButton, &favouritesButton })
         control->setVisible (shouldBeVisible);
 }
 
@@ -230,7 +238,8 @@ void AP_Layout::paintOverChildren (juce::Graphics& g)
 
     const auto colour = (state.live ? processor.live : processor.enabled).getParam()->getColor();
     const auto strip = getLocalBounds().withY (liveButton->getBottom() + 1).withHeight (10);
-    const auto marked = state.live ? enableButton->getBounds().getUnion (liveButton->getBounds()) : enableButton->getBounds();
+    const auto marked =
+        state.live ? enableButton->getBounds().getUnion (liveButton->getBounds()) : enableButton->getBounds();
 
     auto glow = juce::ColourGradient::vertical (colour.withAlpha (0.25f), colour.withAlpha (0.0f), strip.withTop (0));
     glow.addColour (0.5, colour);
@@ -305,7 +314,8 @@ void AP_Layout::layOutPresetGroup (int leftGroupEnd)
         x = place (*button, x);
 
     // A group that was pushed to the right gives up its gap to the load readout.
-    const auto gap = leftGroupEnd > centredStart ? juce::jlimit (0, favouritesGap, cpuMonitor->getX() - itemSize - x) : favouritesGap;
+    const auto gap = leftGroupEnd > centredStart ? juce::jlimit (0, favouritesGap, cpuMonitor->getX() - itemSize - x)
+                                                 : favouritesGap;
     place (favouritesButton, x + gap);
 }
 

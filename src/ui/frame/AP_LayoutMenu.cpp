@@ -23,7 +23,8 @@ constexpr ScanItem scanItems[] {
     { AP_Layout::refreshAllPresets, "Refresh All Presets", InternalPlugin::ScanMode::refreshAll },
     { AP_Layout::downloadAllPackPresets, "Download All Pack Presets", InternalPlugin::ScanMode::downloadPackPresets },
     { AP_Layout::exportCurrent, "Export Current", InternalPlugin::ScanMode::exportCurrent },
-    { AP_Layout::exportAllPacks, "Export All Packs", InternalPlugin::ScanMode::exportAllPacks } };
+    { AP_Layout::exportAllPacks, "Export All Packs", InternalPlugin::ScanMode::exportAllPacks }
+};
 } // namespace
 
 juce::PopupMenu AP_Layout::createMainMenu() const
@@ -31,7 +32,8 @@ juce::PopupMenu AP_Layout::createMainMenu() const
     juce::PopupMenu menu;
     CustomMenuItem::addTo (menu, account, Icon::userIcon, "My Account", "Account");
 
-    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone || processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined)
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone
+        || processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined)
         CustomMenuItem::addTo (menu, audioSettings, Icon::speakerIcon, "Audio & Midi", "Audio & Midi");
 
     CustomMenuItem::addTo (menu, colours, Icon::colourIcon, "Change Colors", "Change Colors");
@@ -55,8 +57,10 @@ juce::PopupMenu AP_Layout::createAdminMenu() const
         menu.addColouredItem (item.id, item.text, colour);
     }
 
-    menu.addColouredItem (noGraphPainting, "No Graph Painting", juce::Colours::orange, true, sharedData->noGraphPainting);
-    menu.addColouredItem (noAudioProcessing, "No Audio Processing", juce::Colours::orange, true, sharedData->noAudioProcessing);
+    menu.addColouredItem (noGraphPainting, "No Graph Painting", juce::Colours::orange, true,
+                          sharedData->noGraphPainting);
+    menu.addColouredItem (noAudioProcessing, "No Audio Processing", juce::Colours::orange, true,
+                          sharedData->noAudioProcessing);
     return menu;
 }
 
@@ -71,7 +75,9 @@ void AP_Layout::handleMenuResult (int itemId)
         case account: launchAccountUI(); break;
         case colours: showColourShifter(); break;
         case mods: showAutomation (nullptr, -1); break;
-        case debugView: Screen::show (std::unique_ptr<juce::Component> (processor.getDebugView()), "DEBUG", &processor); break;
+        case debugView:
+            Screen::show (std::unique_ptr<juce::Component> (processor.getDebugView()), "DEBUG", &processor);
+            break;
         case noGraphPainting: sharedData->noGraphPainting = ! sharedData->noGraphPainting; break;
         case noAudioProcessing: sharedData->noAudioProcessing = ! sharedData->noAudioProcessing; break;
         default: break;

@@ -7,7 +7,8 @@ namespace spinroll
 class InternalPlugin;
 
 /** The processor's load as a bar and a percentage. It follows a rise at once and sinks slowly. */
-class CPU_Monitor : public juce::Component, private juce::Timer
+class CPU_Monitor : public juce::Component,
+                    private juce::Timer
 {
 public:
     explicit CPU_Monitor (InternalPlugin& source);

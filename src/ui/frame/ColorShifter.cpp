@@ -39,7 +39,8 @@ void ColorShifter::paint (juce::Graphics& g)
     g.setColour (findColour (Palette::text));
 
     for (const auto* slider : { &hueSlider, &saturationSlider, &brightnessSlider })
-        g.drawText (slider->getName(), slider->getBounds().translated (0, -14).withHeight (12), juce::Justification::centred);
+        g.drawText (slider->getName(), slider->getBounds().translated (0, -14).withHeight (12),
+                    juce::Justification::centred);
 
     paintFocusOutline (g, *this);
 }
@@ -78,6 +79,8 @@ void ColorShifter::addSlider (juce::Slider& slider, juce::Range<double> range, d
 void ColorShifter::applyColour()
 {
     const auto valueOf = [] (const juce::Slider& slider) { return static_cast<float> (slider.getValue()); };
-    StyleSheet::setDefaultSeed (juce::Colour::fromHSV (valueOf (hueSlider), valueOf (saturationSlider), valueOf (brightnessSlider), 1.0f), this);
+    StyleSheet::setDefaultSeed (
+        juce::Colour::fromHSV (valueOf (hueSlider), valueOf (saturationSlider), valueOf (brightnessSlider), 1.0f),
+        this);
 }
 } // namespace spinroll

@@ -7,7 +7,9 @@ namespace spinroll
 /** A pop-up with three sliders that re-seeds the whole colour theme. Create it with `new`: it deletes itself when the
     user turns to something else.
 */
-class ColorShifter : public ColorShiftingComponent, private juce::Timer, public juce::DeletedAtShutdown
+class ColorShifter : public ColorShiftingComponent,
+                     private juce::Timer,
+                     public juce::DeletedAtShutdown
 {
 public:
     explicit ColorShifter (juce::Colour seed);

@@ -101,7 +101,8 @@ void MetronomeWidget::resized()
 void MetronomeWidget::timerCallback()
 {
     if (! bpmLabel.isBeingEdited())
-        bpmLabel.setText (juce::String (static_cast<int> (sharedData->getTransport().getBpm())), juce::dontSendNotification);
+        bpmLabel.setText (juce::String (static_cast<int> (sharedData->getTransport().getBpm())),
+                          juce::dontSendNotification);
 
     if (tapStartMs.has_value() && juce::Time::getMillisecondCounterHiRes() - *tapStartMs > longestTapMs)
         setPendingTap ({});
@@ -115,7 +116,9 @@ void MetronomeWidget::setTempo (double bpm)
 void MetronomeWidget::setPendingTap (std::optional<double> timeMs)
 {
     tapStartMs = timeMs;
-    tapButton.setColour (juce::TextButton::buttonOnColourId, timeMs.has_value() ? juce::Colours::gold : findColour (Palette::panel));
-    tapButton.setColour (juce::TextButton::textColourOffId, timeMs.has_value() ? juce::Colours::black : findColour (Palette::text));
+    tapButton.setColour (juce::TextButton::buttonOnColourId,
+                         timeMs.has_value() ? juce::Colours::gold : findColour (Palette::panel));
+    tapButton.setColour (juce::TextButton::textColourOffId,
+                         timeMs.has_value() ? juce::Colours::black : findColour (Palette::text));
 }
 } // namespace spinroll

@@ -7,7 +7,8 @@ namespace spinroll
 class MySharedData;
 
 /** A row of cells that fills up with the beats of the shared transport. */
-class MetronomeDisplay : public juce::Component, private juce::Timer
+class MetronomeDisplay : public juce::Component,
+                         private juce::Timer
 {
 public:
     MetronomeDisplay();
@@ -22,7 +23,8 @@ private:
 };
 
 /** Sets the shared transport's tempo by two taps or by typing, and shows its beat. */
-class MetronomeWidget : public juce::Component, private juce::Timer
+class MetronomeWidget : public juce::Component,
+                        private juce::Timer
 {
 public:
     MetronomeWidget();

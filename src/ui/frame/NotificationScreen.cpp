@@ -37,7 +37,9 @@ void NotificationScreen::paint (juce::Graphics& g)
 
     refreshColors();
 
-    const auto box = getLocalBounds().withSizeKeepingCentre (std::min (getWidth() / 2, 210), std::min (getHeight() / 2, 90)).toFloat();
+    const auto box = getLocalBounds()
+                         .withSizeKeepingCentre (std::min (getWidth() / 2, 210), std::min (getHeight() / 2, 90))
+                         .toFloat();
     const auto dots = juce::String::repeatedString (".", 1 + dotCount);
     const auto progress = juce::jlimit (0.0f, 1.0f, processor->notification.progress / 100.0f);
 
@@ -45,7 +47,9 @@ void NotificationScreen::paint (juce::Graphics& g)
     paintBevelledPanel (g, box, findColour (Palette::panel));
 
     g.setColour (findColour (Palette::text));
-    g.drawText (dots + " " + message + " " + dots, box.withY (box.getCentreY() - (progress > 0.0f ? 25.0f : 10.0f)).withHeight (20.0f), juce::Justification::centred);
+    g.drawText (dots + " " + message + " " + dots,
+                box.withY (box.getCentreY() - (progress > 0.0f ? 25.0f : 10.0f)).withHeight (20.0f),
+                juce::Justification::centred);
 
     if (progress > 0.0f)
         paintProgress (g, box, progress);

@@ -6,8 +6,10 @@ namespace spinroll
 {
 class InternalPlugin;
 
-/** A translucent notice over its parent while the processor uploads, saves or has something to say. It takes no clicks. */
-class NotificationScreen : public ColorShiftingComponent, private juce::Timer
+/** A translucent notice over its parent while the processor uploads, saves or has something to say. It takes no clicks.
+ */
+class NotificationScreen : public ColorShiftingComponent,
+                           private juce::Timer
 {
 public:
     /** With a null processor it never shows. */

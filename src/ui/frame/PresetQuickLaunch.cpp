@@ -5,7 +5,8 @@
 
 namespace spinroll
 {
-PresetQuickLaunch::PresetButton::PresetButton (InternalPlugin& owner, int favouriteSlot) : processor (owner), slot (favouriteSlot)
+PresetQuickLaunch::PresetButton::PresetButton (InternalPlugin& owner, int favouriteSlot)
+    : processor (owner), slot (favouriteSlot)
 {
     setRepaintsOnMouseActivity (true);
 }
@@ -28,15 +29,21 @@ void PresetQuickLaunch::PresetButton::paint (juce::Graphics& g)
     const auto presetName = processor.getFavorite (slot);
     const auto isSet = presetName.isNotEmpty();
 
-    g.setColour (findColour (Palette::panelLight).withMultipliedBrightness ((isMouseOver (true) ? 1.5f : 1.0f) * (isSet ? 1.2f : 1.0f)));
+    g.setColour (findColour (Palette::panelLight)
+                     .withMultipliedBrightness ((isMouseOver (true) ? 1.5f : 1.0f) * (isSet ? 1.2f : 1.0f)));
     g.fillRoundedRectangle (getLocalBounds().reduced (2).toFloat(), h / 4.0f);
 
-    g.setColour (findColour (isSet && presetName == processor.getCurrentPresetName() ? Palette::accent : Palette::text));
-    g.drawText (isSet ? presetName : " - set - ", getLocalBounds().reduced (0, 4).withTrimmedLeft (10).withTrimmedRight (29), juce::Justification::centredLeft);
+    g.setColour (
+        findColour (isSet && presetName == processor.getCurrentPresetName() ? Palette::accent : Palette::text));
+    g.drawText (isSet ? presetName : " - set - ",
+                getLocalBounds().reduced (0, 4).withTrimmedLeft (10).withTrimmedRight (29),
+                juce::Justification::centredLeft);
 
     g.setFont (15.0f);
-    g.setColour (isSet && isMouseOver() && isOnClearMark (getMouseXYRelative().x) ? juce::Colours::darkred : juce::Colours::lightgrey);
-    g.drawText (isSet ? "x" : "+", juce::Rectangle (w - 23.0f, h / 2.0f - 7.5f, 15.0f, 15.0f), juce::Justification::centred);
+    g.setColour (isSet && isMouseOver() && isOnClearMark (getMouseXYRelative().x) ? juce::Colours::darkred
+                                                                                  : juce::Colours::lightgrey);
+    g.drawText (isSet ? "x" : "+", juce::Rectangle (w - 23.0f, h / 2.0f - 7.5f, 15.0f, 15.0f),
+                juce::Justification::centred);
 
     paintShine (g, this);
 }
@@ -73,7 +80,8 @@ void PresetQuickLaunch::resized()
     for (int index = 0; index < buttons.size(); ++index)
     {
         buttons[index]->setVisible (index < numShown);
-        buttons[index]->setBounds (area.withWidth (area.getWidth() / numShown).translated (index * area.getWidth() / numShown, 0));
+        buttons[index]->setBounds (
+            area.withWidth (area.getWidth() / numShown).translated (index * area.getWidth() / numShown, 0));
     }
 }
 } // namespace spinroll

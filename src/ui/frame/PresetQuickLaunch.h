@@ -9,7 +9,9 @@ namespace spinroll
 class InternalPlugin;
 
 /** A row of the processor's favourite presets, one click each. It keeps no copy of them. */
-class PresetQuickLaunch : public ColorShiftingComponent, private juce::AudioProcessorListener, private juce::AsyncUpdater
+class PresetQuickLaunch : public ColorShiftingComponent,
+                          private juce::AudioProcessorListener,
+                          private juce::AsyncUpdater
 {
 public:
     /** One favourite. A click stores the current preset in a free slot, loads a set one, or on its "x" frees it. */

@@ -10,7 +10,8 @@ void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const 
         return;
 
     const auto towardsMonitorCentre = getMonitorAreaOf (editor).getCentre() - editor.getScreenBounds().getCentre();
-    const Look wanted { editor.getLocalBounds(), towardsMonitorCentre.toFloat() * 0.5f, editor.findColour (Palette::background) };
+    const Look wanted { editor.getLocalBounds(), towardsMonitorCentre.toFloat() * 0.5f,
+                        editor.findColour (Palette::background) };
 
     if (std::exchange (look, wanted) != wanted)
         render (grain);
@@ -40,7 +41,9 @@ void WindowGlow::render (const juce::Image& grain)
     const auto centre = half + look.lean;
     const auto rim = look.colour.withRotatedHue (0.05f);
 
-    juce::ColourGradient glow (juce::Colours::white.withAlpha (0.05f), centre, rim.withAlpha (getStrength (look.bounds.getWidth())).withMultipliedBrightness (0.75f), centre + half, true);
+    juce::ColourGradient glow (juce::Colours::white.withAlpha (0.05f), centre,
+                               rim.withAlpha (getStrength (look.bounds.getWidth())).withMultipliedBrightness (0.75f),
+                               centre + half, true);
     glow.addColour (0.35, juce::Colours::white.withAlpha (0.0f));
     glow.addColour (0.38, rim.withAlpha (0.0f));
     g.setGradientFill (glow);

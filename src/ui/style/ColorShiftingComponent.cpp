@@ -11,7 +11,8 @@ void ColorShiftingComponent::refreshColors()
     if (getParentComponent() == nullptr || findColour (Palette::seed) == deriveFromParent (Palette::seed))
         return;
 
-    for (const auto id : { Palette::seed, Palette::panel, Palette::panelLight, Palette::background, Palette::highlight, Palette::backgroundDark, Palette::faintAccent, Palette::brightAccent })
+    for (const auto id : { Palette::seed, Palette::panel, Palette::panelLight, Palette::background, Palette::highlight,
+                           Palette::backgroundDark, Palette::faintAccent, Palette::brightAccent })
         setColour (id, deriveFromParent (id));
 
     refreshCompColors();
@@ -22,21 +23,30 @@ void ColorShiftingComponent::refreshCompColors()
     if (getParentComponent() == nullptr)
         return;
 
-    static constexpr std::pair<int, int> sources[] {
-        { Palette::text, Palette::text },
-        { Palette::textAlt, Palette::textAlt },
-        { juce::ComboBox::textColourId, Palette::text },
-        { juce::ListBox::textColourId, Palette::text },
-        { juce::Slider::textBoxTextColourId, Palette::text },
-        { juce::TextEditor::backgroundColourId, Palette::background },
-        { juce::TextEditor::textColourId, Palette::text },
-        { juce::TextEditor::highlightedTextColourId, Palette::textAlt },
-        { juce::TextEditor::focusedOutlineColourId, Palette::highlight },
-        { juce::TextEditor::outlineColourId, Palette::panelLight },
-        { juce::Label::backgroundColourId, Palette::background },
-        { juce::Label::textColourId, Palette::text } };
+    static constexpr std::pair<int, int> sources[] { { Palette::text, Palette::text },
+                                                     { Palette::textAlt, Palette::textAlt },
+                                                     { juce::ComboBox::textColourId, Palette::text },
+                                                     { juce::ListBox::textColourId, Palette::text },
+                                                     { juce::Slider::textBoxTextColourId, Palette::text },
+                                                     { juce::TextEditor::backgroundColourId, Palette::background },
+                                                     { juce::TextEditor::textColourId, Palette::text },
+                                                     { juce::TextEditor::highlightedTextColourId, Palette::textAlt },
+                                                     { juce::TextEditor::focusedOutlineColourId, Palette::highlight },
+                                                     { juce::TextEditor::outlineColourId, Palette::panelLight },
+                                                     { juce::Label::backgroundColourId, Palette::background },
+                                                     { juce::Label::textColourId, Palette::text } };
 
-    static constexpr int inherited[] { juce::ComboBox::outlineColourId, juce::ListBox::backgroundColourId, juce::ListBox::outlineColourId, juce::Slider::backgroundColourId, juce::Slider::thumbColourId, juce::Slider::trackColourId, juce::Slider::rotarySliderFillColourId, juce::Slider::rotarySliderOutlineColourId, juce::Slider::textBoxBackgroundColourId, juce::Slider::textBoxHighlightColourId, juce::Slider::textBoxOutlineColourId };
+    static constexpr int inherited[] { juce::ComboBox::outlineColourId,
+                                       juce::ListBox::backgroundColourId,
+                                       juce::ListBox::outlineColourId,
+                                       juce::Slider::backgroundColourId,
+                                       juce::Slider::thumbColourId,
+                                       juce::Slider::trackColourId,
+                                       juce::Slider::rotarySliderFillColourId,
+                                       juce::Slider::rotarySliderOutlineColourId,
+                                       juce::Slider::textBoxBackgroundColourId,
+                                       juce::Slider::textBoxHighlightColourId,
+                                       juce::Slider::textBoxOutlineColourId };
 
     for (const auto& [id, source] : sources)
         setColour (id, deriveFromParent (source));
@@ -56,7 +66,9 @@ void ColorShiftingComponent::setBaseColorShift (float newBaseShift, float satura
 
 juce::Colour ColorShiftingComponent::shiftColor (juce::Colour colour, float hueOffset, float amount) const noexcept
 {
-    return colour.withRotatedHue ((hueShift + hueOffset) * amount).withMultipliedSaturation (saturationFactor * amount).withMultipliedBrightness (brightnessFactor);
+    return colour.withRotatedHue ((hueShift + hueOffset) * amount)
+        .withMultipliedSaturation (saturationFactor * amount)
+        .withMultipliedBrightness (brightnessFactor);
 }
 
 void ColorShiftingComponent::copyPalette (const StyleSheet::ColorPalette& palette)

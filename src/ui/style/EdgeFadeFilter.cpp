@@ -38,7 +38,8 @@ void EdgeFadeFilter::rebuildMask (int width, int height)
     mask = juce::Image (juce::Image::SingleChannel, width, height, true);
 
     const auto shorterSide = std::min (width, height);
-    const auto fadeWidth = std::min ({ static_cast<int> (fadeFraction * static_cast<float> (shorterSide)), maxFadeWidth, shorterSide / 2 });
+    const auto fadeWidth = std::min (
+        { static_cast<int> (fadeFraction * static_cast<float> (shorterSide)), maxFadeWidth, shorterSide / 2 });
     const auto& source = sharedData->getGlowMask();
     const auto from = slice (source.getWidth(), sourceFadeWidth);
     const auto columns = slice (width, fadeWidth), rows = slice (height, fadeWidth);
@@ -48,6 +49,8 @@ void EdgeFadeFilter::rebuildMask (int width, int height)
     for (size_t row = 0; row < rows.size(); ++row)
         for (size_t column = 0; column < columns.size(); ++column)
             if (! rows[row].isEmpty() && ! columns[column].isEmpty())
-                g.drawImage (source, columns[column].getStart(), rows[row].getStart(), columns[column].getLength(), rows[row].getLength(), from[column].getStart(), from[row].getStart(), from[column].getLength(), from[row].getLength());
+                g.drawImage (source, columns[column].getStart(), rows[row].getStart(), columns[column].getLength(),
+                             rows[row].getLength(), from[column].getStart(), from[row].getStart(),
+                             from[column].getLength(), from[row].getLength());
 }
 } // namespace spinroll

@@ -26,7 +26,8 @@ void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, 
 
     const auto& properties = component.getProperties();
     const auto looksOn = isOn || properties.contains (ViewProperty::alwaysOn);
-    auto colour = component.findColour (looksOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+    auto colour =
+        component.findColour (looksOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
 
     if (isOver || isDown)
         colour = colour.brighter (0.2f);
@@ -58,11 +59,13 @@ void paintShine (juce::Graphics& g, juce::Component* component)
     const auto angle = std::atan2 (onScreen.x - monitorCentreX, -onScreen.y);
 
     const auto half = component->getLocalBounds().getCentre().toFloat();
-    const auto centre = half.getPointOnCircumference (1.25f * std::min (half.x, half.y), angle + juce::MathConstants<float>::pi);
+    const auto centre =
+        half.getPointOnCircumference (1.25f * std::min (half.x, half.y), angle + juce::MathConstants<float>::pi);
     const auto reach = 0.9f * std::max (half.x, half.y);
     const auto light = component->findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
 
-    juce::ColourGradient shine (light.withAlpha (0.05f), centre, juce::Colours::black.withAlpha (0.05f), centre.translated (reach, reach), true);
+    juce::ColourGradient shine (light.withAlpha (0.05f), centre, juce::Colours::black.withAlpha (0.05f),
+                                centre.translated (reach, reach), true);
     shine.addColour (0.4, light.withAlpha (0.0f).withRotatedHue (0.1f));
     shine.addColour (0.6, light.withAlpha (0.0f).withRotatedHue (0.15f));
     g.setGradientFill (shine);
@@ -75,9 +78,13 @@ void paintFocusOutline (juce::Graphics& g, juce::Component& component)
         return;
 
     const auto area = component.getLocalBounds().toFloat();
-    const auto [topGain, bottomGain] = component.hasKeyboardFocus (true) ? std::pair (1.4f, 1.5f) : component.isMouseOverOrDragging (true) ? std::pair (1.2f, 1.25f) : std::pair (1.0f, 1.0f);
+    const auto [topGain, bottomGain] = component.hasKeyboardFocus (true)        ? std::pair (1.4f, 1.5f)
+                                       : component.isMouseOverOrDragging (true) ? std::pair (1.2f, 1.25f)
+                                                                                : std::pair (1.0f, 1.0f);
     const auto top = component.findColour (Palette::panelLight).withMultipliedBrightness (0.5f * topGain);
-    const auto bottom = component.findColour (Palette::panel).withRotatedHue (hueDrift (area.getWidth())).withMultipliedBrightness (bottomGain);
+    const auto bottom = component.findColour (Palette::panel)
+                            .withRotatedHue (hueDrift (area.getWidth()))
+                            .withMultipliedBrightness (bottomGain);
 
     g.setGradientFill (juce::ColourGradient::vertical (top, bottom, area));
     g.drawRect (area, 2.0f);
@@ -90,7 +97,8 @@ void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::C
     const auto shaded = colour.withMultipliedBrightness (0.75f).withRotatedHue (hueDrift (area.getRight()));
     const auto strokeRim = [&] (float inset, juce::Colour inner, juce::Colour outer)
     {
-        g.setGradientFill (juce::ColourGradient (inner, area.getRelativePoint (0.2f, 0.2f), outer, area.getRelativePoint (0.9f, 0.9f), true));
+        g.setGradientFill (juce::ColourGradient (inner, area.getRelativePoint (0.2f, 0.2f), outer,
+                                                 area.getRelativePoint (0.9f, 0.9f), true));
         g.drawRoundedRectangle (area.reduced (inset), panelCorner, rim);
     };
 
@@ -106,7 +114,9 @@ void paintBoxBackground (juce::Graphics& g, juce::Component& component)
     const auto shading = [&] (int colourId, float bottomBrightness)
     {
         const auto colour = component.findColour (colourId);
-        return juce::ColourGradient::vertical (colour, colour.withMultipliedBrightness (bottomBrightness).withRotatedHue (hueDrift (area.getWidth())), area);
+        return juce::ColourGradient::vertical (
+            colour, colour.withMultipliedBrightness (bottomBrightness).withRotatedHue (hueDrift (area.getWidth())),
+            area);
     };
 
     g.setGradientFill (shading (Palette::background, 0.75f));
@@ -122,7 +132,8 @@ void paintDropDownArrow (juce::Graphics& g, juce::Component& box)
     const juce::Rectangle cell (w - side, 0.0f, side, side);
 
     juce::Path arrow;
-    arrow.addTriangle (cell.getRelativePoint (0.5f, 0.65f), cell.getRelativePoint (0.7f, 0.45f), cell.getRelativePoint (0.3f, 0.45f));
+    arrow.addTriangle (cell.getRelativePoint (0.5f, 0.65f), cell.getRelativePoint (0.7f, 0.45f),
+                       cell.getRelativePoint (0.3f, 0.45f));
     g.setColour (box.findColour (Palette::text).withAlpha (0.15f).withMultipliedAlpha (box.isEnabled() ? 1.0f : 0.3f));
     g.fillPath (arrow);
 }
@@ -135,7 +146,8 @@ void paintLabelText (juce::Graphics& g, const juce::Label& label)
     if (label.getName().containsIgnoreCase ("password"))
         text = juce::String::repeatedString ("*", text.length());
 
-    g.drawFittedText (text, area, label.getJustificationType(), std::max (1, area.getHeight()), label.getMinimumHorizontalScale());
+    g.drawFittedText (text, area, label.getJustificationType(), std::max (1, area.getHeight()),
+                      label.getMinimumHorizontalScale());
 }
 
 juce::Rectangle<int> getMonitorAreaOf (const juce::Component& component)

@@ -27,7 +27,8 @@ float getProportion (juce::Slider& slider, double value)
     return static_cast<float> (slider.valueToProportionOfLength (value));
 }
 
-void drawTwoValueSlider (juce::Graphics& g, const juce::LookAndFeel& style, juce::Point<float> origin, float minPos, float maxPos, const juce::Slider& slider)
+void drawTwoValueSlider (juce::Graphics& g, const juce::LookAndFeel& style, juce::Point<float> origin, float minPos,
+                         float maxPos, const juce::Slider& slider)
 {
     constexpr float corner = 4.0f, handleThickness = 3.0f;
     const auto [w, h] = getSizeOf (slider);
@@ -47,7 +48,8 @@ void drawTwoValueSlider (juce::Graphics& g, const juce::LookAndFeel& style, juce
     g.setColour (text.withMultipliedBrightness (slider.isEnabled() ? 1.0f : 0.5f));
 
     for (const auto pos : { minPos, maxPos })
-        g.drawLine (slider.isVertical() ? juce::Line (0.0f, pos, w, pos) : juce::Line (pos, 0.0f, pos, h), handleThickness);
+        g.drawLine (slider.isVertical() ? juce::Line (0.0f, pos, w, pos) : juce::Line (pos, 0.0f, pos, h),
+                    handleThickness);
 }
 
 /** The bar grows from 0 when the range has both signs, and from its start otherwise. */
@@ -59,7 +61,9 @@ void drawValueBar (juce::Graphics& g, juce::Slider& slider, float value)
     const auto fill = [&] (int colourId, juce::Range<float> part)
     {
         g.setColour (slider.findColour (colourId));
-        g.fillRect (area.getProportion (slider.isVertical() ? juce::Rectangle (0.25f, 1.0f - part.getEnd(), 0.5f, part.getLength()) : juce::Rectangle (part.getStart(), 0.25f, part.getLength(), 0.5f)));
+        g.fillRect (area.getProportion (slider.isVertical()
+                                            ? juce::Rectangle (0.25f, 1.0f - part.getEnd(), 0.5f, part.getLength())
+                                            : juce::Rectangle (part.getStart(), 0.25f, part.getLength(), 0.5f)));
     };
 
     fill (juce::Slider::backgroundColourId, { 0.0f, 1.0f });
@@ -113,7 +117,8 @@ void drawFaderCap (juce::Graphics& g, float w, float h, float value, const Thumb
 }
 } // namespace
 
-void StyleSheet::drawLinearSlider (juce::Graphics& g, int x, int y, int, int, float, float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
+void StyleSheet::drawLinearSlider (juce::Graphics& g, int x, int y, int, int, float, float minSliderPos,
+                                   float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     slider.setAlpha (slider.isEnabled() ? 1.0f : 0.5f);
 
@@ -127,10 +132,12 @@ void StyleSheet::drawLinearSlider (juce::Graphics& g, int x, int y, int, int, fl
     const auto length = static_cast<float> (slider.isVertical() ? slider.getHeight() : slider.getWidth());
 
     drawValueBar (g, slider, value);
-    drawLinearSliderThumb (g, x, y, slider.getWidth(), slider.getHeight(), value * length, minSliderPos, maxSliderPos, style, slider);
+    drawLinearSliderThumb (g, x, y, slider.getWidth(), slider.getHeight(), value * length, minSliderPos, maxSliderPos,
+                           style, slider);
 }
 
-void StyleSheet::drawLinearSliderThumb (juce::Graphics& g, int, int y, int width, int height, float sliderPos, float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+void StyleSheet::drawLinearSliderThumb (juce::Graphics& g, int, int y, int width, int height, float sliderPos, float,
+                                        float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     const auto w = static_cast<float> (width), h = static_cast<float> (height);
 
@@ -146,12 +153,14 @@ void StyleSheet::drawLinearSliderThumb (juce::Graphics& g, int, int y, int width
         drawFaderCap (g, w, h, getProportion (slider, slider.getValue()), ThumbColours (slider));
 }
 
-void StyleSheet::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int, float, float, float, juce::Slider::SliderStyle, juce::Slider&)
+void StyleSheet::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int, float, float, float,
+                                             juce::Slider::SliderStyle, juce::Slider&)
 {
     g.fillAll (juce::Colours::green);
 }
 
-void StyleSheet::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float startAngle, float endAngle, juce::Slider& slider)
+void StyleSheet::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float startAngle, float endAngle,
+                                   juce::Slider& slider)
 {
     constexpr float thickness = 6.0f;
     const auto bounds = slider.getLocalBounds();
@@ -159,7 +168,8 @@ void StyleSheet::drawRotarySlider (juce::Graphics& g, int, int, int, int, float,
     const auto strokeArc = [&] (float proportion, int colourId)
     {
         juce::Path arc;
-        arc.addArc (ring.getX(), ring.getY(), ring.getWidth(), ring.getHeight(), startAngle, juce::jmap (proportion, startAngle, endAngle), true);
+        arc.addArc (ring.getX(), ring.getY(), ring.getWidth(), ring.getHeight(), startAngle,
+                    juce::jmap (proportion, startAngle, endAngle), true);
         g.setColour (slider.findColour (colourId));
         g.strokePath (arc, juce::PathStrokeType (thickness));
     };

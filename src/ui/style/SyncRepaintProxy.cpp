@@ -4,7 +4,8 @@
 
 namespace spinroll
 {
-SyncRepaintProxy::SyncRepaintProxy (juce::Component* target) : repaintTarget (*target), verticalBlank (target, [this] { vb_update (now()); })
+SyncRepaintProxy::SyncRepaintProxy (juce::Component* target)
+    : repaintTarget (*target), verticalBlank (target, [this] { vb_update (now()); })
 {
 }
 
@@ -12,7 +13,8 @@ SyncRepaintProxy::~SyncRepaintProxy() = default;
 
 bool SyncRepaintProxy::vb_update (double timestampSeconds)
 {
-    if (repaintSwitches->noGraphPainting || ! repaintTarget.isEnabled() || timestampSeconds - lastRepaintTime < 1.0 / maxRepaintRate)
+    if (repaintSwitches->noGraphPainting || ! repaintTarget.isEnabled()
+        || timestampSeconds - lastRepaintTime < 1.0 / maxRepaintRate)
         return false;
 
     lastRepaintTime = timestampSeconds;

@@ -7,7 +7,8 @@ namespace spinroll
 /** A small window with the version, the maker and the credits. Create it with `new`: it shows itself, and its close
     button deletes it.
 */
-class AboutBox : public ColorShiftingComponent, public juce::DeletedAtShutdown
+class AboutBox : public ColorShiftingComponent,
+                 public juce::DeletedAtShutdown
 {
 public:
     AboutBox();

@@ -7,7 +7,8 @@ namespace spinroll
 /** A panel over its parent with one advert of the online service. It shows itself about one time in twenty.
     Create it with `new`: its close button deletes it.
 */
-class AdBox : public ColorShiftingComponent, public juce::DeletedAtShutdown
+class AdBox : public ColorShiftingComponent,
+              public juce::DeletedAtShutdown
 {
 public:
     /** Fetches the current advert, which may block for a few seconds. */

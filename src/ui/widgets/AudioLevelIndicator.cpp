@@ -77,7 +77,8 @@ void AudioLevelIndicator::resized()
     }
 
     const auto vivid = [] (juce::Colour colour) { return colour.withBrightness (0.9f).withSaturation (0.9f); };
-    gradient = juce::ColourGradient::vertical (juce::Colours::darkgreen.withAlpha (0.0f).withSaturation (0.9f), static_cast<float> (getHeight()), juce::Colours::red, 0.0f);
+    gradient = juce::ColourGradient::vertical (juce::Colours::darkgreen.withAlpha (0.0f).withSaturation (0.9f),
+                                               static_cast<float> (getHeight()), juce::Colours::red, 0.0f);
     gradient.addColour (0.45, vivid (juce::Colours::green));
     gradient.addColour (0.6, vivid (juce::Colours::yellow));
     gradient.addColour (0.8, vivid (juce::Colours::orange));
@@ -94,7 +95,8 @@ float AudioLevelIndicator::getProportionOf (float gain) const noexcept
 void AudioLevelIndicator::paintChannel (juce::Graphics& g, int channel, float centreX)
 {
     const auto [w, h] = getSizeOf (*this);
-    const auto column = [&, height = h] (float width, float proportion) { return juce::Rectangle (centreX - width / 2.0f, (1.0f - proportion) * height, width, proportion * height); };
+    const auto column = [&, height = h] (float width, float proportion)
+    { return juce::Rectangle (centreX - width / 2.0f, (1.0f - proportion) * height, width, proportion * height); };
     const auto bar = column (std::max (0.0f, w / 2.0f - 1.0f), getProportionOf (node->getOutputLevel (channel)));
     const auto peak = getProportionOf (node->getPeakLevel (channel));
 

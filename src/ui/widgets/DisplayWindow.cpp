@@ -31,12 +31,15 @@ void DisplayWindow::paint (juce::Graphics& g)
     const auto area = getLocalBounds().toFloat();
     const auto freshness = 1.0f - ticks / ticksToDarken;
     const auto colour = [&] (int id) { return findColour (id).withRotatedHue (0.2f * freshness); };
-    const auto radial = [&] (juce::Colour inner, juce::Colour outer) { return juce::ColourGradient (inner, area.getBottomRight() / 3.0f, outer, area.getBottomRight(), true); };
+    const auto radial = [&] (juce::Colour inner, juce::Colour outer)
+    { return juce::ColourGradient (inner, area.getBottomRight() / 3.0f, outer, area.getBottomRight(), true); };
     const auto brightness = std::max (0.0f, freshness);
 
-    g.setGradientFill (radial (colour (Palette::panelLight).withMultipliedBrightness (0.8f * brightness), colour (Palette::panelLight).withMultipliedBrightness (0.5f * brightness)));
+    g.setGradientFill (radial (colour (Palette::panelLight).withMultipliedBrightness (0.8f * brightness),
+                               colour (Palette::panelLight).withMultipliedBrightness (0.5f * brightness)));
     g.fillAll();
-    g.setGradientFill (radial (colour (Palette::highlight), colour (Palette::highlight).withMultipliedBrightness (1.6f)));
+    g.setGradientFill (
+        radial (colour (Palette::highlight), colour (Palette::highlight).withMultipliedBrightness (1.6f)));
     g.drawRect (area);
 
     g.setColour (colour (Palette::text));
@@ -48,8 +51,10 @@ void DisplayWindow::timerCallback()
 {
     if (! isOnDesktop() && hasDisplay())
     {
-        addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses | juce::ComponentPeer::windowIgnoresMouseClicks);
-        animator.animateComponent (this, getBounds().reduced (getWidth() / 4, getHeight() / 4), 0.0f, lifeMs, false, 0.1, 1.0);
+        addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses
+                      | juce::ComponentPeer::windowIgnoresMouseClicks);
+        animator.animateComponent (this, getBounds().reduced (getWidth() / 4, getHeight() / 4), 0.0f, lifeMs, false,
+                                   0.1, 1.0);
         return;
     }
 

@@ -56,7 +56,8 @@ private:
     juce::Component* find (const Filter& filter) const
     {
         const juce::ScopedLock scope (lock);
-        const auto found = std::find_if (entries.rbegin(), entries.rend(), [&] (const Entry& entry) { return filter (entry.shownProcessor); });
+        const auto found = std::find_if (entries.rbegin(), entries.rend(),
+                                         [&] (const Entry& entry) { return filter (entry.shownProcessor); });
         return found != entries.rend() ? found->window : nullptr;
     }
 
@@ -80,7 +81,8 @@ void FloatingWindows::closeAll()
     Register::get().close ([] (const juce::AudioProcessor*) { return true; });
 }
 
-void FloatingWindows::showTemporary (std::unique_ptr<juce::Component> panel, juce::Point<int> topLeft, const juce::AudioProcessor& shownProcessor)
+void FloatingWindows::showTemporary (std::unique_ptr<juce::Component> panel, juce::Point<int> topLeft,
+                                     const juce::AudioProcessor& shownProcessor)
 {
     if (panel == nullptr || ! hasDisplay())
         return;

@@ -32,7 +32,9 @@ float drawable (float sample)
 }
 } // namespace
 
-Goniometer::Goniometer (juce::ReferenceCountedObjectPtr<LockFreeQueue> left, juce::ReferenceCountedObjectPtr<LockFreeQueue> right) : leftQueue (std::move (left)), rightQueue (std::move (right))
+Goniometer::Goniometer (juce::ReferenceCountedObjectPtr<LockFreeQueue> left,
+                        juce::ReferenceCountedObjectPtr<LockFreeQueue> right)
+    : leftQueue (std::move (left)), rightQueue (std::move (right))
 {
     setBaseColorShift (0.5f, 1.4f);
     setOpaque (true);
@@ -76,7 +78,10 @@ void Goniometer::resized()
 void Goniometer::drift()
 {
     const auto wander = [] (float& value, float step, float lowest, float highest)
-    { value = juce::jlimit (lowest, highest, value + juce::jmap (juce::Random::getSystemRandom().nextFloat(), -step, step)); };
+    {
+        value = juce::jlimit (lowest, highest,
+                              value + juce::jmap (juce::Random::getSystemRandom().nextFloat(), -step, step));
+    };
 
     wander (tilt, 0.01f, -0.05f, 0.05f);
     wander (zoom, 0.01f, 0.95f, 1.5f);
@@ -93,7 +98,8 @@ juce::Path Goniometer::plotPoints (juce::Image& image, size_t numPoints)
     for (size_t i = 0; i < numPoints; ++i)
     {
         const auto left = drawable (leftSamples[i]), right = drawable (rightSamples[i]);
-        const auto point = centre.translated (static_cast<int> (fullScale.x * left), static_cast<int> (fullScale.y * right));
+        const auto point =
+            centre.translated (static_cast<int> (fullScale.x * left), static_cast<int> (fullScale.y * right));
         const auto loudness = loudnessOf (left, right);
 
         if (i == 0)
@@ -101,7 +107,8 @@ juce::Path Goniometer::plotPoints (juce::Image& image, size_t numPoints)
         else
             line.lineTo (point.toFloat());
 
-        image.setPixelAt (point.x, point.y, ink.withRotatedHue (loudness * 0.5f).withSaturation (0.4f + 0.6f * std::sqrt (loudness)));
+        image.setPixelAt (point.x, point.y,
+                          ink.withRotatedHue (loudness * 0.5f).withSaturation (0.4f + 0.6f * std::sqrt (loudness)));
         level += (loudness - level) * levelSmoothing;
     }
 
@@ -111,12 +118,17 @@ juce::Path Goniometer::plotPoints (juce::Image& image, size_t numPoints)
 void Goniometer::drawTrail (juce::Image& image, const juce::Path& line)
 {
     const auto centre = image.getBounds().toFloat().getCentre();
-    const auto colour = findColour (Palette::text).withRotatedHue (level * 0.6f + 0.05f).withBrightness (0.25f + 0.75f * level).withSaturation (level);
+    const auto colour = findColour (Palette::text)
+                            .withRotatedHue (level * 0.6f + 0.05f)
+                            .withBrightness (0.25f + 0.75f * level)
+                            .withSaturation (level);
     const auto outer = colour.withRotatedHue (0.1f);
 
     juce::Graphics g (image);
     g.setOpacity (0.7f);
-    g.drawImageTransformed (getImage(), juce::AffineTransform::rotation (tilt * juce::MathConstants<float>::halfPi, centre.x, centre.y).scaled (zoom, zoom, centre.x, centre.y));
+    g.drawImageTransformed (
+        getImage(), juce::AffineTransform::rotation (tilt * juce::MathConstants<float>::halfPi, centre.x, centre.y)
+                        .scaled (zoom, zoom, centre.x, centre.y));
 
     juce::ColourGradient glow (colour.withAlpha (0.5f), centre, outer.withAlpha (0.1f), {}, true);
     glow.addColour (0.4 + 0.2 * level, outer.withAlpha (0.3f));

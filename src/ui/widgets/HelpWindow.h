@@ -5,7 +5,8 @@
 namespace spinroll
 {
 /** A panel that shows the tooltip of whichever component takes the keyboard focus. */
-class HelpWindow : public ColorShiftingComponent, private juce::FocusChangeListener
+class HelpWindow : public ColorShiftingComponent,
+                   private juce::FocusChangeListener
 {
 public:
     HelpWindow();

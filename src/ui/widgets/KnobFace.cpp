@@ -25,7 +25,8 @@ float getLightAngle (const juce::Component& owner)
 {
     const auto monitor = getMonitorAreaOf (owner);
     const auto centre = owner.getScreenBounds().getCentre();
-    return std::atan2 (static_cast<float> (monitor.getCentreX() - centre.x), static_cast<float> (centre.y - monitor.getY()));
+    return std::atan2 (static_cast<float> (monitor.getCentreX() - centre.x),
+                       static_cast<float> (centre.y - monitor.getY()));
 }
 } // namespace
 
@@ -58,7 +59,8 @@ juce::Path KnobFace::getTrack (juce::Rectangle<float> area)
 void KnobFace::drawBody (juce::Graphics& g, juce::Rectangle<float> area, float angle, const juce::Component& owner)
 {
     // Twice the shown size, so that the edges stay sharp when an image is turned.
-    const auto wantedSize = static_cast<int> (std::ceil (2.0f * area.getWidth() * g.getInternalContext().getPhysicalPixelScaleFactor()));
+    const auto wantedSize =
+        static_cast<int> (std::ceil (2.0f * area.getWidth() * g.getInternalContext().getPhysicalPixelScaleFactor()));
 
     if (wantedSize < 1)
         return;
@@ -69,7 +71,8 @@ void KnobFace::drawBody (juce::Graphics& g, juce::Rectangle<float> area, float a
     if (const auto screenX = owner.getScreenX(); std::exchange (lastScreenX, screenX) != screenX)
         layers[fixedLight].dirty = true;
 
-    const auto upright = juce::AffineTransform::scale (area.getWidth() / static_cast<float> (pixelSize)).translated (area.getPosition());
+    const auto upright =
+        juce::AffineTransform::scale (area.getWidth() / static_cast<float> (pixelSize)).translated (area.getPosition());
     const auto turned = upright.rotated (angle, area.getCentreX(), area.getCentreY());
     g.setOpacity (1.0f);
 
@@ -111,7 +114,8 @@ void KnobFace::refreshSVGs()
 
     for (size_t i = 0; i < layers.size(); ++i)
     {
-        layers[i].drawable = juce::Drawable::createFromSVG (*juce::parseXML (recolour (loadResource (layerResources[i]), tint)));
+        layers[i].drawable =
+            juce::Drawable::createFromSVG (*juce::parseXML (recolour (loadResource (layerResources[i]), tint)));
         layers[i].drawable->replaceColour (juce::Colours::white, white);
     }
 }
@@ -124,6 +128,8 @@ void KnobFace::paint_render_layer (LayerIndex index, float rotation)
     layer.image = juce::Image (juce::Image::ARGB, pixelSize, pixelSize, true);
 
     juce::Graphics g (layer.image);
-    layer.drawable->draw (g, 1.0f, juce::AffineTransform::rotation (rotation, artworkSize / 2.0f, artworkSize / 2.0f).scaled (static_cast<float> (pixelSize) / artworkSize));
+    layer.drawable->draw (g, 1.0f,
+                          juce::AffineTransform::rotation (rotation, artworkSize / 2.0f, artworkSize / 2.0f)
+                              .scaled (static_cast<float> (pixelSize) / artworkSize));
 }
 } // namespace spinroll

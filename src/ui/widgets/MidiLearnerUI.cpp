@@ -7,7 +7,8 @@ namespace spinroll
 {
 MidiLearnerUI::MidiLearnerUI (MidiParam* parameter)
 {
-    for (const auto& [button, itemId] : { std::pair (&learnButton, MidiLearner::addTriggerId), std::pair (&clearButton, MidiLearner::clearShortcutsId) })
+    for (const auto& [button, itemId] : { std::pair (&learnButton, MidiLearner::addTriggerId),
+                                          std::pair (&clearButton, MidiLearner::clearShortcutsId) })
     {
         button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         button->onClick = [this, id = itemId]
@@ -61,7 +62,8 @@ void MidiLearnerUI::paint (juce::Graphics& g)
     if (param == nullptr)
         return;
 
-    const auto paintField = [&g] (juce::Rectangle<int> area, juce::Colour fill, juce::Colour ink, const juce::String& text)
+    const auto paintField =
+        [&g] (juce::Rectangle<int> area, juce::Colour fill, juce::Colour ink, const juce::String& text)
     {
         g.setColour (fill);
         g.fillRect (area);
@@ -71,8 +73,11 @@ void MidiLearnerUI::paint (juce::Graphics& g)
     const auto top = getLocalBounds().withLeft (learnButton.getRight()).reduced (4, 0).withHeight (getHeight() / 2);
 
     g.setFont (compat::makeFont (12.0f, juce::Font::italic));
-    paintField (top, findColour (Palette::panelLight).withRotatedHue (nameHueShift), findColour (Palette::text).withRotatedHue (nameHueShift), param->getName());
-    paintField (top.withY (top.getBottom() + 2), findColour (param->isMidiLearnEnabled() ? Palette::panel : Palette::panelLight), findColour (Palette::text), getStatusText());
+    paintField (top, findColour (Palette::panelLight).withRotatedHue (nameHueShift),
+                findColour (Palette::text).withRotatedHue (nameHueShift), param->getName());
+    paintField (top.withY (top.getBottom() + 2),
+                findColour (param->isMidiLearnEnabled() ? Palette::panel : Palette::panelLight),
+                findColour (Palette::text), getStatusText());
 }
 
 void MidiLearnerUI::resized()

@@ -7,7 +7,8 @@ namespace spinroll
 class MidiParam;
 
 /** A panel that learns and clears one parameter's MIDI mapping and shows its state. The parameter may be null. */
-class MidiLearnerUI : public ColorShiftingComponent, private juce::ChangeListener
+class MidiLearnerUI : public ColorShiftingComponent,
+                      private juce::ChangeListener
 {
 public:
     explicit MidiLearnerUI (MidiParam* parameter);

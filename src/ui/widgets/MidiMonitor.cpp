@@ -54,7 +54,8 @@ void MidiMonitor::paint (juce::Graphics& g)
         for (size_t row = 0; row < std::min (numRows, messages.size()); ++row)
         {
             g.setColour (comeFromSameControl (messages[row], selected) ? findColour (Palette::accent) : text);
-            g.drawFittedText (messages[row].getDescription(), 4, rowPitch * static_cast<int> (row), getWidth() - 8, rowPitch + 2, juce::Justification::centredLeft, 1);
+            g.drawFittedText (messages[row].getDescription(), 4, rowPitch * static_cast<int> (row), getWidth() - 8,
+                              rowPitch + 2, juce::Justification::centredLeft, 1);
         }
     }
 

@@ -15,7 +15,8 @@ constexpr int hoverMs = 500, changeMs = 1000;
 constexpr int smallestKnob = 26;
 } // namespace
 
-NameAndValueLabel::NameAndValueLabel (QM_Slider& owner, const juce::String& name) : juce::Label (name, name), slider (owner)
+NameAndValueLabel::NameAndValueLabel (QM_Slider& owner, const juce::String& name)
+    : juce::Label (name, name), slider (owner)
 {
     setJustificationType (juce::Justification::centred);
     setInterceptsMouseClicks (false, false);
@@ -140,7 +141,8 @@ void NameAndValueLabel::paintCompact (juce::Graphics& g, juce::Colour colour)
 
     if (getHeight() >= 18)
     {
-        while (fontHeight > smallestFont && compat::textWidth (getFont().withHeight (fontHeight), getName()) > static_cast<float> (getWidth()))
+        while (fontHeight > smallestFont
+               && compat::textWidth (getFont().withHeight (fontHeight), getName()) > static_cast<float> (getWidth()))
             fontHeight -= 1.0f;
 
         g.setColour (colour.withMultipliedAlpha (0.7f));
@@ -150,7 +152,8 @@ void NameAndValueLabel::paintCompact (juce::Graphics& g, juce::Colour colour)
 
     g.setColour (colour);
     g.setFont (std::max (1.0f, fontHeight + 2.0f));
-    g.drawText (formatParameterValue (*param).upToFirstOccurrenceOf (" ", false, false), lower, juce::Justification::centred);
+    g.drawText (formatParameterValue (*param).upToFirstOccurrenceOf (" ", false, false), lower,
+                juce::Justification::centred);
 }
 
 void NameAndValueLabel::paintUpright (juce::Graphics& g)
@@ -159,8 +162,10 @@ void NameAndValueLabel::paintUpright (juce::Graphics& g)
 
     if (slider.hasRotaryStyle())
     {
-        g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi).translated (0.0f, height));
-        g.drawFittedText (getText(), 0, 0, getHeight(), getWidth(), juce::Justification::centred, 1, getMinimumHorizontalScale());
+        g.addTransform (
+            juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi).translated (0.0f, height));
+        g.drawFittedText (getText(), 0, 0, getHeight(), getWidth(), juce::Justification::centred, 1,
+                          getMinimumHorizontalScale());
     }
     else
     {

@@ -72,7 +72,8 @@ void ParameterEditor::applyRange()
     if (param == nullptr)
         return;
 
-    const auto low = juce::jlimit (0.0, 1.0 - narrowest, rangeSlider.valueToProportionOfLength (rangeSlider.getMinValue()));
+    const auto low =
+        juce::jlimit (0.0, 1.0 - narrowest, rangeSlider.valueToProportionOfLength (rangeSlider.getMinValue()));
     const auto high = juce::jlimit (lowestEnd, 1.0, rangeSlider.valueToProportionOfLength (rangeSlider.getMaxValue()));
     const auto start = param->convertFrom0to1 (static_cast<float> (low));
     const auto end = param->convertFrom0to1 (static_cast<float> (low < high ? high : low + narrowest));

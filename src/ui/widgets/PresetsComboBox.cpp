@@ -101,7 +101,8 @@ void PresetsComboBox::listPresets (InternalPlugin& processor)
                 packMenu.addColouredItem (index + 1, name, itemColour (position), true, index == current);
 
         if (packMenu.getNumItems() > 0)
-            menu.addSubMenu (packs[position].isEmpty() ? "No Pack" : packs[position], packMenu, true, copyIcon (Icon::folderIcon));
+            menu.addSubMenu (packs[position].isEmpty() ? "No Pack" : packs[position], packMenu, true,
+                             copyIcon (Icon::folderIcon));
     }
 }
 
@@ -135,11 +136,12 @@ void PresetsComboBox::chooseItem (int itemId)
 void PresetsComboBox::mouseDown (const juce::MouseEvent&)
 {
     refreshUI();
-    menu.showMenuAsync (dropDownOptionsFor (*this), [box = SafePointer (this)] (int result)
-    {
-        if (box != nullptr)
-            box->chooseItem (result);
-    });
+    menu.showMenuAsync (dropDownOptionsFor (*this),
+                        [box = SafePointer (this)] (int result)
+                        {
+                            if (box != nullptr)
+                                box->chooseItem (result);
+                        });
 }
 
 void PresetsComboBox::paint (juce::Graphics& g)
@@ -148,7 +150,8 @@ void PresetsComboBox::paint (juce::Graphics& g)
 
     const auto outline = findColour (Palette::panelLight);
     g.fillAll (findColour (Palette::backgroundDark).withAlpha (0.25f));
-    g.setGradientFill (juce::ColourGradient::vertical (outline.withAlpha (0.0f), outline.withAlpha (0.9f), getLocalBounds()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (outline.withAlpha (0.0f), outline.withAlpha (0.9f), getLocalBounds()));
     g.drawRect (getLocalBounds());
 
     const auto hasName = getPluginInstance() != nullptr && shownName.isNotEmpty();

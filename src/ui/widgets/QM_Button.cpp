@@ -85,7 +85,9 @@ void QM_Button::setMidiParam (MidiParam* newParam)
     if (newParam != nullptr)
     {
         setColour (Palette::panelLight, newParam->getParam()->getColor());
-        newParam->makeSwitch (newParam->getPressMode() == MidiParam::PressMode::momentary ? MidiParam::PressMode::momentary : MidiParam::PressMode::toggle);
+        newParam->makeSwitch (newParam->getPressMode() == MidiParam::PressMode::momentary
+                                  ? MidiParam::PressMode::momentary
+                                  : MidiParam::PressMode::toggle);
     }
 
     bind (newParam);
@@ -136,7 +138,9 @@ void QM_Button::refreshUI()
 
     const auto isLearning = boundParam->isMidiLearnEnabled();
     const auto learnColour = boundParam->isMappedToMidi() ? juce::Colours::orange : juce::Colours::green;
-    glow.setGlowProperties (glowRadius, isLearning ? learnColour : findColour (Palette::highlight).interpolatedWith (juce::Colours::blue, 0.5f));
+    glow.setGlowProperties (glowRadius,
+                            isLearning ? learnColour
+                                       : findColour (Palette::highlight).interpolatedWith (juce::Colours::blue, 0.5f));
     setComponentEffect (isLearning || boundParam->isAutomating() ? &glow : nullptr);
 
     const auto colour = boundParam->getParam()->getColor();
@@ -185,7 +189,8 @@ void QM_Button::mouseUp (const juce::MouseEvent&)
 
 void QM_Button::letGo()
 {
-    if (auto* held = gesture.getParam(); held != nullptr && held->getPressMode() == MidiParam::PressMode::momentary && held->getValue() != 0.0f)
+    if (auto* held = gesture.getParam();
+        held != nullptr && held->getPressMode() == MidiParam::PressMode::momentary && held->getValue() != 0.0f)
         held->updateValue (0.0f, true);
 
     gesture.end();
@@ -213,14 +218,16 @@ void QM_Button::paint (juce::Graphics& g)
 
     g.setColour (colour.withLightness (findColour (Palette::text).getBrightness()));
     g.setFont (static_cast<float> (std::min (getHeight() - 6, 14)));
-    g.drawText (boundParam->getName(), getLocalBounds().toFloat().reduced (static_cast<float> (margin) / 2.0f), juce::Justification::centred);
+    g.drawText (boundParam->getName(), getLocalBounds().toFloat().reduced (static_cast<float> (margin) / 2.0f),
+                juce::Justification::centred);
 }
 
 juce::Colour QM_Button::getFaceColour (const MidiParam& param, bool isOn, bool hasIcon) const
 {
     auto colour = param.getParam()->getColor();
     const auto isLightTheme = getLookAndFeel().findColour (Palette::seed).getBrightness() >= 0.5f;
-    colour = colour.withBrightness (isLightTheme ? std::min (colour.getBrightness(), 0.25f) : std::max (colour.getBrightness(), 0.75f));
+    colour = colour.withBrightness (isLightTheme ? std::min (colour.getBrightness(), 0.25f)
+                                                 : std::max (colour.getBrightness(), 0.75f));
 
     if (! hasIcon)
         colour = colour.withSaturation (std::min (colour.getSaturation(), 0.33f));

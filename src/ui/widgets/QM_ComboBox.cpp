@@ -20,12 +20,14 @@ QM_ComboBox::QM_ComboBox (const juce::String& name) : juce::ComboBox ("QM combob
 
 void QM_ComboBox::saveToScene (juce::ValueTree& scene) const
 {
-    scene.getOrCreateChildWithName (getSceneChildType(), nullptr).setProperty (selectedIndexKey, getSelectedItemIndex(), nullptr);
+    scene.getOrCreateChildWithName (getSceneChildType(), nullptr)
+        .setProperty (selectedIndexKey, getSelectedItemIndex(), nullptr);
 }
 
 void QM_ComboBox::loadFromScene (const juce::ValueTree& scene)
 {
-    setSelectedItemIndex (scene.getChildWithName (getSceneChildType()).getProperty (selectedIndexKey, 0), juce::sendNotificationAsync);
+    setSelectedItemIndex (scene.getChildWithName (getSceneChildType()).getProperty (selectedIndexKey, 0),
+                          juce::sendNotificationAsync);
 }
 
 void QM_ComboBox::colourChanged()
@@ -39,7 +41,8 @@ void QM_ComboBox::colourChanged()
 juce::Identifier QM_ComboBox::getSceneChildType() const
 {
     const auto* parent = getParentComponent();
-    const auto type = (getName() + (parent != nullptr ? parent->getName() : juce::String())).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+    const auto type = (getName() + (parent != nullptr ? parent->getName() : juce::String()))
+                          .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
     return type.isNotEmpty() ? type : "QMcombobox";
 }
 } // namespace spinroll

@@ -65,13 +65,15 @@ void QM_IconComboBox::mouseDown (const juce::MouseEvent&)
     juce::PopupMenu menu;
 
     for (int i = 0; i < icons.size(); ++i)
-        menu.addCustomItem (i + 1, std::make_unique<CustomMenuItem> (icons[i], juce::String(), false), nullptr, "title");
+        menu.addCustomItem (i + 1, std::make_unique<CustomMenuItem> (icons[i], juce::String(), false), nullptr,
+                            "title");
 
-    menu.showMenuAsync (dropDownOptionsFor (*this), [box = SafePointer (this)] (int result)
-    {
-        if (box != nullptr)
-            box->chooseItem (result - 1);
-    });
+    menu.showMenuAsync (dropDownOptionsFor (*this),
+                        [box = SafePointer (this)] (int result)
+                        {
+                            if (box != nullptr)
+                                box->chooseItem (result - 1);
+                        });
 }
 
 void QM_IconComboBox::paint (juce::Graphics& g)

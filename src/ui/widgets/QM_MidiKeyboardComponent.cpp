@@ -2,7 +2,8 @@
 
 namespace spinroll
 {
-QM_MidiKeyboardUpDownButton::QM_MidiKeyboardUpDownButton (QM_MidiKeyboardComponent& owner, bool scrollsUp) : juce::Button ({}), keyboard (owner), movesUp (scrollsUp)
+QM_MidiKeyboardUpDownButton::QM_MidiKeyboardUpDownButton (QM_MidiKeyboardComponent& owner, bool scrollsUp)
+    : juce::Button ({}), keyboard (owner), movesUp (scrollsUp)
 {
     setOpaque (true);
 }
@@ -19,7 +20,9 @@ void QM_MidiKeyboardUpDownButton::paintButton (juce::Graphics& g, bool isOver, b
     keyboard.drawUpDownButton (g, getWidth(), getHeight(), isOver, isDown, movesUp);
 }
 
-QM_MidiKeyboardComponent::QM_MidiKeyboardComponent (juce::MidiKeyboardState& keyboardState, Orientation initialOrientation) : state (keyboardState), orientation (initialOrientation)
+QM_MidiKeyboardComponent::QM_MidiKeyboardComponent (juce::MidiKeyboardState& keyboardState,
+                                                    Orientation initialOrientation)
+    : state (keyboardState), orientation (initialOrientation)
 {
     addChildComponent (scrollDown);
     addChildComponent (scrollUp);
@@ -130,9 +133,11 @@ juce::Range<int> QM_MidiKeyboardComponent::getKeyPosition (int note, float white
     constexpr float blackKeyWidth = 0.7f;
 
     const int keysBelowOctave = whiteKeysPerOctave * (note / notesPerOctave);
-    const auto start = static_cast<float> (keysBelowOctave) + starts[static_cast<size_t> (std::max (0, note) % notesPerOctave)];
+    const auto start =
+        static_cast<float> (keysBelowOctave) + starts[static_cast<size_t> (std::max (0, note) % notesPerOctave)];
     const auto width = juce::MidiMessage::isMidiNoteBlack (note) ? blackKeyWidth : 1.0f;
-    return juce::Range<int>::withStartAndLength (juce::roundToInt (start * whiteKeyWidth), juce::roundToInt (width * whiteKeyWidth));
+    return juce::Range<int>::withStartAndLength (juce::roundToInt (start * whiteKeyWidth),
+                                                 juce::roundToInt (width * whiteKeyWidth));
 }
 
 juce::Range<int> QM_MidiKeyboardComponent::getKeyPos (int note) const
@@ -181,9 +186,11 @@ int QM_MidiKeyboardComponent::remappedXYToNote (juce::Point<int> position, float
 
         for (int note = rangeStart; note <= rangeEnd; ++note)
         {
-            if (juce::MidiMessage::isMidiNoteBlack (note) == black && getKeyPos (note).contains (position.x - scrollOffset))
+            if (juce::MidiMessage::isMidiNoteBlack (note) == black
+                && getKeyPos (note).contains (position.x - scrollOffset))
             {
-                positionVelocity = static_cast<float> (position.y) / static_cast<float> (black ? blackKeyLength : getDepth());
+                positionVelocity =
+                    static_cast<float> (position.y) / static_cast<float> (black ? blackKeyLength : getDepth());
                 return note;
             }
         }
@@ -224,7 +231,8 @@ void QM_MidiKeyboardComponent::layOutScrollButtons()
     scrollUp.setBounds (orient ({ getLength() - size, 0, size, getDepth() }));
 
     float unused = 0.0f;
-    const auto lastUsefulFirstKey = remappedXYToNote ({ getKeyPos (rangeEnd).getEnd() + 2 * size - getLength(), 0 }, unused) + 1;
+    const auto lastUsefulFirstKey =
+        remappedXYToNote ({ getKeyPos (rangeEnd).getEnd() + 2 * size - getLength(), 0 }, unused) + 1;
 
     if (lastUsefulFirstKey < getLowestVisibleKey())
         firstKey = static_cast<float> (juce::jlimit (rangeStart, rangeEnd, lastUsefulFirstKey));
@@ -288,7 +296,8 @@ void QM_MidiKeyboardComponent::release (Pointer& pointer)
 {
     const auto note = std::exchange (pointer.noteHeld, noNote);
 
-    if (note != noNote && std::none_of (pointers.begin(), pointers.end(), [note] (Pointer other) { return other.noteHeld == note; }))
+    if (note != noNote
+        && std::none_of (pointers.begin(), pointers.end(), [note] (Pointer other) { return other.noteHeld == note; }))
         state.noteOff (midiChannel, note, 0.0f);
 }
 
@@ -344,7 +353,8 @@ void QM_MidiKeyboardComponent::timerCallback()
 
     for (int note = rangeStart; note <= rangeEnd; ++note)
     {
-        if (const auto isOn = state.isNoteOnForChannels (displayedChannels, note); keysDrawnDown[static_cast<size_t> (note)] != isOn)
+        if (const auto isOn = state.isNoteOnForChannels (displayedChannels, note);
+            keysDrawnDown[static_cast<size_t> (note)] != isOn)
         {
             keysDrawnDown[static_cast<size_t> (note)] = isOn;
             repaintNote (note);

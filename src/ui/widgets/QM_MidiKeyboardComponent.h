@@ -2,10 +2,10 @@
 
 #include "ui/style/ColorShiftingComponent.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <vector>
 
 namespace spinroll
@@ -30,10 +30,18 @@ private:
 /** A piano keyboard that plays into a MidiKeyboardState, from the mouse and the computer's keys, and shows the notes
     that sound in it. The state must outlive it, and may be changed on any thread.
 */
-class QM_MidiKeyboardComponent : public ColorShiftingComponent, public juce::ChangeBroadcaster, private juce::MidiKeyboardState::Listener, private juce::Timer
+class QM_MidiKeyboardComponent : public ColorShiftingComponent,
+                                 public juce::ChangeBroadcaster,
+                                 private juce::MidiKeyboardState::Listener,
+                                 private juce::Timer
 {
 public:
-    enum class Orientation { horizontal, verticalFacingLeft, verticalFacingRight };
+    enum class Orientation
+    {
+        horizontal,
+        verticalFacingLeft,
+        verticalFacingRight
+    };
 
     QM_MidiKeyboardComponent (juce::MidiKeyboardState& keyboardState, Orientation initialOrientation);
     ~QM_MidiKeyboardComponent() override;
@@ -93,8 +101,10 @@ public:
     void colourChanged() override { repaint(); }
 
 protected:
-    virtual void drawWhiteNote (int note, juce::Graphics&, juce::Rectangle<int> area, bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour);
-    virtual void drawBlackNote (int note, juce::Graphics&, juce::Rectangle<int> area, bool isDown, bool isOver, juce::Colour fill);
+    virtual void drawWhiteNote (int note, juce::Graphics&, juce::Rectangle<int> area, bool isDown, bool isOver,
+                                juce::Colour lineColour, juce::Colour textColour);
+    virtual void drawBlackNote (int note, juce::Graphics&, juce::Rectangle<int> area, bool isDown, bool isOver,
+                                juce::Colour fill);
     virtual juce::String getWhiteNoteText (int note);
 
     /** Returning false keeps the press from playing the note. */
@@ -126,7 +136,8 @@ private:
     int getLength() const noexcept { return isHorizontal() ? getWidth() : getHeight(); }
     int getDepth() const noexcept { return isHorizontal() ? getHeight() : getWidth(); }
 
-    /** Turns a rectangle whose x runs along the keyboard, and whose y runs from the keys' backs, into the component's. */
+    /** Turns a rectangle whose x runs along the keyboard, and whose y runs from the keys' backs, into the component's.
+     */
     juce::Rectangle<int> orient (juce::Rectangle<int> area) const;
     int remappedXYToNote (juce::Point<int> position, float& positionVelocity) const;
     void layOutScrollButtons();

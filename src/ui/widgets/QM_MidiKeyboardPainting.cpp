@@ -14,7 +14,8 @@ using KeyColour = juce::MidiKeyboardComponent::ColourIds;
 
 void QM_MidiKeyboardComponent::lookAndFeelChanged()
 {
-    setColour (KeyColour::whiteNoteColourId, juce::LookAndFeel::getDefaultLookAndFeel().findColour (KeyColour::whiteNoteColourId));
+    setColour (KeyColour::whiteNoteColourId,
+               juce::LookAndFeel::getDefaultLookAndFeel().findColour (KeyColour::whiteNoteColourId));
 }
 
 void QM_MidiKeyboardComponent::paint (juce::Graphics& g)
@@ -45,12 +46,14 @@ void QM_MidiKeyboardComponent::paintKeys (juce::Graphics& g, bool black)
         const auto along = getKeyPos (note);
         const auto area = orient ({ along.getStart(), 0, along.getLength(), black ? blackKeyLength : getDepth() });
         const auto isDown = state.isNoteOnForChannels (displayedChannels, note);
-        const auto isOver = std::any_of (pointers.begin(), pointers.end(), [note] (Pointer pointer) { return pointer.noteUnder == note; });
+        const auto isOver = std::any_of (pointers.begin(), pointers.end(),
+                                         [note] (Pointer pointer) { return pointer.noteUnder == note; });
 
         if (black)
             drawBlackNote (note, g, area, isDown, isOver, findColour (KeyColour::blackNoteColourId));
         else
-            drawWhiteNote (note, g, area, isDown, isOver, findColour (KeyColour::keySeparatorLineColourId), findColour (KeyColour::textLabelColourId));
+            drawWhiteNote (note, g, area, isDown, isOver, findColour (KeyColour::keySeparatorLineColourId),
+                           findColour (KeyColour::textLabelColourId));
     }
 }
 
@@ -63,7 +66,8 @@ void QM_MidiKeyboardComponent::paintShading (juce::Graphics& g, juce::Colour col
     g.fillRect (orient ({ 0, 0, length, depth }));
 }
 
-void QM_MidiKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<int> area, bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour)
+void QM_MidiKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<int> area, bool isDown,
+                                              bool isOver, juce::Colour lineColour, juce::Colour textColour)
 {
     auto colour = findColour (isDown ? KeyColour::keyDownOverlayColourId : KeyColour::whiteNoteColourId);
 
@@ -75,7 +79,9 @@ void QM_MidiKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce:
 
     if (const auto text = getWhiteNoteText (note); text.isNotEmpty() && area.getHeight() > 10)
     {
-        const auto atFront = isHorizontal() ? juce::Justification::centredBottom : orientation == Orientation::verticalFacingLeft ? juce::Justification::centredLeft : juce::Justification::centredRight;
+        const auto atFront = isHorizontal()                                   ? juce::Justification::centredBottom
+                             : orientation == Orientation::verticalFacingLeft ? juce::Justification::centredLeft
+                                                                              : juce::Justification::centredRight;
         g.setColour (textColour);
         g.setFont (compat::makeFont (std::min (keyWidth * 0.9f, 12.0f)).withHorizontalScale (0.8f));
         g.drawFittedText (text, area.reduced (2), atFront, 1);
@@ -89,7 +95,8 @@ void QM_MidiKeyboardComponent::drawWhiteNote (int note, juce::Graphics& g, juce:
         g.fillRect (orient ({ along.getEnd(), 0, 1, getDepth() }));
 }
 
-void QM_MidiKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<int> area, bool isDown, bool isOver, juce::Colour fill)
+void QM_MidiKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<int> area, bool isDown,
+                                              bool isOver, juce::Colour fill)
 {
     auto colour = fill;
 
@@ -115,7 +122,8 @@ void QM_MidiKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce:
     const auto along = getKeyPos (note);
     const auto indent = std::max (1, std::min (area.getWidth(), area.getHeight()) / 8);
     g.setColour (colour.withMultipliedBrightness (1.6f));
-    g.fillRect (orient (juce::Rectangle (along.getStart(), 0, along.getLength(), 7 * blackKeyLength / 8).reduced (indent, 0)));
+    g.fillRect (
+        orient (juce::Rectangle (along.getStart(), 0, along.getLength(), 7 * blackKeyLength / 8).reduced (indent, 0)));
 }
 
 juce::String QM_MidiKeyboardComponent::getWhiteNoteText (int note)
@@ -126,16 +134,21 @@ juce::String QM_MidiKeyboardComponent::getWhiteNoteText (int note)
     return juce::MidiMessage::getMidiNoteName (note, true, true, octaveForMiddleC);
 }
 
-void QM_MidiKeyboardComponent::drawUpDownButton (juce::Graphics& g, int width, int height, bool isOver, bool isDown, bool movesUp)
+void QM_MidiKeyboardComponent::drawUpDownButton (juce::Graphics& g, int width, int height, bool isOver, bool isDown,
+                                                 bool movesUp)
 {
     const auto upwardTurn = isHorizontal() ? 0.0f : orientation == Orientation::verticalFacingLeft ? 0.25f : 0.75f;
 
     juce::Path arrow;
     arrow.addTriangle (0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f);
-    arrow.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * (upwardTurn + (movesUp ? 0.0f : 0.5f))));
+    arrow.applyTransform (
+        juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * (upwardTurn + (movesUp ? 0.0f : 0.5f))));
 
     g.fillAll (findColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId));
-    g.setColour (findColour (juce::KeyboardComponentBase::upDownButtonArrowColourId).withAlpha (isDown ? 1.0f : isOver ? 0.6f : 0.4f));
+    g.setColour (findColour (juce::KeyboardComponentBase::upDownButtonArrowColourId)
+                     .withAlpha (isDown   ? 1.0f
+                                 : isOver ? 0.6f
+                                          : 0.4f));
     g.fillPath (fitPath (arrow, juce::Rectangle<int> (width, height).reduced (1).toFloat()));
 }
 } // namespace spinroll

@@ -63,7 +63,8 @@ void QM_TabButton::paintCaption (juce::Graphics& g, juce::Colour textColour) con
         drawable.setFill (colour.withAlpha (0.1f));
         drawable.setStrokeFill (getToggleState() ? colour : textColour);
         drawable.setStrokeThickness (2.0f);
-        drawable.drawWithin (g, area.withWidth (iconSize), juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        drawable.drawWithin (g, area.withWidth (iconSize),
+                             juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     }
 
     g.setFont (font);

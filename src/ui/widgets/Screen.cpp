@@ -9,7 +9,8 @@ namespace
 constexpr int defaultContentWidth = 300, defaultContentHeight = 450;
 } // namespace
 
-void Screen::show (std::unique_ptr<juce::Component> content, const juce::String& title, const juce::AudioProcessor* shownProcessor, float scale)
+void Screen::show (std::unique_ptr<juce::Component> content, const juce::String& title,
+                   const juce::AudioProcessor* shownProcessor, float scale)
 {
     if (content == nullptr || ! hasDisplay())
         return;

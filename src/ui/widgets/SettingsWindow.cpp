@@ -16,8 +16,11 @@ constexpr int buttonGap = 2;
 constexpr int focusCheckMs = 100;
 } // namespace
 
-SettingsWindow::SettingsWindow (juce::String windowTitle, std::unique_ptr<juce::Component> contentToShow, float scaleFactor)
-    : title (std::move (windowTitle)), scale (juce::Desktop::getInstance().getGlobalScaleFactor() * scaleFactor), content (contentToShow != nullptr ? std::move (contentToShow) : std::make_unique<juce::Component>())
+SettingsWindow::SettingsWindow (juce::String windowTitle, std::unique_ptr<juce::Component> contentToShow,
+                                float scaleFactor)
+    : title (std::move (windowTitle)),
+      scale (juce::Desktop::getInstance().getGlobalScaleFactor() * scaleFactor),
+      content (contentToShow != nullptr ? std::move (contentToShow) : std::make_unique<juce::Component>())
 {
     setName ("Settings Window");
 

@@ -21,7 +21,8 @@ void Tooltip::sliderValueChanged (juce::Slider* slider)
         return;
 
     bubbleText = slider->getName() + ": " + juce::String (slider->getValue(), 2);
-    setBounds (slider->getScreenX(), slider->getScreenY() + slider->getHeight() + gap, widthPerCharacter * bubbleText.length() + extraWidth, height);
+    setBounds (slider->getScreenX(), slider->getScreenY() + slider->getHeight() + gap,
+               widthPerCharacter * bubbleText.length() + extraWidth, height);
     setVisible (true);
     repaint();
 }

@@ -5,7 +5,9 @@
 namespace spinroll
 {
 /** A bubble under a juce::Slider with the slider's name and value. Add it to the slider as a listener. */
-class Tooltip : public ColorShiftingComponent, public juce::Slider::Listener, public juce::DeletedAtShutdown
+class Tooltip : public ColorShiftingComponent,
+                public juce::Slider::Listener,
+                public juce::DeletedAtShutdown
 {
 public:
     /** The bubble ignores value changes until it is active. */

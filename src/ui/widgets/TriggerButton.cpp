@@ -40,7 +40,8 @@ void TriggerButton::refreshColorsByState (bool on)
 
     if (isArmed != nullptr && isArmed())
     {
-        setColour (Palette::accent, on ? getLookAndFeel().findColour (Palette::accent) : juce::Colours::lightgrey.darker (0.4f));
+        setColour (Palette::accent,
+                   on ? getLookAndFeel().findColour (Palette::accent) : juce::Colours::lightgrey.darker (0.4f));
         colour = findColour (Palette::accent).withMultipliedLightness (0.7f);
     }
 
@@ -105,14 +106,17 @@ void TriggerButton::paintGraphic (juce::Graphics& g, juce::Colour colour) const
 {
     const auto [w, h] = getSizeOf (*this);
 
-    g.setGradientFill (juce::ColourGradient::horizontal (colour.withMultipliedAlpha (0.66f), 0.33f * w, colour.withMultipliedAlpha (0.1f), 0.7f * w));
-    g.strokePath (fitPath (graphic, juce::Rectangle (std::min (graphicWidth, 1.0f) * w, h).reduced (4.0f, 6.0f)), juce::PathStrokeType (lineThickness));
+    g.setGradientFill (juce::ColourGradient::horizontal (colour.withMultipliedAlpha (0.66f), 0.33f * w,
+                                                         colour.withMultipliedAlpha (0.1f), 0.7f * w));
+    g.strokePath (fitPath (graphic, juce::Rectangle (std::min (graphicWidth, 1.0f) * w, h).reduced (4.0f, 6.0f)),
+                  juce::PathStrokeType (lineThickness));
 }
 
 void TriggerButton::paintTriggerZone (juce::Graphics& g, juce::Colour colour, bool active) const
 {
     const auto [w, h] = getSizeOf (*this);
-    const auto triangle = fitPath (getIconPath (Icon::playIcon), { 6.0f, 6.0f, triggerZoneWidth * w - 8.0f, h - 12.0f });
+    const auto triangle =
+        fitPath (getIconPath (Icon::playIcon), { 6.0f, 6.0f, triggerZoneWidth * w - 8.0f, h - 12.0f });
 
     g.setColour (active ? colour.brighter (0.4f).withAlpha (1.0f) : colour.withAlpha (0.25f));
     g.fillPath (triangle);
@@ -134,7 +138,8 @@ void TriggerButton::paintIconZone (juce::Graphics& g, const MidiParam& param, ju
     }
 
     icon->setStrokeFill (colour);
-    drawIconWithin (g, *icon, half.withTrimmedRight (8).reduced (0, 2).toFloat(), juce::RectanglePlacement::centred, isMouseInTriggerZone() && ! active ? 0.5f : 1.0f);
+    drawIconWithin (g, *icon, half.withTrimmedRight (8).reduced (0, 2).toFloat(), juce::RectanglePlacement::centred,
+                    isMouseInTriggerZone() && ! active ? 0.5f : 1.0f);
 }
 
 bool TriggerButton::isMouseInTriggerZone() const

@@ -47,7 +47,8 @@ Reading asFraction (const Reading& plain)
 
 Reading asRatio (const Reading& plain)
 {
-    const auto ratio = plain.value == 1.0f ? juce::String::charToString (0x221e) : juce::String (1.0f / (1.0f - plain.value), 1);
+    const auto ratio =
+        plain.value == 1.0f ? juce::String::charToString (0x221e) : juce::String (1.0f / (1.0f - plain.value), 1);
     return { ratio + ":", 1.0f, plain.units };
 }
 
@@ -110,6 +111,9 @@ juce::String formatParameterValue (const MidiParam& param)
     const auto units = param.getUnits();
 
     return formatValue (beatKind == BeatQuantizations::allInts ? std::round (value) : value,
-        { .units = units, .prefix = param.getLabelPrefix(), .beatQuantised = beatKind != BeatQuantizations::none, .asNoteName = units == "semis" && range.start >= 0.0f && range.end > widestTransposition });
+                        { .units = units,
+                          .prefix = param.getLabelPrefix(),
+                          .beatQuantised = beatKind != BeatQuantizations::none,
+                          .asNoteName = units == "semis" && range.start >= 0.0f && range.end > widestTransposition });
 }
 } // namespace spinroll

@@ -16,7 +16,8 @@ juce::Path traceWave (const std::vector<float>& table, int width, float height)
 
     for (int x = 0; x < width; ++x)
     {
-        const auto index = static_cast<size_t> (static_cast<double> (table.size()) * (0.75 + 1.5 * x / width)) % table.size();
+        const auto index =
+            static_cast<size_t> (static_cast<double> (table.size()) * (0.75 + 1.5 * x / width)) % table.size();
         const juce::Point point (static_cast<float> (x), -height * table[index]);
 
         if (x == 0)
@@ -36,7 +37,8 @@ juce::Path traceWave (const std::vector<float>& table, int width, float height)
 }
 } // namespace
 
-WaveformComboBox::WaveformComboBox (const juce::String& name) : QM_IconComboBox (name), generator (std::make_unique<WaveGenerator>())
+WaveformComboBox::WaveformComboBox (const juce::String& name)
+    : QM_IconComboBox (name), generator (std::make_unique<WaveGenerator>())
 {
     generator->addChangeListener (this);
 }
@@ -109,7 +111,8 @@ void WaveformComboBox::redrawIcons()
 
     clearItems();
 
-    for (const auto type : { WaveType::sine, WaveType::fallingSaw, WaveType::risingSaw, WaveType::triangle, WaveType::square })
+    for (const auto type :
+         { WaveType::sine, WaveType::fallingSaw, WaveType::risingSaw, WaveType::triangle, WaveType::square })
         addOutline (traceWave (generator->getTable (type), getWidth(), static_cast<float> (getHeight())), 3.0f);
 
     addOutline (getIconPath (Icon::noiseIcon), 1.5f);

@@ -15,7 +15,8 @@ std::optional<juce::URL> makeSafeWebLink (const juce::String& address)
     for (const auto character : trimmed)
     {
         if (character <= ' ' || activeInShell.containsChar (character))
-            encoded << '%' << juce::String::toHexString (static_cast<int> (character)).toUpperCase().paddedLeft ('0', 2);
+            encoded << '%'
+                    << juce::String::toHexString (static_cast<int> (character)).toUpperCase().paddedLeft ('0', 2);
         else
             encoded += character;
     }

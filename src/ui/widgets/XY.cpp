@@ -11,7 +11,8 @@ namespace
 /** The room that the left slider takes from the pad's travel. */
 constexpr float leftMargin = 20.0f;
 
-juce::ColourGradient makeGlow (juce::Colour colour, juce::Point<float> centre, float centreAlpha, juce::Point<float> edge, float edgeAlpha, double stop, float stopAlpha)
+juce::ColourGradient makeGlow (juce::Colour colour, juce::Point<float> centre, float centreAlpha,
+                               juce::Point<float> edge, float edgeAlpha, double stop, float stopAlpha)
 {
     juce::ColourGradient glow (colour.withAlpha (centreAlpha), centre, colour.withAlpha (edgeAlpha), edge, true);
     glow.addColour (stop, colour.withAlpha (stopAlpha));
@@ -116,7 +117,8 @@ void XY::paint (juce::Graphics& g)
     g.fillAll();
     g.setGradientFill (makeGlow (colour, opposite, 0.3f, area.getCentre(), 0.1f, 0.1, 0.6f));
     g.drawRect (area.reduced (2.0f), 3.0f);
-    g.setGradientFill (makeGlow (atEdge.interpolatedWith (colour, offCentre), opposite, 0.1f, area.getRelativePoint (third, 2.0f * third), 0.0f, 0.2, 0.0f));
+    g.setGradientFill (makeGlow (atEdge.interpolatedWith (colour, offCentre), opposite, 0.1f,
+                                 area.getRelativePoint (third, 2.0f * third), 0.0f, 0.2, 0.0f));
     g.fillAll();
 
     g.setColour (findColour (Palette::accent));

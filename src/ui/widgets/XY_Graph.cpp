@@ -25,7 +25,9 @@ void paintHandle (juce::Graphics& g, juce::Point<float> centre, juce::Colour col
 
 MidiParam* findParam (InternalPlugin* processor, int index)
 {
-    return processor != nullptr && juce::isPositiveAndBelow (index, processor->getParams().size()) ? &processor->param (index) : nullptr;
+    return processor != nullptr && juce::isPositiveAndBelow (index, processor->getParams().size())
+               ? &processor->param (index)
+               : nullptr;
 }
 } // namespace
 
@@ -107,7 +109,9 @@ MidiParam* XY_Graph::getYParam() const noexcept
 void XY_Graph::drawFrequencyGrid (juce::Graphics& g)
 {
     const auto [w, h] = getSizeOf (*this);
-    const auto drawMark = [&g, text = findColour (Palette::text)] (juce::Rectangle<float> line, const juce::String& caption, juce::Rectangle<float> area, juce::Justification justification)
+    const auto drawMark =
+        [&g, text = findColour (Palette::text)] (juce::Rectangle<float> line, const juce::String& caption,
+                                                 juce::Rectangle<float> area, juce::Justification justification)
     {
         g.setColour (text.withAlpha (0.15f));
         g.fillRect (line);
@@ -119,11 +123,14 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g)
 
     for (const auto hertz : { 50, 200, 500, 1000, 2000, 5000, 10000, 15000 })
         if (const auto x = getXforF (static_cast<float> (hertz)); x > 0.0f && x < w)
-            drawMark ({ std::floor (x), 0.0f, 1.0f, h }, hertz < 1000 ? juce::String (hertz) : juce::String (hertz / 1000) + "k", { x + 2.0f, h - 14.0f, 40.0f, 12.0f }, juce::Justification::centredLeft);
+            drawMark ({ std::floor (x), 0.0f, 1.0f, h },
+                      hertz < 1000 ? juce::String (hertz) : juce::String (hertz / 1000) + "k",
+                      { x + 2.0f, h - 14.0f, 40.0f, 12.0f }, juce::Justification::centredLeft);
 
     for (int decibels = -24; decibels <= 24; decibels += 6)
         if (const auto y = getYforGain (static_cast<float> (decibels)); y > 0.0f && y < h)
-            drawMark ({ 0.0f, std::floor (y), w, 1.0f }, juce::String (decibels), { 0.0f, y - 14.0f, 18.0f, 12.0f }, juce::Justification::centredRight);
+            drawMark ({ 0.0f, std::floor (y), w, 1.0f }, juce::String (decibels), { 0.0f, y - 14.0f, 18.0f, 12.0f },
+                      juce::Justification::centredRight);
 }
 
 void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
@@ -131,7 +138,8 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
     if (xParam == nullptr || yParam == nullptr || getWidth() < 10 || getHeight() < 10)
         return;
 
-    const auto place = [area = getLocalBounds().toFloat()] (float x, float y) { return area.getConstrainedPoint (area.getRelativePoint (x, 1.0f - y)); };
+    const auto place = [area = getLocalBounds().toFloat()] (float x, float y)
+    { return area.getConstrainedPoint (area.getRelativePoint (x, 1.0f - y)); };
     const auto centre = place (xParam->getValue(), yParam->getValue());
 
     if (! xParam->isAutomating() && ! yParam->isAutomating())
@@ -140,9 +148,11 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
         return;
     }
 
-    const auto modulated = place (xParam->getValue() + xParam->getVisualModValue(), yParam->getValue() + yParam->getVisualModValue());
+    const auto modulated =
+        place (xParam->getValue() + xParam->getVisualModValue(), yParam->getValue() + yParam->getVisualModValue());
     paintHandle (g, centre, findColour (Palette::accent).withSaturation (0.0f));
-    paintHandle (g, modulated, xParam->getModColour().interpolatedWith (yParam->getModColour(), 0.5f).withMultipliedAlpha (0.33f));
+    paintHandle (g, modulated,
+                 xParam->getModColour().interpolatedWith (yParam->getModColour(), 0.5f).withMultipliedAlpha (0.33f));
 
     if (const juce::Line link (centre, modulated); link.getLength() > 2.0f * handleClearance)
         g.drawLine (link.withShortenedStart (handleClearance).withShortenedEnd (handleClearance));

@@ -103,7 +103,8 @@ TEST (MidiLearner, ADuplicateInTheStoredMapCostsNoOlderMapping)
     ASSERT_EQ (second.getNumMappings(), 2);
     EXPECT_EQ (second.getMapping (1)->message.getControllerNumber(), 5);
 
-    const auto entry = settings.getChildWithName ("Fader").getChildWithName ("Fader").getChildWithName ("midiMap").getChild (0);
+    const auto entry =
+        settings.getChildWithName ("Fader").getChildWithName ("Fader").getChildWithName ("midiMap").getChild (0);
     EXPECT_EQ (entry["type"], "Control");
     EXPECT_EQ ((int) entry["midiValueNormalized"], 100);
 
