@@ -5,6 +5,7 @@
 #include "effect_ui/graphs/TransferCurve.h"
 #include "effects/spectral/SpacefetchProcessor.h"
 #include "online/DownloadLinks.h"
+#include "store_ui/SearchLayout.h"
 #include "support/Folders.h"
 #include "support/JuceCompat.h"
 #include "support/SafeFiles.h"
@@ -126,7 +127,7 @@ SpacefetchUI::SpacefetchUI (SpacefetchProcessor& processorToShow)
     : EffectEditor (processorToShow, 0),
       processor (processorToShow),
       meter (&processorToShow.outNode, "Volume"),
-      browser (processorToShow),
+      browser (std::make_unique<SearchLayout> (processorToShow)),
       alert (processorToShow),
       panel (processorToShow)
 {
@@ -151,8 +152,8 @@ SpacefetchUI::SpacefetchUI (SpacefetchProcessor& processorToShow)
     addAndMakeVisible (picture);
     picture.setSavedir (folders::downloads());
     picture.setShowVignette (true);
-    addAndMakeVisible (browser);
-    browser.setAlpha (0.9f);
+    addAndMakeVisible (*browser);
+    browser->setAlpha (0.9f);
 
     setUpButton (loadButton, Icon::folderIcon, "Load IR\nLoad your own impulse responses!");
     loadButton.setColour (juce::TextButton::buttonColourId, juce::Colours::black);
@@ -331,11 +332,12 @@ void SpacefetchUI::resized()
     browserToggle.setBounds (w - smallButtonSize - margin, margin, smallButtonSize, smallButtonSize);
     browserToggle.toFront (false);
     const bool showsBrowser = browserToggle.getToggleState();
-    place (browser, std::trunc ((1.0f - browserShare) * static_cast<float> (w)), 28,
+    place (*browser, std::trunc ((1.0f - browserShare) * static_cast<float> (w)), 28,
            browserShare * static_cast<float> (w), h - 32);
-    browser.setVisible (showsBrowser);
+    browser->setVisible (showsBrowser);
     loadButton.setVisible (showsBrowser);
-    loadButton.setBounds (browser.getX(), browser.getY() - smallButtonSize - margin, smallButtonSize, smallButtonSize);
+    loadButton.setBounds (browser->getX(), browser->getY() - smallButtonSize - margin, smallButtonSize,
+                          smallButtonSize);
     loadButton.toFront (false);
 
     const bool showsAdmin = showsAdministration();

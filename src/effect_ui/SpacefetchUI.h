@@ -2,12 +2,12 @@
 
 #include "effect_ui/EffectEditor.h"
 #include "online/API_Adaptor.h"
-#include "store_ui/SearchLayout.h"
 #include "ui/widgets/AudioLevelIndicator.h"
 #include "ui/widgets/ImageBox.h"
 
 namespace spinroll
 {
+class SearchLayout;
 class SpacefetchProcessor;
 enum class Icon;
 
@@ -61,7 +61,7 @@ public:
     ImageBox& getPicture() noexcept { return picture; }
     ParamPanel& getPanel() noexcept { return panel; }
     AudioLevelIndicator& getMeter() noexcept { return meter; }
-    SearchLayout& getBrowser() noexcept { return browser; }
+    SearchLayout& getBrowser() noexcept { return *browser; }
     FeedbackAlert& getAlert() noexcept { return alert; }
     juce::Button& getControlsToggle() noexcept { return controlsToggle; }
     juce::Button& getBrowserToggle() noexcept { return browserToggle; }
@@ -98,7 +98,7 @@ private:
     juce::DrawableButton browserToggle { "controls", juce::DrawableButton::ImageFitted };
     ImageBox picture;
     API_Adaptor client;
-    SearchLayout browser;
+    std::unique_ptr<SearchLayout> browser;
     std::unique_ptr<juce::Component> compressorView, eqView;
     FeedbackAlert alert;
     ParamPanel panel;

@@ -7,6 +7,7 @@
 #include "effects/time/GlitchProcessor.h"
 #include "modulation/views/ADSR_ControlUI.h"
 #include "modulation/views/WaveGeneratorGraph.h"
+#include "store_ui/SearchLayout.h"
 #include "support/Folders.h"
 #include "support/LoopbackService.h"
 #include "ui/UiFixtures.h"
