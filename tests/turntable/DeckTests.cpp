@@ -140,6 +140,18 @@ TEST (Deck, CueButtonsActOnTheFocusedPlayer)
     rig.host.renderSilence (0.01);
     EXPECT_TRUE (second.isPlaying());
     EXPECT_NEAR (second.getPlayPosition(), 24000.0, 480.0);
+
+    // A quick click is pressed and released before the message thread hears of either, and is a press all the same.
+    rig.set (rig.deck, DeckParam::firstClearCue + 3, 1.0f);
+    rig.set (rig.deck, DeckParam::firstClearCue + 3, 0.0f);
+    ASSERT_EQ (second.getCuePoint (3), SamplePlayer::unsetCue);
+    rig.host.renderSilence (0.1);
+
+    for (const auto value : { 1.0f, 0.0f })
+        rig.deck.param (DeckParam::firstCue + 3).updateValue (value, true);
+
+    settle();
+    EXPECT_NEAR (second.getCuePoint (3), second.getPlayPosition() / second.getClipLength(), 0.05);
 }
 
 TEST (Deck, KeepsItsSettingsAndForcesPartOfItsScene)

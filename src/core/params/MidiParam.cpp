@@ -102,6 +102,8 @@ void MidiParam::applyValue (float valueInUnits, bool notify, double time)
     if (value.isRealTime())
         value.getRealTimePoints().add ({ value.getValue(), time });
 
+    notePress();
+
     if (notify)
     {
         value.sendMessage (true);
@@ -144,7 +146,14 @@ void MidiParam::PVO_Changed (ParameterValueObject& changed)
     if (isRegistered() && ! isAutomating())
         notifyHost();
 
+    notePress();
     sendChangeMessageSoon();
+}
+
+void MidiParam::notePress() noexcept
+{
+    if (getPressMode() == PressMode::momentary && getValue() >= 0.5f)
+        pressPending = true;
 }
 
 void MidiParam::deliverNotifications()
@@ -160,8 +169,18 @@ void MidiParam::deliverNotifications()
 
     paramState.setProperty (valueKey, getValue(), nullptr);
 
+    const bool wasPressed = pressPending.exchange (false);
+
     if (self != nullptr && hostNotificationPending.exchange (false))
-        sendValueChangedMessageToListeners (getValue());
+    {
+        // The listeners hear of a value when it is delivered, so a press and its release between two deliveries (a
+        // quick click, a short MIDI note) would reach them as no press at all.
+        if (wasPressed && getValue() < 0.5f)
+            sendValueChangedMessageToListeners (1.0f);
+
+        if (self != nullptr)
+            sendValueChangedMessageToListeners (getValue());
+    }
 
     if (self != nullptr && DawSupportsSyncAutomation && gestureEndPending.exchange (false) && ! isGesturing())
         setHostGesture (false);

@@ -241,6 +241,7 @@ private:
     bool isRegistered() const noexcept { return getParameterIndex() != -1; }
     void setHostGesture (bool shouldBeOpen);
     void tellHostOfGesture (bool isStarting);
+    void notePress() noexcept;
     void deliverNotifications();
 
     void PVO_Changed (ParameterValueObject&) override;
@@ -268,6 +269,7 @@ private:
     std::atomic<bool> hostGestureOpen { false };
     std::atomic<bool> gestureBeginPending { false };
     std::atomic<bool> gestureEndPending { false };
+    std::atomic<bool> pressPending { false };
     std::atomic<bool> hostNotificationPending { false };
     DeferredCall notifications { [this] { deliverNotifications(); } };
 
