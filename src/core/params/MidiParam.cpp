@@ -152,8 +152,11 @@ void MidiParam::PVO_Changed (ParameterValueObject& changed)
 
 void MidiParam::notePress() noexcept
 {
-    if (getPressMode() == PressMode::momentary && getValue() >= 0.5f)
+    if (const auto value = getValue(); getPressMode() == PressMode::momentary && value > 0.0f)
+    {
+        pressedValue = value;
         pressPending = true;
+    }
 }
 
 void MidiParam::deliverNotifications()
@@ -175,8 +178,8 @@ void MidiParam::deliverNotifications()
     {
         // The listeners hear of a value when it is delivered, so a press and its release between two deliveries (a
         // quick click, a short MIDI note) would reach them as no press at all.
-        if (wasPressed && getValue() < 0.5f)
-            sendValueChangedMessageToListeners (1.0f);
+        if (wasPressed && getValue() == 0.0f)
+            sendValueChangedMessageToListeners (pressedValue);
 
         if (self != nullptr)
             sendValueChangedMessageToListeners (getValue());

@@ -270,6 +270,7 @@ private:
     std::atomic<bool> gestureBeginPending { false };
     std::atomic<bool> gestureEndPending { false };
     std::atomic<bool> pressPending { false };
+    std::atomic<float> pressedValue { 0.0f };
     std::atomic<bool> hostNotificationPending { false };
     DeferredCall notifications { [this] { deliverNotifications(); } };
 
