@@ -241,7 +241,8 @@ juce::Identifier InternalPlugin::getPlugID() const
 
 float InternalPlugin::getPlugVersion() const
 {
-    return getPluginDescription().version.getFloatValue();
+    // Not by way of the description, which also reads the channel counts that a host may be changing meanwhile.
+    return juce::String (processorVersion).getFloatValue();
 }
 
 void InternalPlugin::fillInPluginDescription (juce::PluginDescription& description) const
