@@ -61,10 +61,7 @@ void EffectEditor::addChildren (std::initializer_list<juce::Component*> children
 
 void EffectEditor::relabel (int paramIndex, const juce::String& text)
 {
-    auto& named = slider (paramIndex);
-
-    if (named.getName() != text)
-        named.setDisplayName (text);
+    slider (paramIndex).rename (text);
 }
 
 void EffectEditor::fillWith (juce::Component& mainView)

@@ -220,8 +220,8 @@ void GlitchMachineUI::setUpMeter (AudioLevelIndicator& meter, int paramIndex, co
     volume.setName (name);
     meter.addSliderParam (&volume, true);
 
-    if (auto* fader = meter.getSlider(); fader != nullptr && fader->getName() != label)
-        fader->setDisplayName (label);
+    if (auto* fader = meter.getSlider())
+        fader->rename (label);
 
     addAndMakeVisible (meter);
 }

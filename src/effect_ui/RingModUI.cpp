@@ -178,8 +178,7 @@ RingModUI::RingModUI (RingModProcessor& ringMod)
                                         { P::stereoWidth, "Width" },
                                         { P::stereoMin, "Min" },
                                         { P::stereoMax, "Max" } })
-        if (slider (index).getName() != label)
-            slider (index).setDisplayName (label);
+        relabel (index, label);
 
     slider (P::stereoMin).setVisible (false);
     slider (P::stereoMax).setVisible (false);

@@ -141,8 +141,8 @@ SpacefetchUI::SpacefetchUI (SpacefetchProcessor& processorToShow)
     addAndMakeVisible (meter);
     meter.addSliderParam (&processor.param (P::out), false);
 
-    if (auto* volume = meter.getSlider(); volume != nullptr && volume->getName() != "V")
-        volume->setDisplayName ("V");
+    if (auto* volume = meter.getSlider())
+        volume->rename ("V");
 
     meter.setSliderVisible (true);
     glow.setGlowProperties (glowRadius, warningColour);

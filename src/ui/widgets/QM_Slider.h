@@ -49,6 +49,13 @@ public:
 
     /** Sets the component's name and shows it in the label. */
     void setDisplayName (const juce::String& name);
+
+    /** setDisplayName(), unless the slider shows that name already: its label is then left as it is. */
+    void rename (const juce::String& name)
+    {
+        if (getName() != name)
+            setDisplayName (name);
+    }
     void refreshLabel();
     void setLabelsVisible (bool shouldBeVisible);
     void hideLabels() { setLabelsVisible (false); }
