@@ -190,6 +190,43 @@ TEST_F (Widgets, TheScopeIsOpaqueAndDrawsAMonoSignalAsADiagonal)
     EXPECT_EQ (alone.getPixelAt (10, 190).getAlpha(), 255);
 }
 
+TEST_F (Widgets, TheScopesChannelsStayInStepWhenAFrameFallsBetweenTheirTwoPushes)
+{
+    const LockFreeQueue::Ptr left (new LockFreeQueue), right (new LockFreeQueue);
+    auto& scope = panel.add<Goniometer> ({ 200, 200 }, left, right);
+    const auto push = [] (const LockFreeQueue::Ptr& queue, int count, auto valueAt)
+    {
+        for (int i = 0; i < count; ++i)
+            queue->push (valueAt (i));
+    };
+    const auto silence = [] (int) { return 0.0f; };
+    const auto ramp = [] (int i) { return static_cast<float> (i % 100) / 100.0f; };
+
+    // The audio thread has pushed a block of silence to the left queue, and the frame begins before it pushes the
+    // right one.
+    push (left, 300, silence);
+    push (right, 250, silence);
+    scope.refreshGraph();
+    push (right, 50, silence);
+
+    // A mono block follows. The right queue's surplus goes, so the frame pairs samples of one moment.
+    for (const auto& queue : { left, right })
+        push (queue, 400, ramp);
+    scope.refreshGraph();
+    EXPECT_EQ (left->getNumReady(), 0);
+    EXPECT_EQ (right->getNumReady(), 0);
+
+    // Fifty samples out of step, half the ramp's pairs would lie 25 pixels off the diagonal.
+    const auto picture = pictureOf (scope);
+    const auto background = scope.findColour (Palette::backgroundDark);
+    int offDiagonal = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 200; ++y)
+            if (std::abs (x - y) > 10 && picture.getPixelAt (x, y).getBrightness() > background.getBrightness() + 0.1f)
+                ++offDiagonal;
+    EXPECT_EQ (offDiagonal, 0);
+}
+
 TEST_F (Widgets, AMetersBarStandsAtTheStripsLevelAndItsFaderSetsTheVolume)
 {
     TestHost host (processor);

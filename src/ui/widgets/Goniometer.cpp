@@ -11,10 +11,12 @@ constexpr int leastSamplesPerFrame = 20;
 constexpr int leastSize = 100;
 constexpr float levelSmoothing = 0.004f;
 
-/** What the queue cannot supply is silence. */
-void readSamples (LockFreeQueue& queue, std::vector<float>& samples, int count)
+/** Reads the newest count values of a queue, skipping the older surplus, so that both channels end at the same
+    moment whatever the audio thread had pushed when the frame began. What the queue cannot supply is silence. */
+void readNewest (LockFreeQueue& queue, std::vector<float>& samples, int count)
 {
     samples.assign (static_cast<size_t> (count), 0.0f);
+    queue.discard (queue.getNumReady() - count);
     queue.readFrom (samples.data(), count);
 }
 
@@ -52,8 +54,8 @@ void Goniometer::refreshGraph()
     if (count < leastSamplesPerFrame)
         return;
 
-    readSamples (*leftQueue, leftSamples, count);
-    readSamples (*rightQueue, rightSamples, count);
+    readNewest (*leftQueue, leftSamples, count);
+    readNewest (*rightQueue, rightSamples, count);
 
     if (sharedData->getTransport().getCurrentBeat() == 1)
         drift();
