@@ -9,6 +9,15 @@ target_link_libraries(spinroll_code PUBLIC spinroll_juce)
 target_compile_options(spinroll_code PRIVATE ${SPINROLL_WARNINGS})
 spinroll_precompile_headers(spinroll_code)
 
+# Windows that let clicks through set their input region with the X shape extension.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(X11 REQUIRED)
+    if(NOT X11_Xext_FOUND)
+        message(FATAL_ERROR "The X11 shape extension (libXext) is missing")
+    endif()
+    target_link_libraries(spinroll_code PUBLIC X11::X11 X11::Xext)
+endif()
+
 file(GLOB_RECURSE spinroll_assets CONFIGURE_DEPENDS assets/*.ttf assets/*.svg assets/*.png assets/*.jpg)
 if(spinroll_assets)
     juce_add_binary_data(spinroll_assets NAMESPACE CommonBinaryData SOURCES ${spinroll_assets})

@@ -140,4 +140,23 @@ TEST_F (Windows, ANoticeFromAnyThreadShowsItselfAndGoesAway)
     EXPECT_EQ (findWindow<DisplayWindow>()->getMessage(), "Ten chars.");
     EXPECT_TRUE (waitUntil ([] { return findWindow<DisplayWindow>() == nullptr; }));
 }
+
+TEST_F (Windows, TooltipsAndNoticesLetTheirClicksThroughToTheWindowBeneath)
+{
+    displayMessageWindow ("Passing by");
+    ASSERT_TRUE (waitUntil (
+        [] { return findWindow<DisplayWindow>() != nullptr && findWindow<DisplayWindow>()->isOnDesktop(); }));
+    EXPECT_TRUE (ClickThrough::passesClicks (*findWindow<DisplayWindow>()));
+
+    ClickThroughTooltipWindow tooltip;
+    tooltip.displayTip ({ 100, 100 }, "A tip");
+    ASSERT_TRUE (tooltip.isOnDesktop());
+    EXPECT_TRUE (ClickThrough::passesClicks (tooltip));
+
+    // A window that takes its clicks keeps them.
+    juce::Component window;
+    window.setBounds (0, 0, 50, 50);
+    window.addToDesktop (0);
+    EXPECT_FALSE (ClickThrough::passesClicks (window));
+}
 } // namespace spinroll::test

@@ -12,19 +12,29 @@ constexpr int tickMs = 10, ticksPerRebuild = 10;
 constexpr int dragOutPixels = 200;
 constexpr const char* fileTreeDescription = "File Tree";
 
-/** A read-only listing of a tree, for administrators. */
+/** One item per property of a tree, each its name and value. */
+void addProperties (juce::PopupMenu& menu, const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        menu.addItem (i + 1, tree.getPropertyName (i) + ": " + tree[tree.getPropertyName (i)].toString());
+}
+
+/** A read-only listing of a tree, for administrators: a sub-menu of properties per child, then its own properties. */
 juce::PopupMenu describeTree (const juce::ValueTree& tree)
 {
     juce::PopupMenu menu;
 
     for (const auto& child : tree)
-        menu.addSubMenu (child.getType().toString(), describeTree (child));
+    {
+        juce::PopupMenu childMenu;
+        addProperties (childMenu, child);
+        menu.addSubMenu (child.getType().toString(), childMenu);
+    }
 
-    menu.addSeparator();
+    if (tree.getNumChildren() > 0)
+        menu.addSeparator();
 
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-        menu.addItem (i + 1, tree.getPropertyName (i) + ": " + tree[tree.getPropertyName (i)].toString());
-
+    addProperties (menu, tree);
     return menu;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ClickThrough.h"
 #include "ui/style/ColorShiftingComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -130,7 +131,8 @@ private:
     juce::TextButton prevButton { "<" }, nextButton { ">" }, debugButton { "DEBUG" };
     juce::Array<juce::Component::SafePointer<juce::Component>> toolbarItems;
     juce::Component::SafePointer<juce::Component> colourShifter;
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    // One for the process: frames that each had one would show every tip as many times.
+    juce::SharedResourcePointer<ClickThroughTooltipWindow> tooltipWindow;
 
     OverlayState overlayState;
     bool miniMode = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ClickThrough.h"
 #include "ui/style/ColorShiftingComponent.h"
 
 namespace spinroll
@@ -25,6 +26,7 @@ private:
     juce::String message;
     float ticks = 0.0f;
     juce::ComponentAnimator animator;
+    ClickThrough clickThrough { *this };
 };
 
 /** Tells the user something. Any thread but the audio thread; it never waits. Without a display it does nothing. */
