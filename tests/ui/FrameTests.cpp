@@ -69,6 +69,21 @@ TEST_F (Frame, CopesWithATinyViewAndAnAbsurdStoredWidth)
                juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getHeight());
 }
 
+TEST_F (Frame, AWindowNeverGrowsPastTheDisplaysWorkArea)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    processor.viewSize = { area.getWidth() / 2, area.getHeight() / 2 };
+    auto editor = openEditor();
+    const auto natural = editor->getBounds();
+
+    editor->setBoundsConstrained ({ 10 * area.getWidth(), 10 * area.getHeight() });
+    EXPECT_LT (editor->getWidth(), area.getWidth());
+    EXPECT_LT (editor->getHeight(), area.getHeight() - 50);
+    EXPECT_GT (editor->getWidth(), natural.getWidth());
+    EXPECT_NEAR (static_cast<double> (editor->getWidth()) / editor->getHeight(),
+                 static_cast<double> (natural.getWidth()) / natural.getHeight(), 0.01);
+}
+
 TEST_F (Frame, AMiniViewFillsASmallWindowAndGetsItsToolbarBack)
 {
     processor.hasMiniView = true;

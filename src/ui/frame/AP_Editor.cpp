@@ -30,6 +30,18 @@ int getTallestDisplayHeight()
 
     return tallest;
 }
+
+/** The usable area of the display that shows the component, or of the main one; empty without a display. */
+juce::Rectangle<int> workAreaFor (const juce::Component& component)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display =
+        component.isShowing() ? displays.getDisplayForRect (component.getScreenBounds()) : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+/** Room that a window's title bar and borders take beside the editor. */
+constexpr int decorationWidth = 16, decorationHeight = 64;
 } // namespace
 
 AP_Editor::AP_Editor (std::unique_ptr<juce::Component> nativeUI, InternalPlugin& shownProcessor)
@@ -147,6 +159,21 @@ void AP_Editor::timerCallback()
 
     if (std::exchange (lastScreenPosition, position) != position)
         repaint();
+
+    keepStandaloneWindowOnScreen();
+}
+
+void AP_Editor::keepStandaloneWindowOnScreen()
+{
+    // A host places its own windows; the standalone's is ours, and its close button must stay within reach.
+    if (plugin.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+    const auto area = workAreaFor (*window);
+
+    if (window != this && window->isOnDesktop() && ! area.isEmpty() && ! area.contains (window->getBounds()))
+        window->setBounds (window->getBounds().constrainedWithin (area));
 }
 
 juce::var AP_Editor::readSetting (const juce::Identifier& key, const juce::var& fallback) const
@@ -174,7 +201,15 @@ void AP_Editor::applySizeLimits()
 {
     const auto natural = layout.getLocalBounds().toDouble();
     const auto smallest = natural * (hasMiniView() ? smallestMiniScale : 1.0);
-    const auto largest = natural * largestScale;
+    auto largest = natural * largestScale;
+
+    // Beyond its 2.5 times, a window larger than the screen would put its title bar and close button out of reach.
+    if (const auto area = workAreaFor (*this); ! area.isEmpty() && ! largest.isEmpty())
+    {
+        const auto fit = std::min ((area.getWidth() - decorationWidth) / largest.getWidth(),
+                                   (area.getHeight() - decorationHeight) / largest.getHeight());
+        largest = largest * std::clamp (fit, smallest.getWidth() / largest.getWidth(), 1.0);
+    }
 
     getConstrainer()->setSizeLimits (static_cast<int> (smallest.getWidth()), static_cast<int> (smallest.getHeight()),
                                      static_cast<int> (largest.getWidth()), static_cast<int> (largest.getHeight()));

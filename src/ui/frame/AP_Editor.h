@@ -37,6 +37,7 @@ public:
 
 private:
     void timerCallback() override;
+    void keepStandaloneWindowOnScreen();
 
     juce::var readSetting (const juce::Identifier& key, const juce::var& fallback) const;
     void applyStoredSeed();
