@@ -553,7 +553,9 @@ TEST_F (ToneTimeEditors, TheNoiseButtonSetsTheNoiseModeAndFollowsIt)
     preset.param (BitCrusherProcessor::noiseMode).setParamValue (noiseMode.isOn() ? 0.0f : 1.0f);
     copyState (preset, crusher);
     EXPECT_EQ (noiseMode.isOn(), preset.param (BitCrusherProcessor::noiseMode).isOn());
-    EXPECT_EQ (button.getToggleState(), noiseMode.isOn());
+
+    // A restored value reaches the button with the parameters' deferred notifications.
+    EXPECT_TRUE (waitUntil ([&] { return button.getToggleState() == noiseMode.isOn(); }));
 }
 
 TEST_F (ToneTimeEditors, TheReverbsGraphsAreEnabledWhileItsFilterIs)
