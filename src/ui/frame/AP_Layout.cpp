@@ -230,10 +230,11 @@ void AP_Layout::paintOverChildren (juce::Graphics& g)
     if (! state.enabled)
     {
         g.setColour (findColour (Palette::backgroundDark).withAlpha (0.33f));
-        g.fillRect (getLocalBounds().withTop (miniMode ? 0 : toolbarHeight - 1));
+        g.fillRect (getLocalBounds().withTop (toolbarHeight - 1));
     }
 
-    if (miniMode || (state.enabled && ! state.live))
+    // With the state enabled and not live, the strip's colour is transparent.
+    if (state.enabled && ! state.live)
         return;
 
     const auto colour = (state.live ? processor.live : processor.enabled).getParam()->getColor();

@@ -44,7 +44,7 @@ void NotificationScreen::paint (juce::Graphics& g)
     const auto progress = juce::jlimit (0.0f, 1.0f, processor->notification.progress / 100.0f);
 
     g.fillAll (findColour (Palette::background).withAlpha (0.5f));
-    paintBevelledPanel (g, box, findColour (Palette::panel));
+    paintBevelledPanel (g, box, findColour (Palette::panel), InnerRim::swapped);
 
     g.setColour (findColour (Palette::text));
     g.drawText (dots + " " + message + " " + dots,

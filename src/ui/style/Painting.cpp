@@ -90,22 +90,27 @@ void paintFocusOutline (juce::Graphics& g, juce::Component& component)
     g.drawRect (area, 2.0f);
 }
 
-void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, InnerRim innerRim)
 {
     constexpr float rim = 1.5f;
     const auto lit = colour.withMultipliedBrightness (1.35f).withRotatedHue (hueDrift (area.getX()));
     const auto shaded = colour.withMultipliedBrightness (0.75f).withRotatedHue (hueDrift (area.getRight()));
+    const auto from = juce::Point (0.2f * area.getWidth(), 0.2f * area.getHeight());
+    const auto to = juce::Point (0.9f * area.getWidth(), 0.9f * area.getHeight());
     const auto strokeRim = [&] (float inset, juce::Colour inner, juce::Colour outer)
     {
-        g.setGradientFill (juce::ColourGradient (inner, area.getRelativePoint (0.2f, 0.2f), outer,
-                                                 area.getRelativePoint (0.9f, 0.9f), true));
+        g.setGradientFill (juce::ColourGradient (inner, from, outer, to, true));
         g.drawRoundedRectangle (area.reduced (inset), panelCorner, rim);
     };
 
     g.setColour (colour);
     g.fillRoundedRectangle (area.reduced (1.0f), panelCorner);
     strokeRim (rim, lit, shaded);
-    strokeRim (rim / 2.0f, shaded, lit);
+
+    if (innerRim == InnerRim::swapped)
+        strokeRim (rim / 2.0f, shaded, lit);
+    else
+        strokeRim (rim / 2.0f, lit, shaded);
 }
 
 void paintBoxBackground (juce::Graphics& g, juce::Component& component)

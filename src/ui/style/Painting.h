@@ -38,8 +38,17 @@ void paintShine (juce::Graphics& g, juce::Component* component);
 /** The two-pixel gradient border that brightens under the mouse and with the keyboard focus. */
 void paintFocusOutline (juce::Graphics& g, juce::Component& component);
 
-/** Fills a rounded panel in `colour` and gives it a bevelled double rim. */
-void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+/** How the inner rim of a bevelled panel takes the outer rim's gradient. */
+enum class InnerRim
+{
+    same,   // both rims with one gradient
+    swapped // the inner rim with the gradient's two colours swapped
+};
+
+/** Fills a rounded panel in `colour` and gives it a bevelled double rim. The rims' radial gradient runs from
+    (0.2, 0.2) to (0.9, 0.9) of the panel's size, measured from the origin of what is painted. */
+void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
+                         InnerRim innerRim = InnerRim::same);
 
 /** The shaded, outlined background of a free-standing box. */
 void paintBoxBackground (juce::Graphics& g, juce::Component& component);

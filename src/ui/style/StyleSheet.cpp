@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <BinaryData.h>
+#include <iostream>
 
 namespace spinroll
 {
@@ -64,6 +65,7 @@ StyleSheet::Typefaces::Typefaces()
 
 StyleSheet::StyleSheet()
 {
+    std::cout << " ::::::: StyleSheet()" << std::endl;
     buildColors (juce::Colours::skyblue.withBrightness (0.1f).withSaturation (0.25f));
     setDefaultSansSerifTypeface (typefaces->regular);
 }
@@ -124,7 +126,9 @@ StyleSheet::ColorPalette StyleSheet::buildPalette (juce::Colour seed)
 void StyleSheet::buildColors (juce::Colour seed)
 {
     const juce::ScopedLock lock (getRecolouringLock());
+    std::cout << "COLOR " << seed.toString() << std::endl;
     palette = buildPalette (seed);
+    std::cout << "PALETTE BUILT" << std::endl;
     setPaletteColours();
     setSchemeColours();
     buildIcons();

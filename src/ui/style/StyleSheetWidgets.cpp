@@ -34,9 +34,8 @@ void StyleSheet::drawButtonText (juce::Graphics& g, juce::TextButton& button, bo
     if (! button.isEnabled())
         colour = colour.withAlpha (0.33f).withMultipliedBrightness (0.5f);
 
-    // Dimmed as far as in a dark theme, the text would be as bright as a light background.
     if (! button.getToggleState())
-        colour = colour.withMultipliedBrightness (palette.isLight() ? 0.95f : 0.66f);
+        colour = colour.withMultipliedBrightness (0.66f);
 
     g.setFont (getTextButtonFont (button, button.getHeight()));
     g.setColour (colour);

@@ -70,7 +70,7 @@ void AboutBox::paint (juce::Graphics& g)
 
 void AboutBox::resized()
 {
-    makerLink.setBounds (getWidth() - 142, 110, 145, 20);
+    makerLink.setBounds (getWidth() - 122, 110, 145, 20);
     closeButton.setBounds (getWidth() - 70, getHeight() - 30, 60, 25);
 }
 } // namespace spinroll

@@ -29,11 +29,8 @@ void CustomMenuItem::addTo (juce::PopupMenu& menu, int itemId, Icon icon, const 
 
 void CustomMenuItem::getIdealSize (int& width, int& height)
 {
-    constexpr int leastWidth = 100, rowHeight = 25, textMargin = 6;
-    const auto neededForText = compat::textWidth (compat::makeFont (fontHeight), text);
-
-    width = std::max (leastWidth, rowHeight + juce::roundToInt (neededForText) + textMargin);
-    height = rowHeight;
+    width = idealWidth;
+    height = idealHeight;
 }
 
 void CustomMenuItem::paint (juce::Graphics& g)

@@ -22,6 +22,7 @@ public:
 
 private:
     static constexpr float fontHeight = 14.0f;
+    static constexpr int idealWidth = 100, idealHeight = 25;
 
     juce::DrawablePath icon;
     juce::String text;

@@ -127,7 +127,17 @@ void NameAndValueLabel::paint_as_label (juce::Graphics& g, juce::Colour colour)
         return;
 
     if (slider.getWidth() >= smallestKnob && slider.getHeight() >= smallestKnob)
-        g.drawFittedText (getText(), getLocalBounds(), juce::Justification::centredTop, 1);
+    {
+        // A name too long for the knob is squeezed to its width, never cut short.
+        auto font = compat::makeFont (captionHeight);
+        const auto needed = compat::textWidth (font, getText());
+
+        if (needed > static_cast<float> (getWidth()) && getWidth() > 0)
+            font.setHorizontalScale (static_cast<float> (getWidth()) / needed);
+
+        g.setFont (font);
+        g.drawText (getText(), getLocalBounds(), juce::Justification::centredTop, false);
+    }
     else
         paintCompact (g, colour);
 }

@@ -205,7 +205,7 @@ void QM_Slider::paintVerticalFader (juce::Graphics& g, const MidiParam& param)
     const auto labelHeight = static_cast<float> (label.getHeight());
     const Area track ((w - trackWidth) / 2.0f, labelHeight + 2.0f, trackWidth, h - 4.0f - labelHeight);
 
-    if (track.getHeight() < 20.0f)
+    if (h < 28.0f || track.getHeight() < 20.0f)
         return;
 
     const auto dark = findColour (Palette::backgroundDark);
@@ -218,9 +218,11 @@ void QM_Slider::paintVerticalFader (juce::Graphics& g, const MidiParam& param)
 
     const auto value = param.getParam()->getNormalisedValue();
     const auto yOf = [track] (float proportion) { return track.getBottom() - proportion * track.getHeight(); };
-    const auto thumbHeight = std::max (std::floor (h / 20.0f), 10.0f);
-    const auto centre =
-        juce::jlimit (labelHeight + 1.0f + thumbHeight / 2.0f, h - 1.0f - thumbHeight / 2.0f, yOf (value));
+    const auto thumbHeight = static_cast<float> (std::max (getHeight() / 20, 10));
+    const auto halfThumb = std::floor (thumbHeight / 2.0f);
+    const auto centre = juce::jlimit (labelHeight + 1.0f + halfThumb, h - 1.0f - halfThumb, yOf (value));
+    // The cap's corner is a third of the slider's height, which rounds the thumb's ends fully.
+    const auto capCorner = static_cast<float> (getHeight() / 3);
 
     if (const auto modulated = withModulation (value, param); modulated != value)
     {
@@ -229,15 +231,15 @@ void QM_Slider::paintVerticalFader (juce::Graphics& g, const MidiParam& param)
                              param.getModColour().withAlpha (0.5f));
     }
 
-    const Area thumb (0.0f, centre - thumbHeight / 2.0f, w - 2.0f, thumbHeight);
+    const Area thumb (0.0f, centre - halfThumb, w - 2.0f, thumbHeight);
     auto shading = Gradient::vertical (knobColourDarker.withAlpha (0.9f), centre + 0.1f * thumbHeight,
                                        findColour (Palette::background).withAlpha (0.6f), centre + 0.8f * thumbHeight);
     g.setGradientFill (shading);
-    g.fillRoundedRectangle (thumb, thumbHeight / 3.0f);
+    g.fillRoundedRectangle (thumb, capCorner);
 
     shading.setColour (0, findColour (Palette::panelLight).withMultipliedBrightness (1.25f));
     g.setGradientFill (shading);
-    g.drawRoundedRectangle (thumb, thumbHeight / 3.0f, 1.25f);
+    g.drawRoundedRectangle (thumb, capCorner, 1.25f);
 }
 
 void QM_Slider::paint_bar_horizontal (juce::Graphics& g, const MidiParam& param)

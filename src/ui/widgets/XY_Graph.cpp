@@ -17,7 +17,8 @@ constexpr float handleClearance = 7.0f;
 void paintHandle (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 {
     const auto area = juce::Rectangle (handleSize, handleSize).withCentre (centre);
-    g.setColour (colour.withAlpha (std::min (colour.getFloatAlpha(), 0.6f)));
+    // Filled at 0.6 of the outline's alpha, for the faint modulated handle as for the opaque one.
+    g.setColour (colour.withMultipliedAlpha (0.6f));
     g.fillEllipse (area);
     g.setColour (colour);
     g.drawEllipse (area, 1.3f);
@@ -44,7 +45,7 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
     if (isLive)
         graph.refreshGraph();
     else
-        graph.getImage().desaturate();
+        graph.images[0].desaturate();
 
     g.setOpacity (1.0f);
     g.drawImage (graph.getImage(), getLocalBounds().toFloat());
