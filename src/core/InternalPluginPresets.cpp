@@ -220,7 +220,12 @@ bool InternalPlugin::isPresetEdited() const
                && std::abs (parameter->convertTo0to1 (stored) - parameter->getValue()) > smallestEdit;
     };
 
-    return ! isBusy() && meta.hasProperty (stateKeys::name) && std::ranges::any_of (getParams(), hasMoved);
+    if (isBusy() || ! meta.hasProperty (stateKeys::name))
+        return false;
+
+    // The state tree changes only with a load or a restore, not with the controls; a scene parameter moved since then
+    // marks the preset as well, or an edit made in the editor would never show.
+    return ! state.isEquivalentTo (preset) || std::ranges::any_of (getParams(), hasMoved);
 }
 
 void InternalPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)

@@ -90,6 +90,11 @@ juce::ValueTree InternalPlugin::SaveVar (bool forHost)
     if (! forHost)
         removeSession (tree);
 
+    {
+        const juce::ScopedLock guard (treesLock);
+        preset = state.createCopy();
+    }
+
     return tree;
 }
 

@@ -112,6 +112,8 @@ void SpinrollProcessor::snapshotPadChanged (int playerIndex)
     {
         if (player.hasSamples())
             player.play (player.getClipLength() / 2, 1.0f, false);
+        else if (player.isLoaded() || player.isLoading())
+            player.play (0, 1.0f, false); // still loading or missing: play() refuses until there are samples
         else
             padRequests[(size_t) playerIndex].snapshot = true;
     }

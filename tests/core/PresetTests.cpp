@@ -60,6 +60,32 @@ TEST (Presets, AreListedByPackLoadedSteppedThroughAndMarkedWhenEdited)
     EXPECT_EQ (reopened.getPack(), "Studio");
 }
 
+TEST (Presets, ARestoredStateThatDiffersFromItsPresetIsMarkedUntilTheHostSavesIt)
+{
+    savePreset ("Loud", 3.0f);
+    Probe original;
+    original.loadPreset ("Loud", false);
+    original.waitUntilIdle();
+    ASSERT_FALSE (original.isPresetEdited());
+
+    // The out strip is no parameter of the processor, so only the trees can tell.
+    auto tree = juce::ValueTree::readFromData (stateOf (original).getData(), stateOf (original).getSize());
+    tree.getOrCreateChildWithName ("outNode", nullptr).setProperty ("Volume", 0.25f, nullptr);
+    juce::MemoryBlock edited;
+    juce::MemoryOutputStream stream (edited, false);
+    tree.writeToStream (stream);
+    stream.flush();
+
+    Probe reopened;
+    restore (reopened, edited);
+    reopened.waitUntilIdle();
+    EXPECT_EQ (reopened.getCurrentPresetName(), "Loud");
+    EXPECT_TRUE (reopened.isPresetEdited());
+
+    stateOf (reopened);
+    EXPECT_FALSE (reopened.isPresetEdited());
+}
+
 TEST (Presets, OneThatIsMissingOrDamagedChangesNothingAndIsSteppedOver)
 {
     savePreset ("A", 2.0f);

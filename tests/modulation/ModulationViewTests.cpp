@@ -215,6 +215,27 @@ TEST_F (ModViews, TheLayoutPagesToItsLastModulatorAndCopesWithNone)
     EXPECT_EQ (effect.getNumMods(), 1);
 }
 
+TEST_F (ModViews, AfterPagingTheLayoutKeepsItsFirstModulatorHiddenUntilBackIsPressed)
+{
+    setKinds ({ ModType::meta, ModType::meta, ModType::meta, ModType::meta, ModType::meta, ModType::meta });
+    AutoModLayout layout (&effect, 0);
+    WindowRig window (layout);
+    window.click (*findChild<juce::Button> (layout, ">"));
+    ASSERT_FALSE (findChildren<AutoModLayout::ModSelector> (layout).front()->isVisible());
+
+    effect.setNumMods (2);
+    deliverMessages();
+    layout.resized();
+    const auto selectors = findChildren<AutoModLayout::ModSelector> (layout);
+    ASSERT_EQ (selectors.size(), 2u);
+    EXPECT_FALSE (selectors[0]->isVisible());
+    EXPECT_TRUE (selectors[1]->isVisible());
+    EXPECT_TRUE (findChild<juce::Button> (layout, "<")->isVisible());
+
+    window.click (*findChild<juce::Button> (layout, "<"));
+    EXPECT_TRUE (findChildren<AutoModLayout::ModSelector> (layout)[0]->isVisible());
+}
+
 TEST_F (ModViews, StepsAreDrawnUpToTheRightEdge)
 {
     setKinds ({ ModType::sequencer });

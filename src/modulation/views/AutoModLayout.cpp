@@ -41,13 +41,21 @@ AutoModLayout::~AutoModLayout()
     processor.modsChangedBroadcaster.removeChangeListener (this);
 }
 
+juce::String AutoModLayout::shortNameOf (MidiParam& param)
+{
+    return param.getName().substring (0, shownNameLength);
+}
+
 void AutoModLayout::setUpParamControls()
 {
     paramBox.setTextWhenNothingSelected ("params");
 
+    // A chooser cannot list an empty text, so a parameter without a name is listed by its identifier.
     for (int i = 0; i < processor.getNumParams(); ++i)
-        if (const auto name = processor.param (i).getName(); name.isNotEmpty())
+        if (const auto name = shortNameOf (processor.param (i)); name.isNotEmpty())
             paramBox.addItem (name, i + 1);
+        else
+            paramBox.addItem (processor.param (i).getId().toString().substring (0, shownNameLength), i + 1);
 
     paramBox.onChange = [this]
     {
@@ -136,7 +144,7 @@ void AutoModLayout::refreshParamControls()
     if (paramSlider.getMidiParam() != &param)
         paramSlider.setMidiParam (&param);
 
-    paramSlider.setDisplayName (param.getName());
+    paramSlider.setDisplayName (chosen != nullptr ? shortNameOf (param) : param.getName());
     paramBox.setSelectedId (chosen != nullptr ? paramIndex + 1 : 0, juce::dontSendNotification);
     depthSlider.setDepth (param.getParam()->getModScalar (modIndex));
     depthSlider.setEnabled (! selectors.isEmpty());

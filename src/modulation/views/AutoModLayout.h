@@ -53,9 +53,13 @@ private:
     int paramIndex;
     bool needsRefresh = false;
 
+    /** The chooser and the knob show the first ten characters of a parameter's name. */
+    static constexpr int shownNameLength = 10;
+    static juce::String shortNameOf (MidiParam& param);
+
     MidiParam placeholderParam { "none" };
     juce::OwnedArray<ModSelector> selectors;
-    SelectorPager pager { *this };
+    SelectorPager pager { *this, SelectorPager::Style::layout };
     QM_ComboBox paramBox { "parameters" };
     QM_Slider paramSlider;
     ModSlider depthSlider;

@@ -49,6 +49,7 @@ ModToolbar::ModToolbar (InternalPlugin* processorToShow) : processor (*processor
 
     processor.addChangeListener (this);
     processor.modsChangedBroadcaster.addChangeListener (this);
+    addMouseListener (this, true);
     setSize (430, 210);
     rebuildEditors();
     startTimer (modViews::refreshIntervalMs);
@@ -56,6 +57,7 @@ ModToolbar::ModToolbar (InternalPlugin* processorToShow) : processor (*processor
 
 ModToolbar::~ModToolbar()
 {
+    removeMouseListener (this);
     processor.modsChangedBroadcaster.removeChangeListener (this);
     processor.removeChangeListener (this);
 }
@@ -95,8 +97,29 @@ void ModToolbar::rebuildEditors()
 
 void ModToolbar::timerCallback()
 {
-    if (! modViews::showsModsOf (processor, selectors))
+    if (sharedData->lastTouchedParam == nullptr)
+        return;
+
+    const auto isFaded = [] (const ModSelector* selector) { return selector->getAlpha() < 0.1f; };
+
+    if (! modViews::showsModsOf (processor, selectors) || std::any_of (selectors.begin(), selectors.end(), isFaded))
         rebuildEditors();
+}
+
+void ModToolbar::mouseDown (const juce::MouseEvent& event)
+{
+    // The toolbar hears the presses on its selectors' own buttons too, so their corners act wherever they are hit.
+    for (auto* component = event.eventComponent; component != nullptr && component != this;
+         component = component->getParentComponent())
+    {
+        if (auto* selector = dynamic_cast<ModSelector*> (component);
+            selector != nullptr && selectors.contains (selector))
+        {
+            selector->press (event.getEventRelativeTo (selector).getPosition());
+            refreshUI();
+            return;
+        }
+    }
 }
 
 void ModToolbar::paint (juce::Graphics& g)
@@ -214,26 +237,26 @@ void ModToolbar::ModSelector::openEditor()
         frame->showAutomation (nullptr, processor.indexOfMod (mod.get()));
 }
 
-void ModToolbar::ModSelector::mouseDown (const juce::MouseEvent& event)
+void ModToolbar::ModSelector::press (juce::Point<int> position)
 {
-    const auto fromCentre = event.getPosition() - getLocalBounds().getCentre();
+    const auto fromCentre = position - getLocalBounds().getCentre();
 
     if (mod->getType() == ModType::none && std::max (std::abs (fromCentre.x), std::abs (fromCentre.y)) <= cornerSize)
         showAddMenu();
 
-    if (event.y < cornerSize && event.x < cornerSize)
+    setToggleState (true, juce::dontSendNotification);
+
+    if (position.y < cornerSize && position.x < cornerSize)
     {
         mod->setEnabled (! mod->isActive());
     }
-    else if (event.y < cornerSize && event.x >= getWidth() - cornerSize)
+    else if (position.y < cornerSize && position.x >= getWidth() - cornerSize)
     {
         if (mod->isActive())
             openEditor();
         else
             modViews::clearOrRemove (processor, *mod);
     }
-
-    TextButton::mouseDown (event);
 }
 
 void ModToolbar::ModSelector::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MySharedData.h"
 #include "modulation/views/AutomationRecorder.h"
 #include "modulation/views/ModLinker.h"
 #include "modulation/views/SelectorPager.h"
@@ -24,6 +25,7 @@ public:
     /** Makes the selectors match the processor's modulators. */
     void rebuildEditors();
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -32,9 +34,10 @@ private:
     void timerCallback() override;
     void select (int index);
 
+    juce::SharedResourcePointer<MySharedData> sharedData;
     InternalPlugin& processor;
     AutomationRecorder recorder;
-    SelectorPager pager { *this };
+    SelectorPager pager { *this, SelectorPager::Style::toolbar };
     juce::OwnedArray<ModSelector> selectors;
     int selectedIndex = 0;
 };
@@ -53,7 +56,9 @@ public:
     /** An item's id is the number of its kind. */
     static juce::PopupMenu createAddMenu();
 
-    void mouseDown (const juce::MouseEvent&) override;
+    /** A press at this point of the selector: the add menu on an empty one, the selection and the corner actions. */
+    void press (juce::Point<int> position);
+
     void paint (juce::Graphics&) override;
     void resized() override;
 

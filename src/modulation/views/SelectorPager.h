@@ -8,10 +8,18 @@ namespace spinroll
 class SelectorPager
 {
 public:
-    /** Adds the buttons to the owner, and lays that out again after paging. */
-    explicit SelectorPager (juce::Component& owner);
+    /** How the buttons look: the toolbar lights all three; the layout lights ">" alone and leaves "+" plain. */
+    enum class Style
+    {
+        toolbar,
+        layout
+    };
 
-    /** Shows the buttons that apply to this many selectors in this many slots. */
+    /** Adds the buttons to the owner, and lays that out again after paging. */
+    SelectorPager (juce::Component& owner, Style style);
+
+    /** Shows the buttons that apply to this many selectors in this many slots. When all of them fit, the paging
+        buttons and the first visible selector stay as they were, until "<" is used. */
     void update (int selectorCount, int slotCount);
 
     int getFirstVisible() const noexcept { return firstVisible; }
