@@ -213,12 +213,13 @@ void ADSRMod::processAutomation (const ModState::Ptr& state)
         return;
 
     followInputLevel (*state);
-    lastInputLevel = state->inputLevel;
 
     const auto values = state->beginBlock();
 
     if (const auto rate = getSharedSampleRate(); state->playing && rate > 0.0)
     {
+        lastInputLevel = state->inputLevel;
+
         const auto shape = getShape();
 
         for (auto& value : values)

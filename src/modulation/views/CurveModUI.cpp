@@ -13,6 +13,13 @@ CurveModUI::CurveModUI (CurveMod* curveMod)
 
     for (auto* knob : { &rate, &depth, &loopMode })
         addKnob (*knob);
+
+    startTimerHz (30);
+}
+
+CurveModUI::~CurveModUI()
+{
+    stopTimer();
 }
 
 void CurveModUI::resized()

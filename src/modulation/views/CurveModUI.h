@@ -8,14 +8,19 @@
 namespace spinroll
 {
 /** The editor of a curve modulator: its curve above its three knobs. */
-class CurveModUI : public AutoModUI
+class CurveModUI : public AutoModUI,
+                   private juce::Timer
 {
 public:
     explicit CurveModUI (CurveMod* curveMod);
+    ~CurveModUI() override;
 
     void resized() override;
 
 private:
+    /** Thirty times a second the curve editor shows the modulator's position along its curve. */
+    void timerCallback() override { curveEditor.repaint(); }
+
     CurveEditor curveEditor;
     QM_Slider rate, depth, loopMode;
 };

@@ -23,7 +23,9 @@ float getDepthOf (float value) noexcept
 
 SeqModUI::ModGraph::ModGraph (SeqMod* sequencerToShow) : sequencer (*sequencerToShow)
 {
+    setOpaque (false);
     installEdgeFade();
+    startTimer (50);
 }
 
 void SeqModUI::ModGraph::writeStepAt (juce::Point<int> point)

@@ -12,7 +12,8 @@ class SeqModUI : public AutoModUI
 {
 public:
     /** One cycle of the sequence and where it is playing. The sequencer must outlive it. */
-    class ModGraph : public SyncRepaintComponent
+    class ModGraph : public SyncRepaintComponent,
+                     private juce::Timer
     {
     public:
         explicit ModGraph (SeqMod* sequencerToShow);
@@ -26,6 +27,8 @@ public:
         void mouseUp (const juce::MouseEvent&) override { sequencer.setGesturing (false); }
 
     private:
+        /** Every 50 ms, for the play position between the vertical-blank repaints. */
+        void timerCallback() override { repaint(); }
         void writeStepAt (juce::Point<int> point);
         void paintPlayPosition (juce::Graphics&, const StepTable&) const;
         void paintStepBars (juce::Graphics&, const StepTable&) const;
