@@ -117,9 +117,10 @@ TEST (DeckViews, TheSetUpWindowsSetTheAdaptorsAndCloseWithTheProcessor)
 
         auto vinyl = show<QV_VinylControlPanel> (*rig->processor);
         findChild<juce::ComboBox> (*vinyl.view, "Vinyl Type")->setText ("Serato", juce::sendNotificationSync);
-        findChild<juce::ComboBox> (*vinyl.view, "Vinyl Channels")->setText ("Main (1 & 2)", juce::sendNotificationSync);
         EXPECT_EQ (rig->deck.getVinylAdaptor().getType(), TimecodeReader::serato);
-        EXPECT_EQ (rig->deck.getVinylAdaptor().getChannel(), 0);
+
+        // Outside a host the pairs are the audio device's, and here there is none.
+        EXPECT_EQ (findChild<juce::ComboBox> (*vinyl.view, "Vinyl Channels")->getNumItems(), 0);
     }
 
     auto panel = std::make_unique<QV_VinylControlPanel> (*rig->processor);

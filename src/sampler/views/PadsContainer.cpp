@@ -13,6 +13,7 @@ PadsContainer::PadsContainer (const juce::Array<SamplePlayer*>& players, int row
         addAndMakeVisible (pads.add (std::make_unique<SamplerPad> (*player)));
 
     setInterceptsMouseClicks (true, true);
+    addMouseListener (this, true);
     setRepaintsOnMouseActivity (true);
     setWantsKeyboardFocus (false);
     getConstrainer().setSizeLimits (200, 50, 1000, 800);

@@ -54,7 +54,7 @@ std::unique_ptr<juce::DrawablePath> LaunchButton::chooseIcon() const
     const auto look = [this] (PlayerParam::Index index) { return player->param (index).getParam(); };
     const auto isLoop = player->getPlayMode() == PlayMode::Loop;
 
-    if (! player->isLoaded())
+    if (player->getPlayState() == SamplePlayer::SamplerState::Empty)
         return player->armToRec ? look (PlayerParam::record)->getIcon() : copyIcon (Icon::plusIcon);
 
     if (player->isRecording() || (isLoop && player->isStacking()))

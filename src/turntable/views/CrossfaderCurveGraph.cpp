@@ -47,8 +47,12 @@ void CrossfaderCurveGraph::paintCurve (juce::Graphics& g, int deckIndex, juce::C
     juce::Path path;
     path.startNewSubPath (0.0f, deckIndex == 0 ? 0.0f : height);
 
+    // At an offset of 1 the picture is flat to the end, where the gain itself cuts the far deck.
+    const auto cutAt = [&] (float position)
+    { return shape.offset >= 1.0f ? 0.0f : shape.getCut (deckIndex, position); };
+
     for (int x = 0; x <= getWidth(); x += 2)
-        path.lineTo ((float) x, shape.getCut (deckIndex, (float) x / width) * height + 1.0f);
+        path.lineTo ((float) x, cutAt ((float) x / width) * height + 1.0f);
 
     g.setColour (colour);
     g.strokePath (path, juce::PathStrokeType (1.0f));

@@ -89,14 +89,14 @@ void QV_VinylControlPanel::refreshUI()
 void QV_VinylControlPanel::listDeviceChannels()
 {
     auto* device = sharedData->getDeviceManager().getCurrentAudioDevice();
+    channelList.clear (juce::dontSendNotification);
 
-    // Where the wrapper keeps the device to itself, the processor's own pairs remain the choice.
+    // Without a device there is no pair to offer.
     if (device == nullptr)
         return;
 
     const auto names = device->getInputChannelNames();
     const auto active = device->getActiveInputChannels();
-    channelList.clear (juce::dontSendNotification);
 
     for (int first = 0; first + 1 < names.size(); first += 2)
     {

@@ -103,7 +103,7 @@ void TT_LinearWaveDisplay::paint (juce::Graphics& g)
         g.drawRect (getLocalBounds().reduced (2), 2);
     }
 
-    paintShine (g, this);
+    paintShine (g, this, Shine::linearWash);
     paintFocusOutline (g, *this);
 }
 

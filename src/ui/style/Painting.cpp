@@ -49,7 +49,7 @@ void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, 
         g.fillRoundedRectangle (face, static_cast<float> (corner));
 }
 
-void paintShine (juce::Graphics& g, juce::Component* component)
+void paintShine (juce::Graphics& g, juce::Component* component, Shine shape)
 {
     if (component == nullptr || component->getWidth() < 2 || component->getHeight() < 2)
         return;
@@ -63,11 +63,14 @@ void paintShine (juce::Graphics& g, juce::Component* component)
         half.getPointOnCircumference (1.25f * std::min (half.x, half.y), angle + juce::MathConstants<float>::pi);
     const auto reach = 0.9f * std::max (half.x, half.y);
     const auto light = component->findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
+    const auto isWash = shape == Shine::linearWash;
+    const auto between = isWash ? 0.05f : 0.0f;
+    const auto end = isWash ? light.withAlpha (0.05f).withRotatedHue (0.2f)
+                            : light.withAlpha (0.05f).withBrightness (0.0f).withRotatedHue (0.2f);
 
-    juce::ColourGradient shine (light.withAlpha (0.05f), centre, juce::Colours::black.withAlpha (0.05f),
-                                centre.translated (reach, reach), true);
-    shine.addColour (0.4, light.withAlpha (0.0f).withRotatedHue (0.1f));
-    shine.addColour (0.6, light.withAlpha (0.0f).withRotatedHue (0.15f));
+    juce::ColourGradient shine (light.withAlpha (0.05f), centre, end, centre.translated (reach, reach), ! isWash);
+    shine.addColour (0.4, light.withAlpha (between).withRotatedHue (0.1f));
+    shine.addColour (0.6, light.withAlpha (between).withRotatedHue (0.15f));
     g.setGradientFill (shine);
     g.fillAll();
 }

@@ -33,7 +33,14 @@ juce::Path fitPath (juce::Path path, juce::Rectangle<float> area);
 void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, bool isDown, bool isOn);
 
 /** Fills the context with a faint glow whose place follows the component's place on the screen. */
-void paintShine (juce::Graphics& g, juce::Component* component);
+/** The sheen's shape: a radial glow, or the deck's linear wash that keeps its faint colour to the end. */
+enum class Shine
+{
+    radial,
+    linearWash
+};
+
+void paintShine (juce::Graphics& g, juce::Component* component, Shine shape = Shine::radial);
 
 /** The two-pixel gradient border that brightens under the mouse and with the keyboard focus. */
 void paintFocusOutline (juce::Graphics& g, juce::Component& component);
