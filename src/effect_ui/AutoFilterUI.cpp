@@ -1,4 +1,5 @@
 #include "effect_ui/AutoFilterUI.h"
+#include "ui/style/StyleSheet.h"
 
 #include "effects/tone/AutoFilterProcessor.h"
 
@@ -84,6 +85,7 @@ juce::Component* AutoFilterProcessor::createNativeUI()
 
 juce::AudioProcessorEditor* AutoFilterProcessor::createEditor()
 {
+    StyleSheet::setDefaultSeed (juce::Colours::teal.withSaturation (0.05f).withBrightness (0.05f));
     return InternalPlugin::createEditor();
 }
 

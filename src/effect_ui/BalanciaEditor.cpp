@@ -1,4 +1,6 @@
 #include "effect_ui/BalanciaEditor.h"
+#include "ui/frame/AP_Editor.h"
+#include "ui/style/StyleSheet.h"
 
 #include "effects/tone/BalanciaEQAP.h"
 #include "ui/widgets/CustomMenuItem.h"
@@ -197,7 +199,13 @@ juce::Component* BalanciaEQAP::createNativeUI()
 
 juce::AudioProcessorEditor* BalanciaEQAP::createEditor()
 {
-    return InternalPlugin::createEditor();
+    StyleSheet::setDefaultSeed (juce::Colours::aquamarine.withBrightness (0.1f));
+    auto* editor = InternalPlugin::createEditor();
+
+    if (auto* frame = dynamic_cast<AP_Editor*> (editor))
+        frame->getLayout().showRecMods (true);
+
+    return editor;
 }
 
 } // namespace spinroll

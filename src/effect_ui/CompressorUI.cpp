@@ -1,4 +1,5 @@
 #include "effect_ui/CompressorUI.h"
+#include "ui/style/StyleSheet.h"
 
 #include "effect_ui/SectionHeaders.h"
 #include "effects/dynamics/CompressorProcessor.h"
@@ -508,6 +509,7 @@ juce::Component* CompressorProcessor::createNativeUI()
 
 juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 {
+    StyleSheet::setDefaultSeed (juce::Colours::steelblue.withBrightness (0.1f));
     return InternalPlugin::createEditor();
 }
 } // namespace spinroll

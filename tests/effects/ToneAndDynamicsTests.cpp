@@ -104,4 +104,34 @@ TEST (ToneEffects, KeepValuesInTheirUnitsWhenALoadChangesTheirRange)
     EXPECT_EQ (OverdriveProcessor().param (OverdriveProcessor::preGain).getParamValue(), 0.0f);
 }
 
+TEST (ToneEffects, TheBitCrushersFilterAliasesTakeTheFiltersNamesAndReadStatesOfTheirFormerIds)
+{
+    BitCrusherProcessor saved, restored;
+    // States carry the ids as identifiers, without spaces and signs.
+    EXPECT_EQ (saved.param (BitCrusherProcessor::lfoAmp).getId().toString(), "FilterLFO");
+    EXPECT_EQ (saved.param (BitCrusherProcessor::lfoWarp).getId().toString(), "FilterLFOSkew");
+    EXPECT_EQ (saved.param (BitCrusherProcessor::filterFreq).getId().toString(), "FilterFreq");
+
+    saved.param (BitCrusherProcessor::lfoAmp).setValue (0.25f);
+    saved.param (BitCrusherProcessor::lfoWarp).setValue (0.75f);
+    juce::MemoryBlock data;
+    saved.getStateInformation (data);
+    auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
+
+    for (const auto& [present, former] :
+         { std::pair ("FilterLFO", "FilterLFOAmp"), std::pair ("FilterLFOSkew", "FilterLFOWarp") })
+    {
+        auto child = tree.getChildWithName (present);
+        ASSERT_TRUE (child.isValid()) << present;
+        auto renamed = juce::ValueTree (former);
+        renamed.copyPropertiesAndChildrenFrom (child, nullptr);
+        tree.removeChild (child, nullptr);
+        tree.appendChild (renamed, nullptr);
+    }
+
+    loadAndWait (restored, tree);
+    EXPECT_NEAR (restored.param (BitCrusherProcessor::lfoAmp).getValue(), 0.25f, 1.0e-4f);
+    EXPECT_NEAR (restored.param (BitCrusherProcessor::lfoWarp).getValue(), 0.75f, 1.0e-4f);
+}
+
 } // namespace spinroll::test

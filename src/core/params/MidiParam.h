@@ -202,6 +202,9 @@ public:
 
     void saveScene (juce::ValueTree parent) const;
 
+    /** An id that states saved before a rename carry; a scene without the present id is read from it. */
+    void setFormerId (const juce::String& id);
+
     /** A missing child sets the default. */
     void loadScene (juce::ValueTree parent);
     void saveSettings (juce::ValueTree settingsTree) const;
@@ -254,6 +257,7 @@ private:
     std::vector<HeldObject> heldObjects; ///< the current one last
 
     juce::ValueTree paramState { "paramState" };
+    juce::Identifier formerId;
     juce::StringArray valueLabels;
     juce::String labelPrefix;
     bool showLabels = false;

@@ -1,5 +1,6 @@
 #include "core/SettingsLock.h"
 #include "core/params/MidiParam.h"
+#include "support/SafeFiles.h"
 
 namespace spinroll
 {
@@ -71,12 +72,24 @@ void MidiParam::saveScene (juce::ValueTree parent) const
         .getOrCreateChildWithName (automatorType, nullptr);
 }
 
+void MidiParam::setFormerId (const juce::String& id)
+{
+    if (const auto cleaned = toIdentifierText (id); cleaned.isNotEmpty())
+        formerId = cleaned;
+}
+
 void MidiParam::loadScene (juce::ValueTree parent)
 {
     if (! parent.isValid() || isMetaParameter() || juce::Thread::currentThreadShouldExit())
         return;
 
-    const auto scene = parent.getOrCreateChildWithName (getId(), nullptr);
+    auto scene = parent.getChildWithName (getId());
+
+    if (! scene.isValid() && formerId.isValid())
+        scene = parent.getChildWithName (formerId);
+
+    if (! scene.isValid())
+        scene = parent.getOrCreateChildWithName (getId(), nullptr);
 
     if (! scene.hasProperty (valueKey))
         return updateValue (getUnskewedValue (getDefaultValue()), true);

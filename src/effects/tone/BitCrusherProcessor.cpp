@@ -68,9 +68,12 @@ void BitCrusherProcessor::addFilterParams()
 {
     for (auto* source : noiseFilter.getParams())
     {
-        const auto isSwitch = source == &noiseFilter.param (AutoFilterProcessor::enabledAlias);
-        const auto name = "Filter " + (isSwitch ? source->getName() : source->paramID);
-        addNamedAlias (name, *source, name);
+        const auto name = "Filter " + source->getName();
+        auto& alias = addNamedAlias (name, *source, name);
+
+        // Earlier states named the filter's aliases after the filter's ids ("Filter LFO Amp" for "Filter LFO %").
+        if (const auto former = "Filter " + source->paramID; former != name)
+            alias.setFormerId (former);
     }
 
     const auto modulator = routeLfo();
