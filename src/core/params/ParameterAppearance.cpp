@@ -7,7 +7,6 @@ namespace
 using Lock = juce::SpinLock::ScopedLockType;
 
 constexpr float dimmedAlpha = 0.33f;
-constexpr float strokeThickness = 1.75f;
 } // namespace
 
 void ParameterAppearance::setIconPath (const juce::Path& path)
@@ -33,6 +32,14 @@ void ParameterAppearance::setColor (juce::Colour newColour, bool fullStroke)
     const Lock guard (lock);
     colour = on.stroke = newColour;
     off.stroke = fullStroke ? newColour : newColour.withMultipliedAlpha (dimmedAlpha);
+}
+
+void ParameterAppearance::setIconStrokes (juce::Colour offStroke, juce::Colour onStroke, float thickness)
+{
+    const Lock guard (lock);
+    off.stroke = offStroke;
+    on.stroke = onStroke;
+    off.thickness = on.thickness = thickness;
 }
 
 juce::Colour ParameterAppearance::getColor() const
@@ -73,9 +80,8 @@ std::unique_ptr<juce::DrawablePath> ParameterAppearance::makeDrawable (const Loo
 {
     auto drawable = std::make_unique<juce::DrawablePath>();
     drawable->setFill (juce::Colours::transparentBlack);
-    drawable->setStrokeType ({ strokeThickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt });
-
     const Lock guard (lock);
+    drawable->setStrokeType ({ look.thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt });
     drawable->setStrokeFill (look.stroke);
     drawable->setPath (look.path);
     return drawable;

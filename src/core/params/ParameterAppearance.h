@@ -18,6 +18,9 @@ public:
     /** Without `fullStroke` the off icon is dimmed. */
     void setColor (juce::Colour newColour, bool fullStroke);
 
+    /** Strokes the two icons in colours of their own, at one thickness; the parameter's colour stays. */
+    void setIconStrokes (juce::Colour offStroke, juce::Colour onStroke, float thickness);
+
     /** Always opaque. */
     juce::Colour getColor() const;
 
@@ -36,6 +39,7 @@ private:
     {
         juce::Path path;
         juce::Colour stroke = juce::Colours::white;
+        float thickness = 1.75f;
     };
 
     std::unique_ptr<juce::DrawablePath> makeDrawable (const Look& look) const;

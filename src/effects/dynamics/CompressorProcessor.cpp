@@ -78,6 +78,7 @@ void CompressorProcessor::addSidechainSwitch()
     look.setIconPath (juce::Drawable::parseSVGPath ("M 10 0 L 10 20 M 4 14 L 10 20 L 16 14"));
     look.setOnIconPath (juce::Drawable::parseSVGPath ("M 2 0 L 2 6 Q 2 14 10 14 L 20 14 M 14 8 L 20 14 L 14 20"));
     look.setColor (juce::Colours::purple, false);
+    look.setIconStrokes (juce::Colours::white, juce::Colours::purple, 2.0f);
 }
 
 int CompressorProcessor::getLookaheadSamples() const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/params/MidiParam.h"
 #include "dsp/FilterBand.h"
 #include "support/MelRange.h"
@@ -42,6 +44,23 @@ inline void reloadQ (const FilterBand& band, const juce::ValueTree& scene)
         q.loadScene (scene);
         q.getParam()->resetToMaxRange();
     }
+}
+
+/** The upper ends of N equal steps of the mel range, in hertz, worked out once. The audio thread may read them. */
+template <size_t N>
+const std::array<double, N>& melStepArray()
+{
+    static const auto steps = []
+    {
+        std::array<double, N> frequencies {};
+
+        for (size_t step = 0; step < N; ++step)
+            frequencies[step] = convertSpectrumFullRange_Mel ((float) (step + 1) / (float) N);
+
+        return frequencies;
+    }();
+
+    return steps;
 }
 
 /** The upper ends of so many equal steps of the mel range, in hertz. */

@@ -66,6 +66,7 @@ void GraphicEQProcessor::prepareToPlay_internal (double sampleRate, int blockSiz
 void GraphicEQProcessor::rebuildAllBands() noexcept
 {
     designEdges (bands, smoothedQ.getCurrentValue());
+    refreshReponseCurve();
 }
 
 void GraphicEQProcessor::designEdges (std::span<EQBand> designed, float edgeQ) const noexcept
@@ -137,24 +138,21 @@ void GraphicEQProcessor::addBandToSum (EQBand& band, float startGain, float endG
             edge->first = edge->second = Frame {};
 }
 
-void GraphicEQProcessor::refreshReponseCurve()
+void GraphicEQProcessor::refreshReponseCurve() noexcept
 {
-    std::vector<EQBand> designed (bands.size());
-    designEdges (designed, valueOf (q));
-
     const auto getMagnitude = [&] (double hertz)
     {
         const auto delay = std::polar (1.0, -juce::MathConstants<double>::twoPi * hertz / getWorkingSampleRate());
         std::complex<double> total;
 
-        for (int index = firstBand; const auto& band : designed)
+        for (int index = firstBand; const auto& band : bands)
             total += responseOf (band.lowPass.section, delay) * responseOf (band.highPass.section, delay)
                      * (double) gainOf (index++);
 
         return (float) std::abs (total);
     };
 
-    std::ranges::transform (filterTools::melSteps (numResponsePoints), response.begin(), getMagnitude);
+    std::ranges::transform (filterTools::melStepArray<numResponsePoints>(), response.begin(), getMagnitude);
 }
 
 } // namespace spinroll

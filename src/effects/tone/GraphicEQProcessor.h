@@ -37,8 +37,9 @@ public:
     /** Audio thread. Designs every edge in place; each block does so while "Q" moves. */
     void rebuildAllBands() noexcept;
 
-    /** Message thread. The linear magnitude of the summed bands at equal steps of the mel scale. */
-    void refreshReponseCurve();
+    /** The linear magnitude of the summed bands at equal steps of the mel scale. Each rebuild of the bands renews
+        it, on the audio thread, without allocating; a view reads it for display only. */
+    void refreshReponseCurve() noexcept;
     std::span<const float> getResponse() const noexcept { return response; }
 
     /** Fed with the output. */

@@ -49,6 +49,7 @@ void MultiBandEQProcessor::prepareToPlay_internal (double sampleRate, int blockS
     lowCrossover.reset (sampleRate, filterTools::tuningRampSeconds);
     highCrossover.reset (sampleRate, filterTools::tuningRampSeconds);
     rebuildFilters();
+    refreshReponseCurve();
 
     bandSignal.prepare (blockSize);
     sum.prepare (blockSize);
@@ -65,24 +66,38 @@ void MultiBandEQProcessor::rebuildFilters() noexcept
             filter->rebuildFilterCascades ((float) getSampleRate(), crossovers[edge], filterTools::butterworthQ, 1.0f);
 }
 
-void MultiBandEQProcessor::followCrossovers (int numSamples) noexcept
+bool MultiBandEQProcessor::followCrossovers (int numSamples) noexcept
 {
     lowCrossover.setTargetValue (valueOf (freqLo));
     highCrossover.setTargetValue (valueOf (freqHi));
 
     if (! lowCrossover.isSmoothing() && ! highCrossover.isSmoothing())
-        return;
+        return false;
 
     lowCrossover.skip (numSamples);
     highCrossover.skip (numSamples);
     rebuildFilters();
+    refreshReponseCurve();
+    return true;
 }
 
 void MultiBandEQProcessor::split (const juce::AudioBuffer<float>& block,
                                   const std::array<WorkBuffer*, numBands>& destinations)
 {
     const auto numSamples = block.getNumSamples();
-    followCrossovers (numSamples);
+    const auto rebuilt = followCrossovers (numSamples);
+    auto gainsChanged = false;
+
+    for (int index = low; auto& band : bands)
+    {
+        const auto target = gainOf (index++);
+        gainsChanged = gainsChanged || target != band.lastGainTarget;
+        band.lastGainTarget = target;
+    }
+
+    // A rebuild of the crossovers has brought the response up to date already.
+    if (gainsChanged && ! rebuilt)
+        refreshReponseCurve();
 
     for (auto* destination : destinations)
     {
@@ -109,7 +124,7 @@ void MultiBandEQProcessor::processBlock_internal (juce::AudioBuffer<float>& buff
     analyser.processBlock (buffer, midi);
 }
 
-void MultiBandEQProcessor::refreshReponseCurve()
+void MultiBandEQProcessor::refreshReponseCurve() noexcept
 {
     const auto getMagnitude = [this] (double hertz)
     {
@@ -124,7 +139,7 @@ void MultiBandEQProcessor::refreshReponseCurve()
         return (float) total;
     };
 
-    std::ranges::transform (filterTools::melSteps (numResponsePoints), response.begin(), getMagnitude);
+    std::ranges::transform (filterTools::melStepArray<numResponsePoints>(), response.begin(), getMagnitude);
 }
 
 } // namespace spinroll

@@ -45,8 +45,9 @@ public:
     /** Audio thread. Designs the crossovers where their ramps stand. */
     void rebuildFilters() noexcept;
 
-    /** Message thread. Sums the bands' linear magnitudes at equal steps of the mel scale. */
-    void refreshReponseCurve();
+    /** Sums the bands' linear magnitudes at equal steps of the mel scale. The block renews it when the crossovers or
+        the gains move, on the audio thread, without allocating; a view reads it for display only. */
+    void refreshReponseCurve() noexcept;
     std::span<const float> getResponse() const noexcept { return response; }
 
     /** Fed with the output. */
@@ -58,9 +59,11 @@ private:
     {
         FilterBand lowPass, highPass;
         juce::SmoothedValue<float> gain;
+        float lastGainTarget = -1.0f; ///< so that the first block draws the response
     };
 
-    void followCrossovers (int numSamples) noexcept;
+    /** True when the crossovers moved and the filters and their response were built again. */
+    bool followCrossovers (int numSamples) noexcept;
 
     std::array<Band, numBands> bands;
     juce::SmoothedValue<float> lowCrossover, highCrossover;
