@@ -2,6 +2,11 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_set>
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
 
 namespace spinroll
 {
@@ -9,6 +14,12 @@ namespace
 {
 constexpr int maxNesting = 200;
 constexpr juce::int64 maxFileBytes = 1 << 30;
+
+// JUCE adds each property of a tree node after a search of the ones before it, and pools every name in a sorted array,
+// so the cost of a read grows with the square of both. Real trees have dozens of properties per node and a few hundred
+// names; these bounds keep a forged one to some tens of milliseconds.
+constexpr size_t maxSquaredPropertiesPerNode = size_t { 1 } << 24;
+constexpr size_t maxDistinctNames = 20000;
 
 bool isUtf8 (std::string_view text)
 {
@@ -23,7 +34,7 @@ public:
 
     bool skipTree (int depth)
     {
-        return depth < maxNesting && skipName() && skipList ([&] { return skipName() && skipValue (depth); })
+        return depth < maxNesting && skipName() && skipProperties (depth)
                && skipList ([&] { return skipTree (depth + 1); });
     }
 
@@ -67,9 +78,12 @@ private:
     }
 
     template <typename SkipItem>
-    bool skipList (SkipItem&& skipItem)
+    bool skipList (SkipItem&& skipItem, size_t* itemCount = nullptr)
     {
         const auto count = readCount();
+
+        if (count && itemCount != nullptr)
+            *itemCount = *count;
 
         for (size_t i = 0; count && i < *count; ++i)
             if (! skipItem())
@@ -78,10 +92,27 @@ private:
         return count.has_value();
     }
 
+    bool skipProperties (int depth)
+    {
+        size_t count = 0;
+        const auto skipped = skipList ([&] { return skipName() && skipValue (depth); }, &count);
+
+        if (count > maxSquaredPropertiesPerNode / juce::jmax (size_t { 1 }, count))
+            return false;
+
+        squaredProperties += count * count;
+        return skipped && squaredProperties <= maxSquaredPropertiesPerNode;
+    }
+
     bool skipName()
     {
         const auto length = rest.find ('\0');
-        return length != 0 && length != std::string_view::npos && isUtf8 (*take (length + 1));
+
+        if (length == 0 || length == std::string_view::npos)
+            return false;
+
+        const auto name = take (length + 1)->substr (0, length);
+        return isUtf8 (name) && (names->insert (name).second ? names->size() <= maxDistinctNames : true);
     }
 
     bool skipValue (int depth)
@@ -107,13 +138,21 @@ private:
         }
     }
 
-    static bool isArray (std::string_view body, int depth)
+    bool isArray (std::string_view body, int depth)
     {
-        TreeChecker items (body);
+        TreeChecker items (body, *names);
         return depth < maxNesting && items.skipList ([&] { return items.skipValue (depth); }) && items.rest.empty();
     }
 
+    TreeChecker (std::string_view data, std::unordered_set<std::string_view>& namesSeen)
+        : rest (data), names (&namesSeen)
+    {
+    }
+
     std::string_view rest;
+    std::unordered_set<std::string_view> ownNames;
+    std::unordered_set<std::string_view>* names = &ownNames;
+    size_t squaredProperties = 0;
 };
 
 /** Errs on the deep side: only an end tag or an empty-element mark outside quotes closes a level. */
@@ -123,8 +162,22 @@ bool isShallowXml (std::string_view text)
     bool inTag = false;
     char quote = 0;
 
+    // Whatever lies inside these is text, and the parser skips it whole.
+    const auto skipSection = [&] (size_t& i, std::string_view opening, std::string_view closing)
+    {
+        if (inTag || quote != 0 || text.substr (i, opening.size()) != opening)
+            return false;
+
+        const auto end = text.find (closing, i + opening.size());
+        i = end == std::string_view::npos ? text.size() : end + closing.size() - 1;
+        return true;
+    };
+
     for (size_t i = 0; i + 1 < text.size() && depth < maxNesting; ++i)
     {
+        if (skipSection (i, "<!--", "-->") || skipSection (i, "<![CDATA[", "]]>"))
+            continue;
+
         const auto c = text[i], next = text[i + 1];
 
         if (quote != 0)
@@ -136,7 +189,7 @@ bool isShallowXml (std::string_view text)
         else if (c == '>')
             inTag = false;
         else if (c == '<' && next == '!')
-            return false; // We write no comments or entities, and entities can expand without bound.
+            return false; // A declaration can bring entities, which can expand without bound.
         else if (c == '<' && next != '?')
         {
             inTag = true;
@@ -147,16 +200,70 @@ bool isShallowXml (std::string_view text)
     return depth < maxNesting;
 }
 
-juce::MemoryBlock readWholeFile (const juce::File& file)
+/** XML's text as UTF-8, up to any null: a byte-order mark is followed, and bytes that are not UTF-8 are taken as
+    Latin-1.
+*/
+std::string toUtf8Text (std::string_view bytes)
+{
+    const auto startsWith = [&] (std::initializer_list<unsigned char> mark)
+    { return bytes.size() >= mark.size() && std::equal (mark.begin(), mark.end(), bytes.begin()); };
+
+    if (startsWith ({ 0xfe, 0xff }) || startsWith ({ 0xff, 0xfe }))
+        return juce::String::createStringFromData (bytes.data(), (int) bytes.size()).toStdString();
+
+    bytes = bytes.substr (0, bytes.find ('\0'));
+
+    if (startsWith ({ 0xef, 0xbb, 0xbf }))
+        bytes.remove_prefix (3);
+
+    if (isUtf8 (bytes))
+        return std::string (bytes);
+
+    std::string text;
+    text.reserve (bytes.size() * 2);
+
+    for (const auto byte : bytes)
+    {
+        if (const auto code = (unsigned char) byte; code < 0x80)
+            text += byte;
+        else
+            text += { (char) (0xc0 | (code >> 6)), (char) (0x80 | (code & 0x3f)) };
+    }
+
+    return text;
+}
+} // namespace
+
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile();
+#else
+    struct stat info
+    {
+    };
+    return file != juce::File() && stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+juce::MemoryBlock readFileSafely (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (file.existsAsFile() && file.getSize() < maxFileBytes)
+    if (isRegularFile (file) && file.getSize() < maxFileBytes)
         file.loadFileAsData (data);
 
     return data;
 }
-} // namespace
+
+juce::File keepDamagedFileAside (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return {};
+
+    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    return file.moveFileTo (aside) ? aside : juce::File();
+}
 
 bool replaceFileSafely (const juce::File& target, const std::function<bool (const juce::File&)>& write)
 {
@@ -211,7 +318,7 @@ juce::ValueTree readTreeFromData (const void* data, size_t size)
 
 juce::ValueTree readTreeFromFile (const juce::File& file)
 {
-    const auto data = readWholeFile (file);
+    const auto data = readFileSafely (file);
     return readTreeFromData (data.getData(), data.getSize());
 }
 
@@ -220,10 +327,9 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
     if (utf8 == nullptr || size == 0)
         return {};
 
-    std::string_view text (static_cast<const char*> (utf8), size);
-    text = text.substr (0, text.find ('\0'));
+    const auto text = toUtf8Text ({ static_cast<const char*> (utf8), size });
 
-    if (text.empty() || ! isUtf8 (text) || ! isShallowXml (text))
+    if (text.empty() || ! isShallowXml (text))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
@@ -231,8 +337,28 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::File& file)
 {
-    const auto data = readWholeFile (file);
+    const auto data = readFileSafely (file);
     return parseXmlSafely (data.getData(), data.getSize());
+}
+
+juce::Array<juce::File> findFilesInside (const juce::File& folder, bool recursive, const juce::String& wildcard,
+                                         int whatToLookFor, const std::function<bool()>& shouldStop)
+{
+    juce::Array<juce::File> found;
+
+    if (folder.isSymbolicLink() || ! folder.isDirectory())
+        return found;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, recursive, wildcard, whatToLookFor, juce::File::FollowSymlinks::no))
+    {
+        if (shouldStop != nullptr && shouldStop())
+            break;
+
+        found.add (entry.getFile());
+    }
+
+    return found;
 }
 
 juce::File getFileInside (const juce::File& folder, const juce::String& relativePath)
