@@ -93,7 +93,7 @@ void AudioScanner::scanFolder (const juce::File& folder, juce::AudioFormatManage
 
 void AudioScanner::scanFile (const juce::File& file, juce::AudioFormatManager& formats)
 {
-    if (! hasAudioExtension (file) || callbacks.isKnown (file))
+    if (! hasAudioExtension (file) || ! isRegularFile (file) || callbacks.isKnown (file))
         return;
 
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));

@@ -17,8 +17,10 @@ constexpr juce::int64 maxFileBytes = 1 << 30;
 
 // JUCE adds each property of a tree node after a search of the ones before it, and pools every name in a sorted array,
 // so the cost of a read grows with the square of both. Real trees have dozens of properties per node and a few hundred
-// names; these bounds keep a forged one to some tens of milliseconds.
-constexpr size_t maxSquaredPropertiesPerNode = size_t { 1 } << 24;
+// names; these bounds keep a forged one to some tens of milliseconds. Nodes with few properties cost little each, so
+// that a library of a million small entries still reads.
+constexpr size_t fewProperties = 64;
+constexpr size_t maxSquaredProperties = size_t { 1 } << 26;
 constexpr size_t maxDistinctNames = 20000;
 
 bool isUtf8 (std::string_view text)
@@ -97,11 +99,10 @@ private:
         size_t count = 0;
         const auto skipped = skipList ([&] { return skipName() && skipValue (depth); }, &count);
 
-        if (count > maxSquaredPropertiesPerNode / juce::jmax (size_t { 1 }, count))
-            return false;
+        if (count > fewProperties)
+            squaredProperties += count * count;
 
-        squaredProperties += count * count;
-        return skipped && squaredProperties <= maxSquaredPropertiesPerNode;
+        return skipped && squaredProperties <= maxSquaredProperties;
     }
 
     bool skipName()
