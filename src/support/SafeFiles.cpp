@@ -156,12 +156,46 @@ private:
     size_t squaredProperties = 0;
 };
 
-/** Errs on the deep side: only an end tag or an empty-element mark outside quotes closes a level. */
-bool isShallowXml (std::string_view text)
+/** False for XML nested too deeply, or with more distinct names than reading it in a moment allows. Errs on the deep
+    side: only an end tag or an empty-element mark outside quotes closes a level.
+*/
+bool isHarmlessXml (std::string_view text)
 {
     int depth = 0;
     bool inTag = false;
     char quote = 0;
+    std::unordered_set<std::string_view> names;
+
+    const auto isNameEnd = [] (char c) { return juce::CharacterFunctions::isWhitespace (c) || c == '/' || c == '>'; };
+
+    // Tags and attributes are named with pooled identifiers, as a tree's properties are.
+    const auto addName = [&] (size_t start, size_t end)
+    { return ! names.insert (text.substr (start, end - start)).second || names.size() <= maxDistinctNames; };
+
+    const auto addAttributeNameBefore = [&] (size_t equals)
+    {
+        auto end = equals;
+
+        while (end > 0 && juce::CharacterFunctions::isWhitespace (text[end - 1]))
+            --end;
+
+        auto start = end;
+
+        while (start > 0 && ! isNameEnd (text[start - 1]) && text[start - 1] != '"' && text[start - 1] != '\'')
+            --start;
+
+        return addName (start, end);
+    };
+
+    const auto addTagNameAfter = [&] (size_t open)
+    {
+        auto end = open + 1;
+
+        while (end < text.size() && ! isNameEnd (text[end]))
+            ++end;
+
+        return addName (open + 1, end);
+    };
 
     // Whatever lies inside these is text, and the parser skips it whole.
     const auto skipSection = [&] (size_t& i, std::string_view opening, std::string_view closing)
@@ -191,10 +225,15 @@ bool isShallowXml (std::string_view text)
             inTag = false;
         else if (c == '<' && next == '!')
             return false; // A declaration can bring entities, which can expand without bound.
+        else if (inTag && c == '=' && ! addAttributeNameBefore (i))
+            return false;
         else if (c == '<' && next != '?')
         {
             inTag = true;
             ++depth;
+
+            if (! addTagNameAfter (i))
+                return false;
         }
     }
 
@@ -330,7 +369,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
 
     const auto text = toUtf8Text ({ static_cast<const char*> (utf8), size });
 
-    if (text.empty() || ! isShallowXml (text))
+    if (text.empty() || ! isHarmlessXml (text))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));

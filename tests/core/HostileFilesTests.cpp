@@ -112,10 +112,28 @@ TEST (HostileFiles, ATreeOfVeryManyPropertiesIsRefusedAtOnceAndARealOneStillRead
             EXPECT_EQ (tree.getNumProperties(), std::min (each.properties, each.names));
     }
 
+    juce::MemoryOutputStream xml;
+    xml << "<Probe1 ";
+
+    for (int i = 0; i < 1000000; ++i)
+        xml << "p" << i << "=\"1\" ";
+
+    xml << "/>";
+    juce::MemoryBlock xmlState;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("Probe1"), xmlState);
+    xmlState.setSize (8); // the header, whose length is set below
+    xmlState.append (xml.getData(), xml.getDataSize());
+    xmlState.append ("", 1);
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) xml.getDataSize());
+    xmlState.copyFrom (&length, 4, sizeof (length));
+
     ProbeProcessor processor;
-    const auto forged = treeData (1, 1000000, 1000000);
-    EXPECT_LT (secondsFor ([&] { processor.setStateInformation (forged.getData(), (int) forged.getSize()); }), 1.0);
-    EXPECT_FALSE (processor.isBusy());
+
+    for (const auto& forged : { treeData (1, 1000000, 1000000), xmlState })
+    {
+        EXPECT_LT (secondsFor ([&] { processor.setStateInformation (forged.getData(), (int) forged.getSize()); }), 1.0);
+        EXPECT_FALSE (processor.isBusy());
+    }
 }
 
 TEST (HostileFiles, APluginListWithCommentsOrLatinTextIsReadAndAnUnreadableOneIsKeptAside)
