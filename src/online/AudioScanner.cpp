@@ -82,7 +82,7 @@ void AudioScanner::scanFolder (const juce::File& folder, juce::AudioFormatManage
     constexpr auto visibleFiles = juce::File::findFiles | juce::File::ignoreHiddenFiles;
 
     for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::noCycles))
+         juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::no))
     {
         if (threadShouldExit())
             return;
