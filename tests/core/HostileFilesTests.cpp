@@ -1,5 +1,6 @@
 #include "core/ProbeProcessor.h"
 #include "effects_host/QM_PluginFormatManager.h"
+#include "online/LibraryManager.h"
 #include "support/Folders.h"
 #include "support/SafeFiles.h"
 
@@ -178,6 +179,25 @@ TEST (HostileFiles, APluginListWithCommentsOrLatinTextIsReadAndAnUnreadableOneIs
             EXPECT_EQ (contentOf (aside), juce::MemoryBlock (each.content.data(), each.content.size()));
 
         EXPECT_NE (parseXmlSafely (file), nullptr);
+    }
+}
+
+TEST (HostileFiles, ADamagedUserRecordOrLibraryIndexIsKeptAside)
+{
+    const juce::MemoryBlock damaged ("not a tree", 10);
+
+    for (const auto& file : { folders::settings().getChildFile ("user"), folders::library().getChildFile ("Samples") })
+    {
+        SCOPED_TRACE (file.getFileName());
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+        {
+            ProbeProcessor master (true);
+            master.shared->getLibrary().save();
+        }
+
+        EXPECT_EQ (contentOf (file.getSiblingFile (file.getFileName() + ".damaged")), damaged);
     }
 }
 
