@@ -1,5 +1,7 @@
 #include "support/SafeFiles.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -80,24 +82,34 @@ private:
     }
 
     template <typename SkipItem>
-    bool skipList (SkipItem&& skipItem, size_t* itemCount = nullptr)
+    bool skipList (SkipItem&& skipItem, size_t largestCount = std::numeric_limits<size_t>::max())
     {
         const auto count = readCount();
 
-        if (count && itemCount != nullptr)
-            *itemCount = *count;
+        if (! count || *count > largestCount)
+            return false;
 
-        for (size_t i = 0; count && i < *count; ++i)
+        for (size_t i = 0; i < *count; ++i)
             if (! skipItem())
                 return false;
 
-        return count.has_value();
+        return true;
     }
 
+    /** A node's properties are counted before they are walked, so that a forged count is refused at once. */
     bool skipProperties (int depth)
     {
+        const auto allowance = maxSquaredProperties - squaredProperties;
+        const auto largestCount = std::max (fewProperties, (size_t) std::sqrt ((double) allowance));
         size_t count = 0;
-        const auto skipped = skipList ([&] { return skipName() && skipValue (depth); }, &count);
+
+        const auto skipped = skipList (
+            [&]
+            {
+                ++count;
+                return skipName() && skipValue (depth);
+            },
+            largestCount);
 
         if (count > fewProperties)
             squaredProperties += count * count;
