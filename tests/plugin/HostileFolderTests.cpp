@@ -10,8 +10,8 @@ namespace spinroll::test
 {
 namespace
 {
-/** Opens the writing end of each FIFO when the test has not finished in time, so that a reader waiting on one goes on
-    and the test fails rather than hangs.
+/** Opens the writing end of each FIFO, again and again, once the test has not finished in time, so that a reader
+    waiting on one goes on and the test fails rather than hangs.
 */
 class FifoWatchdog
 {
@@ -33,14 +33,17 @@ public:
                 while (! done && juce::Time::getMillisecondCounter() < deadline)
                     std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
-                if (done)
-                    return;
+                fired = ! done;
 
-                fired = true;
+                // A reader may open the same FIFO again, and wait again.
+                while (! done)
+                {
+                    for (const auto& file : files)
+                        if (const int end = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); end >= 0)
+                            close (end);
 
-                for (const auto& file : files)
-                    if (const int end = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); end >= 0)
-                        close (end);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                }
             });
     }
 
