@@ -317,12 +317,8 @@ void InternalPlugin::saveSettings()
     if (! settings.hasProperty (pluginNameKey))
         return;
 
-    const auto file = MySharedData::getSettingsFile (settings[pluginNameKey]);
-
-    if (file.isDirectory())
-        file.deleteRecursively();
-
-    writeTreeToFile (settings, file);
+    // A folder in the file's place is the user's, and is never deleted: the settings then stay unsaved.
+    writeTreeToFile (settings, MySharedData::getSettingsFile (settings[pluginNameKey]));
 }
 
 juce::var InternalPlugin::getSetting (const juce::Identifier& name, const juce::var& fallback) const

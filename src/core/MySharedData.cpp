@@ -166,8 +166,13 @@ juce::ValueTree MySharedData::getSettingsFor (const juce::String& name)
 
     auto settings = allSettings.getOrCreateChildWithName (name, nullptr);
 
-    if (const auto stored = readTreeFromFile (getSettingsFile (name)); stored.isValid())
+    // A file that cannot be read is kept for the user, rather than replaced with defaults at the next save.
+    const auto file = getSettingsFile (name);
+
+    if (const auto stored = readTreeFromFile (file); stored.isValid())
         settings.copyPropertiesAndChildrenFrom (stored, nullptr);
+    else
+        keepDamagedFileAside (file);
 
     return settings;
 }
@@ -175,9 +180,13 @@ juce::ValueTree MySharedData::getSettingsFor (const juce::String& name)
 //==============================================================================
 void MySharedData::loadPluginList()
 {
-    if (const auto xml = parseXmlSafely (pluginListFile))
+    // A list that cannot be read is kept for the user before the internal effects alone are written in its place.
+    if (const auto xml = parseXmlSafely (pluginListFile); xml != nullptr && xml->hasTagName ("KNOWNPLUGINS"))
         knownPlugins.recreateFromXml (*xml);
+    else
+        keepDamagedFileAside (pluginListFile);
 
+    removeThisProduct();
     AddNativePlugs (knownPlugins);
 }
 
@@ -244,8 +253,24 @@ void MySharedData::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == deviceManager.get())
         takeOverDeviceSetup();
-    else if (const auto xml = knownPlugins.createXml())
+    else
+        writeKnownPlugins();
+}
+
+void MySharedData::writeKnownPlugins()
+{
+    removeThisProduct();
+
+    if (const auto xml = knownPlugins.createXml())
         writeXmlToFile (*xml, pluginListFile);
+}
+
+void MySharedData::removeThisProduct()
+{
+    // A scan of the plug-in folders finds this product too.
+    for (const auto& description : knownPlugins.getTypes())
+        if (isThisProduct (description))
+            knownPlugins.removeType (description);
 }
 
 //==============================================================================

@@ -123,6 +123,9 @@ public:
     bool perform (const InvocationInfo& invocation) override;
 
 private:
+    void writeKnownPlugins();
+    void removeThisProduct();
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void takeOverDeviceSetup();
     juce::Array<juce::PluginDescription> getPluginsOfKind (bool instruments) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Folders.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace spinroll
@@ -45,6 +47,17 @@ enum class INTERNAL_PLUGIN_TYPE : int
 
 inline constexpr const char* nativeFormatName = "custom";
 inline constexpr const char* nativeCategory = "Native";
+
+inline constexpr const char* productName = "Spinroll";
+
+/** True for a build of this product itself, in whatever plug-in format. It is never hosted: each instance would load
+    its default preset and host another, without end.
+*/
+inline bool isThisProduct (const juce::PluginDescription& description)
+{
+    return description.pluginFormatName != nativeFormatName && description.name == productName
+           && description.manufacturerName == folders::makerName;
+}
 
 /** Adds the internal effects that the slots offer. Defined beside the effect factory. */
 void AddNativePlugs (juce::KnownPluginList& list);

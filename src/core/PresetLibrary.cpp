@@ -25,9 +25,10 @@ std::vector<InternalPlugin::PresetLibrary::Entry> InternalPlugin::PresetLibrary:
     {
         const auto folder = root.getChildFile (makeSafeFileName (owner.getName()));
 
-        for (const auto& file :
-             folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true,
-                                    juce::String ("*") + PresetFile::extension, juce::File::FollowSymlinks::noCycles))
+        // A scan on a worker ends when its processor goes.
+        for (const auto& file : findFilesInside (folder, true, juce::String ("*") + PresetFile::extension,
+                                                 juce::File::findFiles | juce::File::ignoreHiddenFiles,
+                                                 [] { return juce::Thread::currentThreadShouldExit(); }))
         {
             const auto pack = file.getParentDirectory() == folder
                                   ? packOfLooseFiles

@@ -34,8 +34,10 @@ void UserData::loadUserData()
     const juce::ScopedLock guard (userLock);
     juce::MemoryBlock content;
 
-    if (! userFile.create() || ! userFile.loadFileAsData (content))
+    if (! userFile.create() || ! isRegularFile (userFile))
         return;
+
+    content = readFileSafely (userFile);
 
     if (contentOfFile == content)
         return;
@@ -45,6 +47,10 @@ void UserData::loadUserData()
     // The tree keeps its identity, because the service clients refer to it.
     const juce::ScopedValueSetter loading (userDataLoading, true);
     const auto stored = readTreeFromData (content.getData(), content.getSize());
+
+    if (! stored.isValid())
+        keepDamagedFileAside (userFile);
+
     userData.copyPropertiesAndChildrenFrom (stored.isValid() ? stored : juce::ValueTree (userData.getType()), nullptr);
 
     if (const auto path = userData[directoryKey].toString();

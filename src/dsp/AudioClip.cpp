@@ -34,14 +34,14 @@ void deleteStorePreviewOf (const juce::File& file)
         preview.deleteFile();
 }
 
-std::optional<juce::AudioBuffer<float>> convertRate (DecodedAudio audio, double rate)
+std::optional<juce::AudioBuffer<float>> convertRate (DecodedAudio audio, double rate, int longest)
 {
     if (rate <= 0.0 || rate == audio.sampleRate)
         return std::move (audio.samples);
 
     const double length = std::ceil (audio.samples.getNumSamples() * rate / audio.sampleRate);
 
-    if (! (length <= maxDecodedSamples))
+    if (! (length <= longest))
         return std::nullopt;
 
     try
@@ -72,12 +72,18 @@ void normalise (juce::AudioBuffer<float>& buffer, double rate) noexcept
         buffer.applyGain (normalisedPeak / positivePeak);
 }
 
-/** Empty when the file cannot be loaded. After shouldStop() has been true, the result is of no use. */
+/** Empty, with the reason for the user, when the file cannot be loaded. After shouldStop() has been true, the result
+    is of no use.
+*/
 std::optional<juce::AudioBuffer<float>> prepareSamples (const juce::File& file, double rate,
-                                                        const std::function<bool()>& shouldStop)
+                                                        const std::function<bool()>& shouldStop, juce::String& refusal)
 {
-    auto audio = readStereoFile (file, shouldStop);
-    auto samples = audio.has_value() ? convertRate (std::move (*audio), rate) : std::nullopt;
+    auto audio = readStereoFile (file, shouldStop, &refusal);
+    auto samples =
+        audio.has_value() ? convertRate (std::move (*audio), rate, getLongestClipFor (file.getSize())) : std::nullopt;
+
+    if (audio.has_value() && ! samples.has_value())
+        refusal = file.getFileName() + " is too long to load at this sample rate";
 
     if (samples.has_value() && ! shouldStop())
     {
@@ -107,6 +113,12 @@ juce::File AudioClip::getFile() const
 {
     const juce::ScopedLock guard (clipLock);
     return file;
+}
+
+juce::String AudioClip::takeRefusal()
+{
+    const juce::ScopedLock guard (clipLock);
+    return std::exchange (lastRefusal, {});
 }
 
 bool AudioClip::loadFileToClip (const juce::File& fileToLoad, bool synchronous)
@@ -169,11 +181,15 @@ void AudioClip::loadToBuffer()
     while (loading && ! isOutdated())
     {
         const double rate = sampleRate;
-        auto samples = prepareSamples (getFile(), rate, isOutdated);
+        juce::String refusal;
+        auto samples = prepareSamples (getFile(), rate, isOutdated, refusal);
         const juce::ScopedLock guard (clipLock);
 
         if (loading && ! isOutdated() && rate == sampleRate)
+        {
+            lastRefusal = samples.has_value() ? juce::String() : refusal;
             finishLoad (std::move (samples));
+        }
     }
 }
 

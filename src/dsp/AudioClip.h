@@ -47,6 +47,11 @@ public:
     /** The file being loaded, or last loaded or saved; juce::File() when there is none. */
     juce::File getFile() const;
 
+    /** Why the last load brought nothing, for the user ("x.wav claims more audio than it holds"), once; empty when it
+        did, or when this has been asked since. Any thread but the audio thread.
+    */
+    juce::String takeRefusal();
+
     /** Audio thread. The samples, for one block. */
     ClipMemory::Playback read() const noexcept { return ClipMemory::Playback (memory); }
 
@@ -117,6 +122,7 @@ private:
 
     juce::CriticalSection clipLock; // guards the file, and keeps it in step with the samples
     juce::File file;
+    juce::String lastRefusal;
 
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<bool> loading { false };

@@ -15,39 +15,104 @@ constexpr int samplesPerWrite = 2048;
 constexpr int wavBitDepth = 32;
 constexpr int flacBitDepth = 24;
 
-std::unique_ptr<juce::AudioFormatReader> openAs (juce::AudioFormat& format, const juce::File& file)
+constexpr juce::int64 heldBytesPerFileByte = 4096;
+constexpr juce::int64 heldBytesPerSample = 2 * sizeof (float);
+
+/** Passes a file's bytes to a decoder, and notes when the decoder has asked for more than there is. */
+class WatchedStream : public juce::InputStream
 {
-    auto stream = file.createInputStream();
-    return juce::rawToUniquePtr (stream != nullptr ? format.createReaderFor (stream.release(), true) : nullptr);
+public:
+    explicit WatchedStream (std::unique_ptr<juce::InputStream> sourceStream) : source (std::move (sourceStream)) {}
+
+    /** True once a read has come back short, or the decoder has moved to the end: any audio after that is what the
+        decoder still held.
+    */
+    bool hasReachedEnd() { return reachedEnd || source->isExhausted(); }
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+
+    bool setPosition (juce::int64 position) override
+    {
+        reachedEnd = false;
+        return source->setPosition (position);
+    }
+
+    int read (void* destination, int numBytes) override
+    {
+        const auto got = source->read (destination, numBytes);
+        reachedEnd = reachedEnd || got < numBytes;
+        return got;
+    }
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    bool reachedEnd = false;
+};
+
+struct OpenedFile
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    WatchedStream* stream = nullptr; ///< owned by the reader
+};
+
+OpenedFile openAs (juce::AudioFormat& format, const juce::File& file)
+{
+    auto source = file.createInputStream();
+
+    if (source == nullptr)
+        return {};
+
+    auto stream = std::make_unique<WatchedStream> (std::move (source));
+    auto* watched = stream.get();
+    auto reader = juce::rawToUniquePtr (format.createReaderFor (stream.release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    return { std::move (reader), watched };
 }
 
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+/** The format that the name suggests, then WAV and FLAC: what writeAudioFile() puts under a name need not be that
+    format.
+*/
+OpenedFile openReader (const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
 
-    if (auto* reader = formats.createReaderFor (file))
-        return juce::rawToUniquePtr (reader);
+    for (auto* format : formats)
+        if (format->canHandleFile (file))
+            if (auto opened = openAs (*format, file); opened.reader != nullptr)
+                return opened;
 
-    // The manager goes by the name, and what writeAudioFile() puts under a name need not be that format.
     juce::WavAudioFormat wav;
     juce::FlacAudioFormat flac;
-    auto reader = openAs (wav, file);
-    return reader != nullptr ? std::move (reader) : openAs (flac, file);
+
+    for (auto* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&flac) })
+        if (auto opened = openAs (*format, file); opened.reader != nullptr)
+            return opened;
+
+    return {};
+}
+
+bool isUncompressed (const juce::AudioFormatReader& reader)
+{
+    const auto& format = reader.getFormatName();
+    return format == juce::WavAudioFormat().getFormatName() || format == juce::AiffAudioFormat().getFormatName();
 }
 
 /** The header's length, but for uncompressed audio no more than the file has room for. */
-int findUsableLength (const juce::AudioFormatReader& reader, const juce::File& file)
+juce::int64 findUsableLength (const juce::AudioFormatReader& reader, const juce::File& file)
 {
     auto length = reader.lengthInSamples;
     const auto bytesPerFrame = static_cast<juce::int64> (reader.numChannels) * reader.bitsPerSample / 8;
-    const auto& format = reader.getFormatName();
 
-    if (bytesPerFrame > 0
-        && (format == juce::WavAudioFormat().getFormatName() || format == juce::AiffAudioFormat().getFormatName()))
+    if (bytesPerFrame > 0 && isUncompressed (reader))
         length = std::min (length, file.getSize() / bytesPerFrame);
 
-    return static_cast<int> (length);
+    return length;
 }
 
 void silenceNonFinite (juce::AudioBuffer<float>& buffer) noexcept
@@ -58,10 +123,23 @@ void silenceNonFinite (juce::AudioBuffer<float>& buffer) noexcept
                 sample = 0.0f;
 }
 
-std::optional<DecodedAudio> decode (juce::AudioFormatReader& reader, int length,
-                                    const std::function<bool()>& shouldStop)
+bool isSilent (const juce::AudioBuffer<float>& block) noexcept
 {
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        if (block.findMinMax (channel, 0, block.getNumSamples()) != juce::Range<float>())
+            return false;
+
+    return true;
+}
+
+/** Stops where a compressed file's data ends: once the decoder has run out of bytes, a block of pure silence is what
+    it gives for a length that the header claimed and the file does not hold.
+*/
+std::optional<DecodedAudio> decode (OpenedFile& opened, int length, const std::function<bool()>& shouldStop)
+{
+    auto& reader = *opened.reader;
     DecodedAudio audio { juce::AudioBuffer<float> (2, length), reader.sampleRate };
+    const bool mayEndEarly = ! isUncompressed (reader);
 
     for (int start = 0; start < length; start += samplesPerRead)
     {
@@ -73,6 +151,12 @@ std::optional<DecodedAudio> decode (juce::AudioFormatReader& reader, int length,
         block.clear();
         reader.read (&block, 0, block.getNumSamples(), start, true, true);
         silenceNonFinite (block);
+
+        if (mayEndEarly && opened.stream->hasReachedEnd() && isSilent (block))
+        {
+            audio.samples.setSize (2, start, true);
+            break;
+        }
     }
 
     return audio;
@@ -104,7 +188,7 @@ bool endsCompletely (const juce::File& file, juce::AudioFormat& format, const ju
 {
     constexpr float quantisationTolerance = 1.0e-4f;
 
-    const auto reader = openAs (format, file);
+    const auto reader = openAs (format, file).reader;
     const int last = samples.getNumSamples() - 1;
 
     if (reader == nullptr || reader->lengthInSamples != samples.getNumSamples())
@@ -122,21 +206,44 @@ bool endsCompletely (const juce::File& file, juce::AudioFormat& format, const ju
 }
 } // namespace
 
-std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::function<bool()>& shouldStop)
+int getLongestClipFor (juce::int64 fileBytes) noexcept
 {
+    const auto samples = std::max (juce::int64 { 0 }, fileBytes) * heldBytesPerFileByte / heldBytesPerSample;
+    return static_cast<int> (std::min (samples, static_cast<juce::int64> (maxDecodedSamples)));
+}
+
+std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::function<bool()>& shouldStop,
+                                            juce::String* refusal)
+{
+    const auto refuse = [&] (const juce::String& reason) -> std::optional<DecodedAudio>
+    {
+        if (refusal != nullptr)
+            *refusal = file.getFileName() + " " + reason;
+
+        return std::nullopt;
+    };
+
     try
     {
-        const auto reader = openReader (file);
+        auto opened = isRegularFile (file) ? openReader (file) : OpenedFile();
+        const auto* reader = opened.reader.get();
 
-        if (reader == nullptr || reader->numChannels == 0 || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0
-            || reader->lengthInSamples > maxDecodedSamples)
-            return std::nullopt;
+        if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples < 0)
+            return refuse ("is not audio that can be read");
 
-        return decode (*reader, findUsableLength (*reader, file), shouldStop);
+        if (! (reader->sampleRate >= lowestFileRate))
+            return refuse ("states a sample rate that no recording has");
+
+        const auto length = findUsableLength (*reader, file);
+
+        if (reader->lengthInSamples > maxDecodedSamples || length > getLongestClipFor (file.getSize()))
+            return refuse ("claims more audio than it holds");
+
+        return decode (opened, static_cast<int> (length), shouldStop);
     }
     catch (const std::bad_alloc&)
     {
-        return std::nullopt;
+        return refuse ("does not fit in memory");
     }
 }
 

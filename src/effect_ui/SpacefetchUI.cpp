@@ -261,10 +261,10 @@ void SpacefetchUI::publishPreset (const juce::String& name)
     juce::File presetFile;
 
     if (const auto folder = getFileInside (folders::presets(), processor.getName()); folder.isDirectory())
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.fx"))
-            if (entry.getFile().getFileNameWithoutExtension() == name)
+        for (const auto& file : findFilesInside (folder, true, "*.fx"))
+            if (file.getFileNameWithoutExtension() == name)
             {
-                presetFile = entry.getFile();
+                presetFile = file;
                 break;
             }
 

@@ -20,6 +20,12 @@ std::unique_ptr<juce::AudioPluginInstance>
 QM_PluginFormatManager::createPluginInstance (const juce::PluginDescription& description,
                                               juce::String& errorMessage) const
 {
+    if (isThisProduct (description))
+    {
+        errorMessage = juce::String (productName) + " cannot run inside itself.";
+        return nullptr;
+    }
+
     return AudioPluginFormatManager::createPluginInstance (description, sharedData->getSampleRate(),
                                                            sharedData->getBlockSize(), errorMessage);
 }

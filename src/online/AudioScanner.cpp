@@ -82,7 +82,7 @@ void AudioScanner::scanFolder (const juce::File& folder, juce::AudioFormatManage
     constexpr auto visibleFiles = juce::File::findFiles | juce::File::ignoreHiddenFiles;
 
     for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::noCycles))
+         juce::RangedDirectoryIterator (folder, true, "*", visibleFiles, juce::File::FollowSymlinks::no))
     {
         if (threadShouldExit())
             return;
@@ -93,7 +93,7 @@ void AudioScanner::scanFolder (const juce::File& folder, juce::AudioFormatManage
 
 void AudioScanner::scanFile (const juce::File& file, juce::AudioFormatManager& formats)
 {
-    if (! hasAudioExtension (file) || callbacks.isKnown (file))
+    if (! hasAudioExtension (file) || ! isRegularFile (file) || callbacks.isKnown (file))
         return;
 
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));

@@ -116,16 +116,27 @@ LibraryManager::~LibraryManager()
     save();
 }
 
+juce::ValueTree LibraryManager::readIndex (const juce::File& file)
+{
+    const auto type = file.getFileName();
+
+    if (const auto stored = readTreeFromFile (file); stored.hasType (type))
+        return stored;
+
+    // A damaged index is kept for the user rather than replaced by an empty one at the next save.
+    keepDamagedFileAside (file);
+    return juce::ValueTree (type);
+}
+
 void LibraryManager::readFiles()
 {
     for (size_t i = 0; i < numSections; ++i)
     {
         const auto* name = sectionNames[i].section;
-        const auto stored = readTreeFromFile (folderOfLibrary.getChildFile (name));
-        sections[i] = stored.hasType (name) ? stored : juce::ValueTree (name);
+        sections[i] = readIndex (folderOfLibrary.getChildFile (name));
     }
 
-    for (const auto& folder : readTreeFromFile (folderOfLibrary.getChildFile (settingsName)))
+    for (const auto& folder : readIndex (folderOfLibrary.getChildFile (settingsName)))
         if (const auto file = getFileOf (folder); file != juce::File())
             directories.addIfNotAlreadyThere (file);
 

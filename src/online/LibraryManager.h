@@ -99,6 +99,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void addAudioFile (const juce::File& file, double seconds);
     void readFiles();
+    static juce::ValueTree readIndex (const juce::File& file);
     void indexPaths();
     void indexPathsOf (const juce::ValueTree& item);
     void addPack (const juce::String& productName, const juce::String& pack);

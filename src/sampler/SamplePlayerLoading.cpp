@@ -8,6 +8,7 @@
 #include "support/SafeFiles.h"
 #include "ui/frame/FramePanels.h"
 #include "ui/widgets/CustomMenuItem.h"
+#include "ui/widgets/DisplayWindow.h"
 
 namespace spinroll
 {
@@ -164,6 +165,9 @@ void SamplePlayer::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == &clip)
     {
+        if (const auto refusal = clip.takeRefusal(); refusal.isNotEmpty())
+            displayMessageWindow (refusal);
+
         if (std::exchange (numLoadsSeen, clip.getNumLoadsFinished()) != numLoadsSeen)
             loadClipFinished();
 

@@ -1,7 +1,14 @@
 #include "support/SafeFiles.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
 
 namespace spinroll
 {
@@ -9,6 +16,14 @@ namespace
 {
 constexpr int maxNesting = 200;
 constexpr juce::int64 maxFileBytes = 1 << 30;
+
+// JUCE adds each property of a tree node after a search of the ones before it, and pools every name in a sorted array,
+// so the cost of a read grows with the square of both. Real trees have dozens of properties per node and a few hundred
+// names; these bounds keep a forged one to some tens of milliseconds. Nodes with few properties cost little each, so
+// that a library of a million small entries still reads.
+constexpr size_t fewProperties = 64;
+constexpr size_t maxSquaredProperties = size_t { 1 } << 26;
+constexpr size_t maxDistinctNames = 20000;
 
 bool isUtf8 (std::string_view text)
 {
@@ -23,7 +38,7 @@ public:
 
     bool skipTree (int depth)
     {
-        return depth < maxNesting && skipName() && skipList ([&] { return skipName() && skipValue (depth); })
+        return depth < maxNesting && skipName() && skipProperties (depth)
                && skipList ([&] { return skipTree (depth + 1); });
     }
 
@@ -67,21 +82,50 @@ private:
     }
 
     template <typename SkipItem>
-    bool skipList (SkipItem&& skipItem)
+    bool skipList (SkipItem&& skipItem, size_t largestCount = std::numeric_limits<size_t>::max())
     {
         const auto count = readCount();
 
-        for (size_t i = 0; count && i < *count; ++i)
+        if (! count || *count > largestCount)
+            return false;
+
+        for (size_t i = 0; i < *count; ++i)
             if (! skipItem())
                 return false;
 
-        return count.has_value();
+        return true;
+    }
+
+    /** A node's properties are counted before they are walked, so that a forged count is refused at once. */
+    bool skipProperties (int depth)
+    {
+        const auto allowance = maxSquaredProperties - squaredProperties;
+        const auto largestCount = std::max (fewProperties, (size_t) std::sqrt ((double) allowance));
+        size_t count = 0;
+
+        const auto skipped = skipList (
+            [&]
+            {
+                ++count;
+                return skipName() && skipValue (depth);
+            },
+            largestCount);
+
+        if (count > fewProperties)
+            squaredProperties += count * count;
+
+        return skipped && squaredProperties <= maxSquaredProperties;
     }
 
     bool skipName()
     {
         const auto length = rest.find ('\0');
-        return length != 0 && length != std::string_view::npos && isUtf8 (*take (length + 1));
+
+        if (length == 0 || length == std::string_view::npos)
+            return false;
+
+        const auto name = take (length + 1)->substr (0, length);
+        return isUtf8 (name) && (names->insert (name).second ? names->size() <= maxDistinctNames : true);
     }
 
     bool skipValue (int depth)
@@ -107,24 +151,80 @@ private:
         }
     }
 
-    static bool isArray (std::string_view body, int depth)
+    bool isArray (std::string_view body, int depth)
     {
-        TreeChecker items (body);
+        TreeChecker items (body, *names);
         return depth < maxNesting && items.skipList ([&] { return items.skipValue (depth); }) && items.rest.empty();
     }
 
+    TreeChecker (std::string_view data, std::unordered_set<std::string_view>& namesSeen)
+        : rest (data), names (&namesSeen)
+    {
+    }
+
     std::string_view rest;
+    std::unordered_set<std::string_view> ownNames;
+    std::unordered_set<std::string_view>* names = &ownNames;
+    size_t squaredProperties = 0;
 };
 
-/** Errs on the deep side: only an end tag or an empty-element mark outside quotes closes a level. */
-bool isShallowXml (std::string_view text)
+/** False for XML nested too deeply, or with more distinct names than reading it in a moment allows. Errs on the deep
+    side: only an end tag or an empty-element mark outside quotes closes a level.
+*/
+bool isHarmlessXml (std::string_view text)
 {
     int depth = 0;
     bool inTag = false;
     char quote = 0;
+    std::unordered_set<std::string_view> names;
+
+    const auto isNameEnd = [] (char c) { return juce::CharacterFunctions::isWhitespace (c) || c == '/' || c == '>'; };
+
+    // Tags and attributes are named with pooled identifiers, as a tree's properties are.
+    const auto addName = [&] (size_t start, size_t end)
+    { return ! names.insert (text.substr (start, end - start)).second || names.size() <= maxDistinctNames; };
+
+    const auto addAttributeNameBefore = [&] (size_t equals)
+    {
+        auto end = equals;
+
+        while (end > 0 && juce::CharacterFunctions::isWhitespace (text[end - 1]))
+            --end;
+
+        auto start = end;
+
+        while (start > 0 && ! isNameEnd (text[start - 1]) && text[start - 1] != '"' && text[start - 1] != '\'')
+            --start;
+
+        return addName (start, end);
+    };
+
+    const auto addTagNameAfter = [&] (size_t open)
+    {
+        auto end = open + 1;
+
+        while (end < text.size() && ! isNameEnd (text[end]))
+            ++end;
+
+        return addName (open + 1, end);
+    };
+
+    // Whatever lies inside these is text, and the parser skips it whole.
+    const auto skipSection = [&] (size_t& i, std::string_view opening, std::string_view closing)
+    {
+        if (inTag || quote != 0 || text.substr (i, opening.size()) != opening)
+            return false;
+
+        const auto end = text.find (closing, i + opening.size());
+        i = end == std::string_view::npos ? text.size() : end + closing.size() - 1;
+        return true;
+    };
 
     for (size_t i = 0; i + 1 < text.size() && depth < maxNesting; ++i)
     {
+        if (skipSection (i, "<!--", "-->") || skipSection (i, "<![CDATA[", "]]>"))
+            continue;
+
         const auto c = text[i], next = text[i + 1];
 
         if (quote != 0)
@@ -136,27 +236,86 @@ bool isShallowXml (std::string_view text)
         else if (c == '>')
             inTag = false;
         else if (c == '<' && next == '!')
-            return false; // We write no comments or entities, and entities can expand without bound.
+            return false; // A declaration can bring entities, which can expand without bound.
+        else if (inTag && c == '=' && ! addAttributeNameBefore (i))
+            return false;
         else if (c == '<' && next != '?')
         {
             inTag = true;
             ++depth;
+
+            if (! addTagNameAfter (i))
+                return false;
         }
     }
 
     return depth < maxNesting;
 }
 
-juce::MemoryBlock readWholeFile (const juce::File& file)
+/** XML's text as UTF-8, up to any null: a byte-order mark is followed, and bytes that are not UTF-8 are taken as
+    Latin-1.
+*/
+std::string toUtf8Text (std::string_view bytes)
+{
+    const auto startsWith = [&] (std::initializer_list<unsigned char> mark)
+    { return bytes.size() >= mark.size() && std::equal (mark.begin(), mark.end(), bytes.begin()); };
+
+    if (startsWith ({ 0xfe, 0xff }) || startsWith ({ 0xff, 0xfe }))
+        return juce::String::createStringFromData (bytes.data(), (int) bytes.size()).toStdString();
+
+    bytes = bytes.substr (0, bytes.find ('\0'));
+
+    if (startsWith ({ 0xef, 0xbb, 0xbf }))
+        bytes.remove_prefix (3);
+
+    if (isUtf8 (bytes))
+        return std::string (bytes);
+
+    std::string text;
+    text.reserve (bytes.size() * 2);
+
+    for (const auto byte : bytes)
+    {
+        if (const auto code = (unsigned char) byte; code < 0x80)
+            text += byte;
+        else
+            text += { (char) (0xc0 | (code >> 6)), (char) (0x80 | (code & 0x3f)) };
+    }
+
+    return text;
+}
+} // namespace
+
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile();
+#else
+    struct stat info
+    {
+    };
+    return file != juce::File() && stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+juce::MemoryBlock readFileSafely (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (file.existsAsFile() && file.getSize() < maxFileBytes)
+    if (isRegularFile (file) && file.getSize() < maxFileBytes)
         file.loadFileAsData (data);
 
     return data;
 }
-} // namespace
+
+juce::File keepDamagedFileAside (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return {};
+
+    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    return file.moveFileTo (aside) ? aside : juce::File();
+}
 
 bool replaceFileSafely (const juce::File& target, const std::function<bool (const juce::File&)>& write)
 {
@@ -211,7 +370,7 @@ juce::ValueTree readTreeFromData (const void* data, size_t size)
 
 juce::ValueTree readTreeFromFile (const juce::File& file)
 {
-    const auto data = readWholeFile (file);
+    const auto data = readFileSafely (file);
     return readTreeFromData (data.getData(), data.getSize());
 }
 
@@ -220,10 +379,9 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
     if (utf8 == nullptr || size == 0)
         return {};
 
-    std::string_view text (static_cast<const char*> (utf8), size);
-    text = text.substr (0, text.find ('\0'));
+    const auto text = toUtf8Text ({ static_cast<const char*> (utf8), size });
 
-    if (text.empty() || ! isUtf8 (text) || ! isShallowXml (text))
+    if (text.empty() || ! isHarmlessXml (text))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
@@ -231,8 +389,28 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const void* utf8, size_t size)
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::File& file)
 {
-    const auto data = readWholeFile (file);
+    const auto data = readFileSafely (file);
     return parseXmlSafely (data.getData(), data.getSize());
+}
+
+juce::Array<juce::File> findFilesInside (const juce::File& folder, bool recursive, const juce::String& wildcard,
+                                         int whatToLookFor, const std::function<bool()>& shouldStop)
+{
+    juce::Array<juce::File> found;
+
+    if (folder.isSymbolicLink() || ! folder.isDirectory())
+        return found;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, recursive, wildcard, whatToLookFor, juce::File::FollowSymlinks::no))
+    {
+        if (shouldStop != nullptr && shouldStop())
+            break;
+
+        found.add (entry.getFile());
+    }
+
+    return found;
 }
 
 juce::File getFileInside (const juce::File& folder, const juce::String& relativePath)

@@ -239,22 +239,36 @@ TEST (Settings, SurviveAnInstanceThatIsDestroyedAtOnceAndAStateThatArrivesMeanwh
     EXPECT_EQ (master.getFavorite (3), "Mine");
 }
 
-TEST (Settings, ADamagedFileOrAFolderInItsPlaceIsReplaced)
+TEST (Settings, ADamagedFileIsKeptAsideAndAFolderInItsPlaceIsLeftAlone)
 {
     const auto file = MySharedData::getSettingsFile ("Probe 1");
-    file.getChildFile ("inside").create();
-    Probe (true).setFavorite (0, "Kept");
+    const auto usersFile = file.getChildFile ("inside");
+    usersFile.create();
+    Probe (true).setFavorite (0, "Lost");
+    EXPECT_TRUE (usersFile.existsAsFile());
 
+    file.deleteRecursively();
+    Probe (true).setFavorite (0, "Kept");
     juce::MemoryBlock good;
     ASSERT_TRUE (file.loadFileAsData (good));
+    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
     juce::Random random (5);
 
     for (int round = 0; round < 20; ++round)
     {
         const auto damaged = mutateBytes (good, random);
         file.replaceWithData (damaged.getData(), damaged.getSize());
+        aside.deleteFile();
         Probe (true).setFavorite (0, "Again");
+
         EXPECT_EQ (readTreeFromFile (file)["favorite0"], "Again");
+
+        if (readTreeFromData (damaged.getData(), damaged.getSize()).isValid())
+            continue;
+
+        juce::MemoryBlock kept;
+        EXPECT_TRUE (aside.loadFileAsData (kept));
+        EXPECT_EQ (kept, damaged);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "effects/tone/GainProcessor.h"
 #include "effects_host/EffectsHost.h"
+#include "effects_host/QM_PluginFormatManager.h"
 #include "plugin/InstrumentRig.h"
 #include "turntable/TurntableMidiAdaptor.h"
 
@@ -119,6 +120,19 @@ TEST (Vst3, HasItsBusesAndPassesAudioThroughTheStripsAndTheSoftClip)
     for (const auto& [input, expected] : { std::pair { 0.5f, 0.5f }, { 1.25f, 1.1875f }, { -2.0f, -1.25f } })
         EXPECT_TRUE (playsUntil (host, constant (input, 0.2),
                                  [&] (const auto& out) { return std::abs (out.back() - expected) < 1.0e-5f; }));
+}
+
+TEST (Vst3, IsKnownAsThisProductAndNeverLoadsIntoOneOfItsOwnSlots)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, SPINROLL_VST3_BUNDLE);
+    ASSERT_FALSE (found.isEmpty());
+    EXPECT_TRUE (isThisProduct (*found[0]));
+
+    juce::String error;
+    EXPECT_EQ (QM_PluginFormatManager().createPluginInstance (*found[0], error), nullptr);
+    EXPECT_TRUE (error.isNotEmpty());
 }
 
 TEST (Vst3, AMappedPlatterScratchesTheInputButTheHostsScratchParameterDoesNot)

@@ -22,7 +22,7 @@ constexpr juce::Range<double> plausibleRates { 4000.0, 1.0e6 };
 
 bool isAudioFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return false;
 
     juce::AudioFormatManager formats;

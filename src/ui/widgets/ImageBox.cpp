@@ -2,6 +2,7 @@
 
 #include "online/API_Adaptor.h"
 #include "online/DownloadLinks.h"
+#include "support/SafeFiles.h"
 #include "ui/style/Painting.h"
 
 namespace spinroll
@@ -50,7 +51,8 @@ void ImageBox::setImageURL (const juce::String& address)
 
 void ImageBox::setImageFile (const juce::File& file)
 {
-    setImage (juce::ImageFileFormat::loadFrom (file));
+    // A path from a preset may name a FIFO, whose opening would hold the message thread up.
+    setImage (isRegularFile (file) ? juce::ImageFileFormat::loadFrom (file) : juce::Image());
 }
 
 void ImageBox::clear()
