@@ -44,7 +44,9 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
         denominator = signature->denominator;
     }
 
-    storeTempo (position->getBpm().orFallback (0.0));
+    // A host without a tempo keeps the last one; a tempo of 0 counts as 120, or a measure would never end.
+    if (const auto hostBpm = position->getBpm())
+        storeTempo (*hostBpm == 0.0 ? defaultTempo : *hostBpm);
 
     if (const auto hostPpq = position->getPpqPosition(); hostPpq && std::abs (*hostPpq) < furthestPosition)
         previousPpq = *hostPpq;

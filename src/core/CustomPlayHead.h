@@ -53,9 +53,11 @@ public:
     bool isCrossingSixteenthNote() const noexcept;
 
 private:
+    static constexpr double defaultTempo = 120.0;
+
     void storeTempo (double newBpm) noexcept;
 
-    std::atomic<double> bpm { 120.0 };
+    std::atomic<double> bpm { defaultTempo };
     std::atomic<double> ppq { 0.0 };
     std::atomic<double> previousPpq { 0.0 };
     std::atomic<double> lastBarStart { 0.0 };

@@ -110,7 +110,9 @@ TEST (HostileFiles, ATreeOfVeryManyPropertiesIsRefusedAtOnceAndARealOneStillRead
         EXPECT_EQ (tree.isValid(), each.reads);
 
         if (each.reads)
+        {
             EXPECT_EQ (tree.getNumProperties(), std::min (each.properties, each.names));
+        }
     }
 
     juce::MemoryOutputStream xml;
@@ -170,13 +172,17 @@ TEST (HostileFiles, APluginListWithCommentsOrLatinTextIsReadAndAnUnreadableOneIs
             EXPECT_EQ (shared->getKnownPlugins().getNumTypes(), each.listed != nullptr ? 22 : 21);
 
             if (each.listed != nullptr)
+            {
                 EXPECT_TRUE (listedNames().contains (juce::String::fromUTF8 (each.listed)));
+            }
         }
 
         EXPECT_EQ (aside.existsAsFile(), each.listed == nullptr);
 
         if (each.listed == nullptr)
+        {
             EXPECT_EQ (contentOf (aside), juce::MemoryBlock (each.content.data(), each.content.size()));
+        }
 
         EXPECT_NE (parseXmlSafely (file), nullptr);
     }

@@ -183,6 +183,24 @@ TEST (Pipeline, TheTransportFollowsTheHostOrRunsFreelyAndMembersNeverGetTheHosts
     EXPECT_EQ (member.getPlayHead(), &transport);
 }
 
+TEST (Pipeline, AHostTempoOf0CountsAs120AndABarWithoutATimeSignatureLasts44100Samples)
+{
+    ProbeProcessor master (true);
+    TestHost host (master, 48000.0, 480);
+    host.getPlayHead().bpm = 90.0;
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getTransport().getBpm(), 90.0);
+
+    host.getPlayHead().bpm = 0.0;
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getTransport().getBpm(), 120.0);
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 96000);
+
+    host.getPlayHead().timeSignature = { 0, 4 };
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+}
+
 TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)
 {
     ProbeProcessor effect;

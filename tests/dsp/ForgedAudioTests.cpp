@@ -205,7 +205,9 @@ TEST (ForgedAudio, AFileThatClaimsAnAbsurdRateOrLengthCostsAFewMegabytesAndLoads
         EXPECT_TRUE (clip.takeRefusal().isEmpty());
 
         if (AllocationCounter::canCountBytes())
+        {
             EXPECT_LT (growth, fewMegabytes);
+        }
 
         EXPECT_EQ (contentOf (file), bytes);
     }

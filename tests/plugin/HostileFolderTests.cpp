@@ -98,7 +98,7 @@ TEST (HostileFolders, AClipThatIsAFifoIsRefusedAndTheInstanceStillGoes)
     const FifoWatchdog watchdog ({ tone });
     InstrumentRig rig;
     rig.instrument->setStateInformation (state.getData(), (int) state.getSize());
-    rig.host.renderUntil ([&] { return ! rig.instrument->isBusy(); });
+    EXPECT_TRUE (rig.host.renderUntil ([&] { return ! rig.instrument->isBusy(); }));
     rig.waitUntilIdle();
     EXPECT_EQ (rig.instrument->getPlayer (0).getClipLength(), 0);
 }
