@@ -89,6 +89,9 @@ public:
 
     SpinrollProcessor& getInstrument() const { return *instrument; }
 
+    /** The noise at the input, in stereo, for the peer compressor to be given the same. */
+    juce::AudioBuffer<float> getInput() const { return test::stereo (input); }
+
 private:
     const test::Signal input = test::noise (1.0);
     test::TestPlayHead playHead;
@@ -108,8 +111,9 @@ void Instrument (benchmark::State& state, bool scratching, const std::vector<Typ
         performance.startScratchingAllPlayers();
 
     performance.playFor (1.0);
+    const auto peerInput = performance.getInput();
     timeBlocks (
-        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
+        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); }, &peerInput);
 
     if (scratching && ! performance.getInstrument().getPlayer (0).PosIsInSample())
         state.SkipWithError ("the players ran out of their clips");
