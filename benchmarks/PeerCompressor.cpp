@@ -1,11 +1,11 @@
 #include "PeerCompressor.h"
 
 #if __has_include(<ladspa.h>)
-    #include <dlfcn.h>
-    #include <ladspa.h>
-    #define SPINROLL_HAS_LADSPA 1
+#include <dlfcn.h>
+#include <ladspa.h>
+#define SPINROLL_HAS_LADSPA 1
 #else
-    #define SPINROLL_HAS_LADSPA 0
+#define SPINROLL_HAS_LADSPA 0
 #endif
 
 #include <vector>
@@ -78,7 +78,8 @@ PeerCompressor::PeerCompressor (double sampleRate, int blockSize)
 
     const auto* descriptor = library->descriptor;
 
-    if (descriptor == nullptr || (instance = descriptor->instantiate (descriptor, (unsigned long) sampleRate)) == nullptr)
+    if (descriptor == nullptr
+        || (instance = descriptor->instantiate (descriptor, (unsigned long) sampleRate)) == nullptr)
         return;
 
     library->controls.resize (descriptor->PortCount);
