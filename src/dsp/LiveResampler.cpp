@@ -106,12 +106,22 @@ forcedinline void LiveResampler::ReadHead::design (float speed) noexcept
     a1 = (warped - 1.0f) / (warped + 1.0f);
 }
 
-forcedinline void LiveResampler::ReadHead::followSpeed (float speed) noexcept
+forcedinline bool LiveResampler::ReadHead::wouldRedesign (float speed) const noexcept
 {
     const float magnitude = std::abs (speed);
+    return std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed;
+}
 
-    if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
-        design (magnitude);
+forcedinline void LiveResampler::ReadHead::followSpeed (float speed) noexcept
+{
+    if (wouldRedesign (speed))
+        design (std::abs (speed));
+}
+
+bool LiveResampler::ReadHead::isTransparent() const noexcept
+{
+    const auto isZero = [] (StereoFrame frame) { return frame[0] == 0.0f && frame[1] == 0.0f; };
+    return ! isPreFiltering() && b0 == 1.0f && b1 == 0.0f && a1 == 0.0f && isZero (filterState);
 }
 
 forcedinline bool LiveResampler::ReadHead::isPreFiltering() const noexcept
@@ -264,6 +274,41 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
 
     head = moving;
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
+    return resume->position;
+}
+
+double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* source,
+                                             juce::AudioBuffer<float>& destination, std::span<const float> speeds,
+                                             double position, Ends ends) noexcept
+{
+    speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
+    const auto sanitised = [] (float speed) { return std::isfinite (speed) ? speed : 0.0f; };
+
+    // Through a transparent filter a read leaves nothing behind but the last two samples and where it ended.
+    const auto leavesOnlyItsEnd = source != nullptr && ! speeds.empty() && source->getNumChannels() > 0
+                                  && destination.getNumChannels() > 0 && ends == Ends::wrap
+                                  && source->getNumSamples() > 0 && head.isTransparent()
+                                  && std::ranges::none_of (speeds, [this, sanitised] (float speed)
+                                                           { return head.wouldRedesign (sanitised (speed)); });
+
+    if (! leavesOnlyItsEnd)
+        return resample_Using_Freq_Array (source, destination, speeds, position, ends);
+
+    const Source input (*source, destination.getNumChannels(), ends);
+    auto lastPosition = position;
+    auto lastSpeed = 0.0f;
+
+    for (const auto speed : speeds)
+    {
+        lastSpeed = sanitised (speed);
+        lastPosition = position;
+        position += lastSpeed;
+    }
+
+    const int direction = directionOf (lastSpeed);
+    const auto ahead = indexAhead (lastPosition, direction);
+    head.loadPair (input, indexBehind (lastPosition, direction), ahead);
+    resume = Resume { input.fold (position), ahead + direction - static_cast<juce::int64> (std::floor (position)) };
     return resume->position;
 }
 

@@ -55,6 +55,13 @@ public:
     double resample_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
                                       std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
 
+    /** For a read that nobody hears: leaves the resampler and returns the position as resample_Using_Freq_Array()
+        would, and skips the reading where that changes nothing else. That is a ring read at speeds that keep the
+        filter transparent. Any other read is made, into `destination`.
+    */
+    double skip_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
+                                  std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
+
     /** The read of a swept delay line: overwrites `destination` with the ring at a position that moves by one
         increment per sample.
 
@@ -87,6 +94,8 @@ private:
         void design (float speed) noexcept;
         void followSpeed (float speed) noexcept;
         bool isPreFiltering() const noexcept;
+        bool isTransparent() const noexcept;
+        bool wouldRedesign (float speed) const noexcept;
         StereoFrame filter (StereoFrame input) noexcept;
         void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
         bool loadPair (const Source&, juce::int64 behindIndex, juce::int64 aheadIndex) noexcept;

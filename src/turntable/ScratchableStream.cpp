@@ -96,7 +96,13 @@ void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> 
         std::ranges::fill (speeds, (float) (distanceToWriteHead / (double) speeds.size()));
 
     block.clear();
-    readPosition = resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
+    readPosition =
+        outputIsHeard
+            ? resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap)
+            : resampler.skip_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
+
+    if (! outputIsHeard)
+        block.clear();
 
     if (reachesWriteHead)
         readPosition = getWriteIndex();
