@@ -1,10 +1,39 @@
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
+#include "turntable/StreamLevels.h"
 #include "turntable/TurntableMidiAdaptor.h"
 #include "turntable/VinylAdaptor.h"
 
 namespace spinroll::test
 {
+TEST (StreamLevels, GiveTheMeanOfBothChannelsLevelsHoweverTheStreamIsCut)
+{
+    auto signal = toBuffer ({ noise (1.0), sine (300.0, 1.0, defaultRate, 0.25f) });
+
+    for (const int blockSize : { 1, 7, 64, 100, 512, 4096 })
+    {
+        SCOPED_TRACE (blockSize);
+        StreamLevels levels;
+        levels.prepare (signal.getNumSamples());
+
+        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+        {
+            const auto length = std::min (blockSize, signal.getNumSamples() - start);
+            levels.add (juce::AudioBuffer<float> (signal.getArrayOfWritePointers(), 2, start, length));
+        }
+
+        // Stretches that start and end on a multiple of the 64 samples that the levels are kept in.
+        for (const auto& [start, length] : { std::pair { 0, 64 }, { 640, 6400 }, { 12800, 25600 }, { 47936, 64 } })
+        {
+            const auto expected =
+                0.5
+                * (rms (slice (channel (signal, 0), start / defaultRate, (start + length) / defaultRate))
+                   + rms (slice (channel (signal, 1), start / defaultRate, (start + length) / defaultRate)));
+            EXPECT_NEAR (levels.getLevel (start, length), expected, 1.0e-5) << start;
+        }
+    }
+}
+
 TEST (Deck, RunsAtExactlyNormalSpeedAtEveryRateAndFriction)
 {
     Instrument rig;
