@@ -114,8 +114,13 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    for (auto& speed : speedArray)
-        speed = speedFilter.process ((float) speedRamp.getNextValue());
+    if (speedRamp.isSmoothing())
+        for (auto& speed : speedArray)
+            speed = (float) speedRamp.getNextValue();
+    else
+        std::ranges::fill (speedArray, (float) speedRamp.getTargetValue());
+
+    speedFilter.process (speedArray);
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
         vinylAdaptor->getType() != TimecodeReader::none && vinyl.size() == speedArray.size())

@@ -1,11 +1,43 @@
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
+#include "turntable/SpeedLowPass.h"
 #include "turntable/StreamLevels.h"
 #include "turntable/TurntableMidiAdaptor.h"
 #include "turntable/VinylAdaptor.h"
 
 namespace spinroll::test
 {
+TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
+{
+    // A step to a speed, held for long enough that the filter may settle on it to the last bit, and then a step back.
+    constexpr size_t stepBack = 40000, blockSize = 256;
+    Signal speeds (48000, 1.0f);
+    std::fill (speeds.begin() + stepBack, speeds.end(), 0.5f);
+
+    // The first settles within a few hundred samples; the second goes on trading the last bit to and fro.
+    for (const auto& [cutOffHz, settles] : { std::pair { 500.0, true }, { 2.0, false } })
+    {
+        SCOPED_TRACE (cutOffHz);
+        SpeedLowPass inBlocks, oneByOne;
+
+        for (auto* filter : { &inBlocks, &oneByOne })
+            filter->design (defaultRate, cutOffHz, 0.5);
+
+        auto blocks = speeds;
+
+        for (size_t start = 0; start < blocks.size(); start += blockSize)
+        {
+            if (start == stepBack)
+                EXPECT_EQ (inBlocks.isSettledOn (1.0f), settles);
+
+            inBlocks.process (std::span (blocks).subspan (start, std::min (blockSize, blocks.size() - start)));
+        }
+
+        for (size_t i = 0; i < speeds.size(); ++i)
+            ASSERT_EQ (blocks[i], oneByOne.process (speeds[i])) << i;
+    }
+}
+
 TEST (StreamLevels, GiveTheMeanOfBothChannelsLevelsHoweverTheStreamIsCut)
 {
     auto signal = toBuffer ({ noise (1.0), sine (300.0, 1.0, defaultRate, 0.25f) });
