@@ -89,6 +89,9 @@ public:
 
     SpinrollProcessor& getInstrument() const { return *instrument; }
 
+    /** The noise at the input, in stereo, for the peer compressor to be given the same. */
+    juce::AudioBuffer<float> getInput() const { return test::stereo (input); }
+
 private:
     const test::Signal input = test::noise (1.0);
     test::TestPlayHead playHead;
@@ -108,8 +111,9 @@ void Instrument (benchmark::State& state, bool scratching, const std::vector<Typ
         performance.startScratchingAllPlayers();
 
     performance.playFor (1.0);
+    const auto peerInput = performance.getInput();
     timeBlocks (
-        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
+        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); }, &peerInput);
 
     if (scratching && ! performance.getInstrument().getPlayer (0).PosIsInSample())
         state.SkipWithError ("the players ran out of their clips");
@@ -139,7 +143,7 @@ void NewInstance (benchmark::State& state)
     state.counters["MB each"] = (residentMegabytes() - before) / (double) instances.size();
 }
 
-/** Paints all of the editor, which is more than any frame on the screen does. */
+/** Paints all of the editor, which is more than any frame on the screen does, at a display scale given in tenths. */
 void MainEditorFrame (benchmark::State& state)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -151,17 +155,23 @@ void MainEditorFrame (benchmark::State& state)
         [&] { return (performance.playFor (0.1), performance.getInstrument().getFocusedSampler() != nullptr); });
 
     const std::unique_ptr<juce::AudioProcessorEditor> editor (performance.getInstrument().createEditor());
-    juce::Image frame (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
+    const auto scale = (float) state.range (0) / 10.0f;
+    juce::Image frame (juce::Image::RGB, juce::roundToInt ((float) editor->getWidth() * scale),
+                       juce::roundToInt ((float) editor->getHeight() * scale), true);
 
     for ([[maybe_unused]] auto iteration : state)
     {
         state.PauseTiming();
         performance.playFor (0.025);
+        turnMessageLoopUntil ([] { return true; });
         state.ResumeTiming();
 
         juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (scale));
         editor->paintEntireComponent (g, true);
     }
+
+    state.SetLabel (std::to_string (frame.getWidth()) + " x " + std::to_string (frame.getHeight()));
 }
 
 void atBothBlockSizes (benchmark::internal::Benchmark* scenario)
@@ -175,6 +185,6 @@ BENCHMARK_CAPTURE (Instrument, Idle, false, {})->Apply (atBothBlockSizes);
 BENCHMARK_CAPTURE (Instrument, FivePlayersScratched, true, {})->Apply (atBothBlockSizes);
 BENCHMARK_CAPTURE (Instrument, WithFourEffects, true, { Type::delay, Type::reverb, Type::compressor, Type::autoFilter })
     ->Apply (atBothBlockSizes);
-BENCHMARK (MainEditorFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (MainEditorFrame)->ArgName ("scale x10")->Arg (10)->Arg (25)->Unit (benchmark::kMillisecond);
 
 } // namespace spinroll

@@ -129,6 +129,8 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     if (sharedData->getSampleRate() <= 0.0 || numSamples == 0)
         return;
 
+    const auto isMetering = keepsMetering (numSamples);
+
     for (int index = 0; index < (int) channels.size(); ++index)
     {
         auto& [gain, meter, queue] = channels[(size_t) index];
@@ -138,10 +140,35 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
         if (index < buffer.getNumChannels())
         {
             buffer.applyGainRamp (index, 0, numSamples, startGain, endGain);
-            meter.addSamples (buffer.getReadPointer (index), numSamples);
+
+            if (isMetering)
+                meter.addSamples (buffer.getReadPointer (index), numSamples);
+
             queue->writeTo (buffer.getReadPointer (index), numSamples);
         }
     }
+}
+
+bool AudioNode::keepsMetering (int numSamples) noexcept
+{
+    const auto limit = secondsUntilMetersStop * (int) sharedData->getSampleRate();
+
+    if (metersWereRead.load (std::memory_order_relaxed))
+    {
+        metersWereRead.store (false, std::memory_order_relaxed);
+        samplesUnread = 0;
+        return true;
+    }
+
+    if (samplesUnread >= limit)
+        return false;
+
+    // What the meters hold from here on is out of date when they start again, and they would show it until then.
+    if ((samplesUnread += numSamples) >= limit)
+        for (auto& channel : channels)
+            channel.meter.clear();
+
+    return samplesUnread < limit;
 }
 
 void AudioNode::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
@@ -153,11 +180,13 @@ void AudioNode::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
 
 float AudioNode::getOutputLevel (int channel) const noexcept
 {
+    metersWereRead.store (true, std::memory_order_relaxed);
     return readMeters (channels, channel, [] (const RunningRMS& meter) { return (float) meter.getCurrentRMS(); });
 }
 
 float AudioNode::getPeakLevel (int channel) const noexcept
 {
+    metersWereRead.store (true, std::memory_order_relaxed);
     return readMeters (channels, channel, [] (const RunningRMS& meter) { return meter.getCurrentPeak(); });
 }
 

@@ -55,7 +55,11 @@ public:
     void scaleVolumeTarget (float scale) noexcept { volumeScale = scale; }
     void setFadeSpeed (float milliseconds) noexcept { fadeSpeedMs = milliseconds; }
 
-    /** Linear, over the last tenth of a second. Channel -1 is the mean of both. */
+    /** Linear, over the last tenth of a second. Channel -1 is the mean of both.
+
+        Reading keeps the meters running. Nobody reads them for two seconds and they stop, and read 0; the next read
+        starts them afresh, so that they read as before once their window has filled again.
+    */
     float getOutputLevel (int channel) const noexcept;
     float getPeakLevel (int channel) const noexcept;
 
@@ -72,6 +76,7 @@ public:
 private:
     static constexpr int levelQueueSize = 10000;
     static constexpr int unpreparedWindow = 1024;
+    static constexpr int secondsUntilMetersStop = 2;
 
     struct Channel
     {
@@ -91,6 +96,7 @@ private:
     std::array<MidiParam*, 4> getStripParams() noexcept { return { &volume, &pan, &mute, &solo }; }
     void setGainTargets (float left, float right) noexcept;
     void reportSolo (bool isSoloed) noexcept;
+    bool keepsMetering (int numSamples) noexcept;
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::array<Channel, 2> channels;
@@ -98,6 +104,8 @@ private:
     std::atomic<float> volumeScale { 1.0f };
     std::atomic<float> fadeSpeedMs { 100.0f };
     std::atomic<bool> countedAsSolo { false };
+    mutable std::atomic<bool> metersWereRead { false };
+    int samplesUnread = 0; ///< up to the count at which the meters stop
     int lastBlockSize = 0;
 
     juce::String nodeName;

@@ -79,11 +79,20 @@ void RunningRMS::setWinSize (int newSize)
     if (newSize < 1 || newSize == windowSize)
         return;
 
-    peakDqClear();
     reserve (newSize);
-    std::fill_n (samples.begin(), newSize, 0.0f);
     windowSize = newSize;
+    clear();
+}
+
+void RunningRMS::clear() noexcept
+{
+    if (windowSize < 1)
+        return;
+
+    peakDqClear();
+    std::fill_n (samples.begin(), windowSize, 0.0f);
     writeIndex = 0;
+    window = sinceWrap = {};
     publish();
 }
 

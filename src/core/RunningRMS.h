@@ -22,6 +22,9 @@ public:
 
     /** Empties the window. Ignored when the size is below 1 or unchanged. */
     void setWinSize (int newSize);
+
+    /** Empties the window, as if it had heard nothing but silence. Allocates nothing. */
+    void clear() noexcept;
     int getWinSize() const noexcept { return windowSize; }
 
     void addSample (float sample) noexcept;

@@ -106,12 +106,16 @@ forcedinline void LiveResampler::ReadHead::design (float speed) noexcept
     a1 = (warped - 1.0f) / (warped + 1.0f);
 }
 
-forcedinline void LiveResampler::ReadHead::followSpeed (float speed) noexcept
+forcedinline bool LiveResampler::ReadHead::wouldRedesign (float speed) const noexcept
 {
     const float magnitude = std::abs (speed);
+    return std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed;
+}
 
-    if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
-        design (magnitude);
+forcedinline void LiveResampler::ReadHead::followSpeed (float speed) noexcept
+{
+    if (wouldRedesign (speed))
+        design (std::abs (speed));
 }
 
 forcedinline bool LiveResampler::ReadHead::isPreFiltering() const noexcept
@@ -201,12 +205,14 @@ void LiveResampler::prepareToPlay (int newSampleRate)
 
 void LiveResampler::refreshCoefficients (float speed) noexcept
 {
+    catchUp();
     head.design (speed);
 }
 
 void LiveResampler::resetFilters() noexcept
 {
     resume.reset();
+    skipped.reset();
     head.behind = head.ahead = head.filterState = StereoFrame {};
 
     for (auto* curve : { &riaaRecordFilters, &riaaPlaybackFilters })
@@ -215,23 +221,18 @@ void LiveResampler::resetFilters() noexcept
                 filter.reset();
 }
 
-double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>* source,
-                                                 juce::AudioBuffer<float>& destination, std::span<const float> speeds,
-                                                 double position, Ends ends) noexcept
+/** The read itself, for a source index to walk on from and one speed per output sample. What each sample gives goes
+    to `write`, which a read that is only catching up leaves out.
+*/
+template <typename SpeedAt, typename Write>
+forcedinline double LiveResampler::walk (const Source& input, size_t numSamples, SpeedAt&& speedAt, double position,
+                                         juce::int64& nextIndex, Write&& write) noexcept
 {
-    speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
-
-    if (source == nullptr || speeds.empty() || source->getNumChannels() == 0 || destination.getNumChannels() == 0)
-        return position;
-
-    const Source input (*source, destination.getNumChannels(), ends);
-    auto* const* output = destination.getArrayOfWritePointers();
-    auto nextIndex = findWalkStart (position, speeds.front());
     auto moving = head;
 
-    for (size_t i = 0; i < speeds.size(); ++i)
+    for (size_t i = 0; i < numSamples; ++i)
     {
-        const float speed = std::isfinite (speeds[i]) ? speeds[i] : 0.0f;
+        const float speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
         const int direction = directionOf (speed);
         const auto ahead = indexAhead (position, direction);
         const auto fraction = static_cast<float> (1.0 - std::abs (static_cast<double> (ahead) - position));
@@ -251,20 +252,113 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
         }
 
         if (isAudible)
-        {
-            const auto frame = moving.interpolate (fraction);
-            output[0][i] += frame[0];
-
-            if (input.getNumChannels() > 1)
-                output[1][i] += frame[1];
-        }
+            write (i, moving.interpolate (fraction));
 
         position += speed;
     }
 
     head = moving;
+    return position;
+}
+
+double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>* source,
+                                                 juce::AudioBuffer<float>& destination, std::span<const float> speeds,
+                                                 double position, Ends ends) noexcept
+{
+    speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
+
+    if (source == nullptr || speeds.empty() || source->getNumChannels() == 0 || destination.getNumChannels() == 0)
+        return position;
+
+    catchUp();
+
+    const Source input (*source, destination.getNumChannels(), ends);
+    auto* const* output = destination.getArrayOfWritePointers();
+    auto nextIndex = findWalkStart (position, speeds.front());
+
+    position = walk (
+        input, speeds.size(), [speeds] (size_t i) { return speeds[i]; }, position, nextIndex,
+        [output, stereo = input.getNumChannels() > 1] (size_t i, StereoFrame frame)
+        {
+            output[0][i] += frame[0];
+
+            if (stereo)
+                output[1][i] += frame[1];
+        });
+
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
     return resume->position;
+}
+
+bool LiveResampler::canPutOff (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
+                               std::span<const float> speeds, Ends ends) const noexcept
+{
+    const auto isUnitSpeed = [] (float speed) { return speed == 1.0f; };
+
+    return source != nullptr && ends == Ends::wrap && source->getNumSamples() > 0 && source->getNumChannels() > 0
+           && destination.getNumChannels() > 0 && ! speeds.empty() && ! head.wouldRedesign (1.0f)
+           && std::ranges::all_of (speeds, isUnitSpeed) && (! skipped.has_value() || skipped->ring == source);
+}
+
+double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* source,
+                                             juce::AudioBuffer<float>& destination, std::span<const float> speeds,
+                                             double position, Ends ends) noexcept
+{
+    speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
+
+    if (skipped.has_value() && skipped->end != position)
+        catchUp();
+
+    if (! canPutOff (source, destination, speeds, ends))
+        return resample_Using_Freq_Array (source, destination, speeds, position, ends);
+
+    const Source input (*source, destination.getNumChannels(), ends);
+
+    if (! skipped.has_value())
+        skipped = Skipped { source, destination.getNumChannels(), position, 0, findWalkStart (position, 1.0f), head };
+
+    // The position moves as the read would move it, which a sum of the speeds need not match to the last bit.
+    auto lastPosition = position;
+
+    for ([[maybe_unused]] const auto speed : speeds)
+        lastPosition = std::exchange (position, position + 1.0);
+
+    const auto nextIndex = indexAhead (lastPosition, 1) + 1;
+    skipped->count += speeds.size();
+    resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
+    skipped->end = resume->position;
+    return resume->position;
+}
+
+void LiveResampler::catchUp() noexcept
+{
+    if (! skipped.has_value())
+        return;
+
+    // What the filter held before the skip is forgotten within float rounding after this many samples.
+    constexpr double rounding = 1.0e-7;
+    constexpr size_t longestCatchUp = 65536;
+    const auto decay = std::abs ((double) head.a1);
+    const auto remembered = decay >= 1.0 ? longestCatchUp : (size_t) std::ceil (std::log (rounding) / std::log (decay));
+    const auto length = std::min ({ skipped->count, std::max<size_t> (remembered, 2), longestCatchUp });
+    const Source input (*skipped->ring, skipped->numChannels, Ends::wrap);
+    auto position = skipped->start;
+    auto nextIndex = skipped->walkStart;
+
+    if (length == skipped->count)
+    {
+        head = skipped->before;
+    }
+    else
+    {
+        position += (double) (skipped->count - length);
+        nextIndex = indexAhead (position, 1);
+        head.behind = head.ahead = head.filterState = StereoFrame {};
+    }
+
+    walk (
+        input, length, [] (size_t) { return 1.0f; }, position, nextIndex, [] (size_t, StereoFrame) {});
+    skipped.reset();
 }
 
 // The samples between two blocks are filtered when the second one starts, not when the first one ends: on a live ring

@@ -55,6 +55,14 @@ public:
     double resample_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
                                       std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
 
+    /** For a read that nobody hears: leaves the resampler and returns the position as resample_Using_Freq_Array()
+        would. A ring read at unit speed is put off: only its length is kept, and the filter
+        catches up on it from the ring before the next read, over as much of it as still counts within float rounding.
+        Any other read is made, into `destination`.
+    */
+    double skip_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
+                                  std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
+
     /** The read of a swept delay line: overwrites `destination` with the ring at a position that moves by one
         increment per sample.
 
@@ -87,6 +95,7 @@ private:
         void design (float speed) noexcept;
         void followSpeed (float speed) noexcept;
         bool isPreFiltering() const noexcept;
+        bool wouldRedesign (float speed) const noexcept;
         StereoFrame filter (StereoFrame input) noexcept;
         void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
         bool loadPair (const Source&, juce::int64 behindIndex, juce::int64 aheadIndex) noexcept;
@@ -102,6 +111,18 @@ private:
         StereoFrame behind {}, ahead {};
     };
 
+    /** Unit-speed reads that were put off, from `start` in the ring on. */
+    struct Skipped
+    {
+        const juce::AudioBuffer<float>* ring = nullptr;
+        int numChannels = 0;
+        double start = 0.0;
+        size_t count = 0;
+        juce::int64 walkStart = 0;
+        ReadHead before;
+        double end = 0.0;
+    };
+
     /** Where a speed-driven read ended, so that the next one can take up the pre-filter's walk. */
     struct Resume
     {
@@ -114,6 +135,13 @@ private:
     using ConvertChannel = void (*) (std::span<const float>, std::span<float>, double ratio);
 
     juce::int64 findWalkStart (double position, float firstSpeed) const noexcept;
+    bool canPutOff (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
+                    std::span<const float> speeds, Ends ends) const noexcept;
+
+    template <typename SpeedAt, typename Write>
+    double walk (const Source&, size_t numSamples, SpeedAt&&, double position, juce::int64& nextIndex,
+                 Write&&) noexcept;
+    void catchUp() noexcept;
 
     void convert (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination, int span, ConvertChannel);
     void filterInPlace (juce::AudioBuffer<float>&) noexcept;
@@ -125,6 +153,7 @@ private:
     juce::Array<int> jumpPositions;
     bool riaaEnabled = false;
     std::optional<Resume> resume;
+    std::optional<Skipped> skipped;
     RiaaFilters riaaRecordFilters, riaaPlaybackFilters;
 };
 

@@ -21,6 +21,12 @@ public:
     /** Starts on the live input. */
     void prepare (double sampleRate) noexcept;
 
+    /** Audio thread. Whether a source reaches the output of a block that chooses `chosen`, fading in or out. */
+    bool isHeard (Source source, Source chosen) const noexcept
+    {
+        return source == chosen || gains[(size_t) source].getCurrentValue() != 0.0f;
+    }
+
     /** Audio thread. The block holds the decks' mix, and its first two channels become the output. */
     void process (Source chosen, juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& scratched,
                   const juce::AudioBuffer<float>& live) noexcept;

@@ -229,12 +229,13 @@ void SpinrollProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer,
     const auto wasSounding = isAnyPlayerSounding();
     deckManager.processBlock (buffer, midi);
 
-    copyBlock (scratchBuffer, liveBuffer);
-    liveStream.processBlock (scratchBuffer, midi);
-
     const auto source = wasSounding || isAnyPlayerSounding() ? SourceSwitch::decks
                         : getDeck().isScratching()           ? SourceSwitch::scratchedInput
                                                              : SourceSwitch::liveInput;
+
+    copyBlock (scratchBuffer, liveBuffer);
+    liveStream.setOutputHeard (output.isHeard (SourceSwitch::scratchedInput, source));
+    liveStream.processBlock (scratchBuffer, midi);
     output.process (source, buffer, scratchBuffer, liveBuffer);
 }
 

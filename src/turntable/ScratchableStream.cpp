@@ -65,16 +65,19 @@ void ScratchableStream::processBlock (juce::AudioBuffer<float>& block, juce::Mid
 
 void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
 {
+    const auto numSamples = block.getNumSamples();
+
     for (int channel = 0; channel < std::min (2, block.getNumChannels()); ++channel)
     {
-        auto index = getWriteIndex();
+        const auto* input = block.getReadPointer (channel);
 
-        for (const auto sample : std::span (block.getReadPointer (channel), (size_t) block.getNumSamples()))
+        // In at most two runs, either side of the ring's end.
+        for (int done = 0, index = getWriteIndex(); done < numSamples; index = 0)
         {
-            channels[(size_t) channel][index] = std::isfinite (sample) ? sample : 0.0f;
-
-            if (++index == ring.getNumSamples())
-                index = 0;
+            const auto length = std::min (numSamples - done, ring.getNumSamples() - index);
+            std::transform (input + done, input + done + length, channels[(size_t) channel] + index,
+                            [] (float sample) { return std::isfinite (sample) ? sample : 0.0f; });
+            done += length;
         }
     }
 
@@ -96,7 +99,13 @@ void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> 
         std::ranges::fill (speeds, (float) (distanceToWriteHead / (double) speeds.size()));
 
     block.clear();
-    readPosition = resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
+    readPosition =
+        outputIsHeard
+            ? resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap)
+            : resampler.skip_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
+
+    if (! outputIsHeard)
+        block.clear();
 
     if (reachesWriteHead)
         readPosition = getWriteIndex();

@@ -27,6 +27,11 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlock;
 
+    /** Audio thread, before processBlock(). While nobody hears the stream, its read head moves without reading where
+        that leaves it as it would be; the block then comes out silent.
+    */
+    void setOutputHeard (bool isHeard) noexcept { outputIsHeard = isHeard; }
+
     /** Any thread. The read head jumps to the present at the next block. */
     void resync() noexcept { resyncWanted = true; }
 
@@ -66,6 +71,7 @@ private:
     Turntable* deck = nullptr;
     LiveResampler resampler;
     double readPosition = 0.0; ///< in the ring
+    bool outputIsHeard = true;
     std::atomic<bool> resyncWanted { false };
 
     juce::CriticalSection readersLock; ///< keeps the ring in place for the other threads; never the audio thread's

@@ -38,8 +38,23 @@ public:
 
     void process (std::span<float> speeds) noexcept
     {
+        // Settled on the one speed that it is given throughout, the filter gives the same all along.
+        if (! speeds.empty() && isSettledOn (speeds.front())
+            && std::ranges::all_of (speeds, [first = speeds.front()] (float speed) { return speed == first; }))
+        {
+            std::ranges::fill (speeds, (float) y1);
+            return;
+        }
+
         for (auto& speed : speeds)
             speed = process (speed);
+    }
+
+    /** Whether a sample of this speed would leave the state as it is. */
+    bool isSettledOn (float speed) const noexcept
+    {
+        const double x = speed;
+        return x1 == x && x2 == x && y2 == y1 && b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 == y1;
     }
 
 private:

@@ -10,17 +10,48 @@ void StreamLevels::prepare (int samplesToKeep)
     samplesInOpenBin = 0;
 }
 
+namespace
+{
+using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+/** The sum of the squares, in four running sums at once, which the compiler will not do by itself. */
+float energyOf (const float* samples, int length) noexcept
+{
+    constexpr int numLanes = 4;
+    Lanes sums {};
+    int i = 0;
+
+    for (; i + numLanes <= length; i += numLanes)
+    {
+        Lanes lanes;
+        std::memcpy (&lanes, samples + i, sizeof (lanes));
+        sums += lanes * lanes;
+    }
+
+    auto energy = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+
+    for (; i < length; ++i)
+        energy += samples[i] * samples[i];
+
+    return energy;
+}
+} // namespace
+
 void StreamLevels::add (const juce::AudioBuffer<float>& block) noexcept
 {
     const auto channelsInUse = std::min (numChannels, (size_t) block.getNumChannels());
     const auto* const* samples = block.getArrayOfReadPointers();
 
-    for (int i = 0; i < block.getNumSamples(); ++i)
+    for (int done = 0; done < block.getNumSamples();)
     {
-        for (size_t channel = 0; channel < channelsInUse; ++channel)
-            openBin[channel] += juce::square (samples[channel][i]);
+        const auto length = std::min (block.getNumSamples() - done, samplesPerBin - samplesInOpenBin);
 
-        if (++samplesInOpenBin < samplesPerBin)
+        for (size_t channel = 0; channel < channelsInUse; ++channel)
+            openBin[channel] += energyOf (samples[channel] + done, length);
+
+        done += length;
+
+        if ((samplesInOpenBin += length) < samplesPerBin)
             continue;
 
         auto& bin = energies[(size_t) numBinsDone % energies.size()];

@@ -114,8 +114,13 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    for (auto& speed : speedArray)
-        speed = speedFilter.process ((float) speedRamp.getNextValue());
+    if (speedRamp.isSmoothing())
+        for (auto& speed : speedArray)
+            speed = (float) speedRamp.getNextValue();
+    else
+        std::ranges::fill (speedArray, (float) speedRamp.getTargetValue());
+
+    speedFilter.process (speedArray);
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
         vinylAdaptor->getType() != TimecodeReader::none && vinyl.size() == speedArray.size())
@@ -169,7 +174,23 @@ void Turntable::moveInset()
     auto sliceStart = slicePosition.load();
     auto position = sliceStart;
 
-    for (size_t i = 0; i < speedArray.size(); ++i)
+    // Without a slice nothing wraps, and the block's movement is a sum, in four running sums at once.
+    if (window == 0.0)
+    {
+        std::array<double, 4> sums {};
+        size_t i = 0;
+
+        for (; i + sums.size() <= speedArray.size(); i += sums.size())
+            for (size_t lane = 0; lane < sums.size(); ++lane)
+                sums[lane] += speedArray[i + lane];
+
+        for (; i < speedArray.size(); ++i)
+            sums[0] += speedArray[i];
+
+        position += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
+
+    for (size_t i = 0; i < speedArray.size() && window != 0.0; ++i)
     {
         position += speedArray[i];
 
@@ -231,6 +252,25 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
     gainCurve.resize ((size_t) numSamples);
+
+    // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
+    const auto isSteady = [numSamples] (const float* values)
+    { return numSamples > 0 && std::equal (values + 1, values + numSamples, values); };
+
+    if (isSteady (crossfader) && isSteady (volumeDb))
+    {
+        gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
+
+        if (! gainRamp.isSmoothing())
+        {
+            std::ranges::fill (gainCurve, gainRamp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
+
+            for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
+                gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
+
+            return;
+        }
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -53,6 +53,51 @@ TEST (RunningRMS, CountsWhatIsNotFiniteAsSilence)
     EXPECT_NEAR (meter.getCurrentRMS(), std::sqrt (0.5), 1.0e-9);
 }
 
+TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilledAgain)
+{
+    constexpr int blockSize = 512;
+    const juce::SharedResourcePointer<MySharedData> shared;
+    shared->setRateAndBlockSize (defaultRate, blockSize);
+
+    // Two strips hear the same; a view reads one of them all along, and the other only from the fourth second on.
+    AudioNode watched, unwatched;
+    const auto signal = toBuffer ({ noise (6.0), sine (440.0, 6.0) });
+    const auto window = (int) defaultRate / 10;
+    const auto levelsOf = [] (const AudioNode& node)
+    {
+        return std::array { node.getOutputLevel (0), node.getOutputLevel (1), node.getPeakLevel (0),
+                            node.getPeakLevel (1) };
+    };
+
+    for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+    {
+        SCOPED_TRACE (start);
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (auto* node : { &watched, &unwatched })
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom (channel, 0, signal, channel, start, blockSize);
+
+            node->processAudio (block);
+        }
+
+        const auto expected = levelsOf (watched);
+        const auto seconds = (double) start / defaultRate;
+
+        if (seconds < 3.0)
+            continue;
+
+        const auto levels = levelsOf (unwatched);
+
+        if (start < toSamples (3.0) + blockSize)
+            EXPECT_EQ (levels, (std::array { 0.0f, 0.0f, 0.0f, 0.0f })) << "a meter that nobody reads stops";
+        else if (start > toSamples (3.0) + window + blockSize)
+            for (size_t i = 0; i < levels.size(); ++i)
+                ASSERT_NEAR (levels[i], expected[i], 1.0e-6f) << i;
+    }
+}
+
 TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
 {
     ProbeProcessor processor;

@@ -226,6 +226,86 @@ TEST (LiveResampler, IsTransparentAtUnitSpeedAlsoAfterAScratch)
     EXPECT_EQ (channel (head.read (Signal (1000, 1.0f))), Signal (expected.begin() + 1250, expected.begin() + 2250));
 }
 
+TEST (LiveResampler, AReadThatNobodyHearsLeavesTheNextOneAsItWouldHaveBeen)
+{
+    struct Case
+    {
+        float leadInSpeed;
+        double unheardSeconds, start;
+        bool jumpsMidway;
+    };
+
+    // The filter as an approach to unit speed leaves it, from below and from above, where it filters before the
+    // interpolation; or as designed for unit speed. Put off for less or more than it remembers, from a sample or
+    // between two, in one stretch or in two; and a read that cannot be put off, since it designs the filter anew.
+    const Case cases[] { { 0.997f, 0.01, 4000.0, false }, { 0.997f, 3.0, 4000.0, false },
+                         { 0.9998f, 2.0, 4000.3, false }, { 1.0f, 0.2, 4000.7, false },
+                         { 0.997f, 0.5, 4000.0, true },   { 1.003f, 0.3, 4000.0, false },
+                         { 1.003f, 3.0, 4000.6, true },   { 1.003f, 0.01, 4000.2, false },
+                         { 1.02f, 0.3, 4000.0, false } };
+
+    const auto ring = toBuffer ({ noise (5.0), noise (5.0, defaultRate, 0.5f, 2) });
+    constexpr int blockSize = 256;
+
+    for (const auto& [leadInSpeed, unheardSeconds, start, jumpsMidway] : cases)
+    {
+        SCOPED_TRACE (testing::Message() << leadInSpeed << " for " << unheardSeconds << " s");
+        std::array<Buffer, 2> heard;
+        std::array<double, 2> ends {};
+
+        for (const bool isSkipped : { false, true })
+        {
+            LiveResampler resampler;
+            resampler.prepareToPlay ((int) defaultRate);
+            Buffer block (2, blockSize);
+            const auto read = [&] (Samples speeds, double position, bool isHeard)
+            {
+                block.clear();
+                return isHeard || ! isSkipped ? resampler.resample_Using_Freq_Array (&ring, block, speeds, position,
+                                                                                     LiveResampler::Ends::wrap)
+                                              : resampler.skip_Using_Freq_Array (&ring, block, speeds, position,
+                                                                                 LiveResampler::Ends::wrap);
+            };
+
+            read (Signal (blockSize, leadInSpeed), read (Signal (blockSize, 0.5f), 1000.0, true), true);
+            auto position = start;
+
+            for (int done = 0; done < toSamples (unheardSeconds); done += blockSize)
+            {
+                if (jumpsMidway && done == toSamples (unheardSeconds / 2.0) / blockSize * blockSize)
+                    position = start + 100000.0;
+
+                position = read (Signal (blockSize, 1.0f), position, false);
+            }
+
+            // Then a stroke to and fro, and back to unit speed.
+            Signal stroke (8 * blockSize);
+
+            for (size_t i = 0; i < stroke.size(); ++i)
+                stroke[i] =
+                    1.0f + 2.0f * std::sin (juce::MathConstants<float>::twoPi * (float) i / (float) stroke.size());
+
+            auto& output = heard[(size_t) isSkipped];
+            output.setSize (2, (int) stroke.size());
+
+            for (size_t done = 0; done < stroke.size(); done += blockSize)
+            {
+                position = read (Samples (stroke).subspan (done, blockSize), position, true);
+                for (int channel = 0; channel < 2; ++channel)
+                    output.copyFrom (channel, (int) done, block, channel, 0, blockSize);
+            }
+
+            ends[(size_t) isSkipped] = position;
+        }
+
+        EXPECT_EQ (ends[0], ends[1]);
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT (largestDifference (test::channel (heard[0], channel), test::channel (heard[1], channel)),
+                       1.0e-6);
+    }
+}
+
 TEST (LiveResampler, ADelayLineReadReportsAJumpAndFadesBackIn)
 {
     const auto ring = stereo (Signal (500, 1.0f));

@@ -1,10 +1,71 @@
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
+#include "turntable/SpeedLowPass.h"
+#include "turntable/StreamLevels.h"
 #include "turntable/TurntableMidiAdaptor.h"
 #include "turntable/VinylAdaptor.h"
 
 namespace spinroll::test
 {
+TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
+{
+    // A step to a speed, held for long enough that the filter may settle on it to the last bit, and then a step back.
+    constexpr size_t stepBack = 40000, blockSize = 256;
+    Signal speeds (48000, 1.0f);
+    std::fill (speeds.begin() + stepBack, speeds.end(), 0.5f);
+
+    // The first settles within a few hundred samples; the second goes on trading the last bit to and fro.
+    for (const auto& [cutOffHz, settles] : { std::pair { 500.0, true }, { 2.0, false } })
+    {
+        SCOPED_TRACE (cutOffHz);
+        SpeedLowPass inBlocks, oneByOne;
+
+        for (auto* filter : { &inBlocks, &oneByOne })
+            filter->design (defaultRate, cutOffHz, 0.5);
+
+        auto blocks = speeds;
+
+        for (size_t start = 0; start < blocks.size(); start += blockSize)
+        {
+            if (start == stepBack)
+                EXPECT_EQ (inBlocks.isSettledOn (1.0f), settles);
+
+            inBlocks.process (std::span (blocks).subspan (start, std::min (blockSize, blocks.size() - start)));
+        }
+
+        for (size_t i = 0; i < speeds.size(); ++i)
+            ASSERT_EQ (blocks[i], oneByOne.process (speeds[i])) << i;
+    }
+}
+
+TEST (StreamLevels, GiveTheMeanOfBothChannelsLevelsHoweverTheStreamIsCut)
+{
+    auto signal = toBuffer ({ noise (1.0), sine (300.0, 1.0, defaultRate, 0.25f) });
+
+    for (const int blockSize : { 1, 7, 64, 100, 512, 4096 })
+    {
+        SCOPED_TRACE (blockSize);
+        StreamLevels levels;
+        levels.prepare (signal.getNumSamples());
+
+        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+        {
+            const auto length = std::min (blockSize, signal.getNumSamples() - start);
+            levels.add (juce::AudioBuffer<float> (signal.getArrayOfWritePointers(), 2, start, length));
+        }
+
+        // Stretches that start and end on a multiple of the 64 samples that the levels are kept in.
+        for (const auto& [start, length] : { std::pair { 0, 64 }, { 640, 6400 }, { 12800, 25600 }, { 47936, 64 } })
+        {
+            const auto expected =
+                0.5
+                * (rms (slice (channel (signal, 0), start / defaultRate, (start + length) / defaultRate))
+                   + rms (slice (channel (signal, 1), start / defaultRate, (start + length) / defaultRate)));
+            EXPECT_NEAR (levels.getLevel (start, length), expected, 1.0e-5) << start;
+        }
+    }
+}
+
 TEST (Deck, RunsAtExactlyNormalSpeedAtEveryRateAndFriction)
 {
     Instrument rig;

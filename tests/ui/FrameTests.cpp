@@ -186,6 +186,30 @@ TEST_F (Frame, TheGlowIsDrawnAgainOnlyWhenItWouldDiffer)
     EXPECT_EQ (editor->getGlow().getNumRenders(), 2);
 }
 
+TEST_F (Frame, OnAScaledDisplayTheGlowIsDrawnOnceAtItsPixelsAndLooksAsAtOneToOne)
+{
+    constexpr float scale = 2.5f;
+    const auto editor = openEditor();
+    const auto area = editor->getLocalBounds();
+    const auto oneToOne = pictureOf (*editor);
+
+    const auto scaled = editor->createComponentSnapshot (area, true, scale);
+    editor->createComponentSnapshot (area, true, scale);
+    EXPECT_EQ (editor->getGlow().getNumRenders(), 2);
+    ASSERT_EQ (scaled.getWidth(), juce::roundToInt ((float) area.getWidth() * scale));
+
+    // Brought back to one to one, the scaled frame differs only where edges and text fall on other pixels.
+    const auto shrunk = scaled.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
+    double difference = 0.0;
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            difference +=
+                std::abs (shrunk.getPixelAt (x, y).getBrightness() - oneToOne.getPixelAt (x, y).getBrightness());
+
+    EXPECT_LT (difference / (double) (area.getWidth() * area.getHeight()), 0.02);
+}
+
 TEST_F (Frame, FavouritesAreWrittenOnAClickAndNeverOnClosing)
 {
     ASSERT_TRUE (processor.savePresetAs ("First"));

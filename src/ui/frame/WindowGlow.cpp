@@ -11,13 +11,13 @@ void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const 
 
     const auto towardsMonitorCentre = getMonitorAreaOf (editor).getCentre() - editor.getScreenBounds().getCentre();
     const Look wanted { editor.getLocalBounds(), towardsMonitorCentre.toFloat() * 0.5f,
-                        editor.findColour (Palette::background) };
+                        editor.findColour (Palette::background), g.getInternalContext().getPhysicalPixelScaleFactor() };
 
     if (std::exchange (look, wanted) != wanted)
         render (grain);
 
     g.setOpacity (1.0f);
-    g.drawImageAt (image, 0, 0);
+    drawAtPixelScale (g, image, look.scale);
 }
 
 float WindowGlow::getStrength (int editorWidth) noexcept
@@ -28,8 +28,13 @@ float WindowGlow::getStrength (int editorWidth) noexcept
 void WindowGlow::render (const juce::Image& grain)
 {
     ++numRenders;
-    image = juce::Image (juce::Image::ARGB, look.bounds.getWidth(), look.bounds.getHeight(), true);
+    image = makeImageAtPixelScale (look.bounds, look.scale);
+
+    if (image.isNull())
+        return;
+
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (look.scale));
 
     if (grain.isValid())
     {

@@ -23,6 +23,7 @@ private:
         juce::Rectangle<int> bounds;
         juce::Point<float> lean;
         juce::Colour colour;
+        float scale = 1.0f; ///< physical pixels to a logical one
 
         bool operator== (const Look&) const = default;
     };

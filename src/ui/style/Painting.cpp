@@ -49,6 +49,74 @@ void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, 
         g.fillRoundedRectangle (face, static_cast<float> (corner));
 }
 
+namespace
+{
+/** A component's shine as it was last painted, at the context's pixel scale, so that a frame only draws it. */
+class ShineImage : public juce::ReferenceCountedObject
+{
+public:
+    struct Look
+    {
+        juce::Rectangle<int> bounds;
+        float angle = 0.0f, scale = 1.0f;
+        juce::Colour light;
+        Shine shape = Shine::radial;
+
+        bool operator== (const Look&) const = default;
+    };
+
+    static ShineImage& of (juce::Component& component)
+    {
+        static const juce::Identifier key ("shineImage");
+        auto& properties = component.getProperties();
+
+        if (auto* existing = dynamic_cast<ShineImage*> (properties[key].getObject()))
+            return *existing;
+
+        auto* created = new ShineImage();
+        properties.set (key, juce::var (created));
+        return *created;
+    }
+
+    void paint (juce::Graphics& g, const Look& wanted)
+    {
+        if (std::exchange (look, wanted) != wanted || image.isNull())
+            render();
+
+        g.setOpacity (1.0f);
+        drawAtPixelScale (g, image, look.scale);
+    }
+
+private:
+    void render()
+    {
+        const auto half = look.bounds.getCentre().toFloat();
+        const auto centre = half.getPointOnCircumference (1.25f * std::min (half.x, half.y),
+                                                          look.angle + juce::MathConstants<float>::pi);
+        const auto reach = 0.9f * std::max (half.x, half.y);
+
+        const auto isWash = look.shape == Shine::linearWash;
+        const auto between = isWash ? 0.05f : 0.0f;
+        const auto end = isWash ? look.light.withAlpha (0.05f).withRotatedHue (0.2f)
+                                : look.light.withAlpha (0.05f).withBrightness (0.0f).withRotatedHue (0.2f);
+
+        juce::ColourGradient shine (look.light.withAlpha (0.05f), centre, end, centre.translated (reach, reach),
+                                    ! isWash);
+        shine.addColour (0.4, look.light.withAlpha (between).withRotatedHue (0.1f));
+        shine.addColour (0.6, look.light.withAlpha (between).withRotatedHue (0.15f));
+
+        image = makeImageAtPixelScale (look.bounds, look.scale);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (look.scale));
+        g.setGradientFill (shine);
+        g.fillAll();
+    }
+
+    Look look;
+    juce::Image image;
+};
+} // namespace
+
 void paintShine (juce::Graphics& g, juce::Component* component, Shine shape)
 {
     if (component == nullptr || component->getWidth() < 2 || component->getHeight() < 2)
@@ -56,23 +124,28 @@ void paintShine (juce::Graphics& g, juce::Component* component, Shine shape)
 
     const auto onScreen = component->getScreenBounds().toFloat().getCentre();
     const auto monitorCentreX = static_cast<float> (getMonitorAreaOf (*component).getCentreX());
-    const auto angle = std::atan2 (onScreen.x - monitorCentreX, -onScreen.y);
-
-    const auto half = component->getLocalBounds().getCentre().toFloat();
-    const auto centre =
-        half.getPointOnCircumference (1.25f * std::min (half.x, half.y), angle + juce::MathConstants<float>::pi);
-    const auto reach = 0.9f * std::max (half.x, half.y);
     const auto light = component->findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
-    const auto isWash = shape == Shine::linearWash;
-    const auto between = isWash ? 0.05f : 0.0f;
-    const auto end = isWash ? light.withAlpha (0.05f).withRotatedHue (0.2f)
-                            : light.withAlpha (0.05f).withBrightness (0.0f).withRotatedHue (0.2f);
+    ShineImage::of (*component)
+        .paint (g, { component->getLocalBounds(), std::atan2 (onScreen.x - monitorCentreX, -onScreen.y),
+                     g.getInternalContext().getPhysicalPixelScaleFactor(), light, shape });
+}
 
-    juce::ColourGradient shine (light.withAlpha (0.05f), centre, end, centre.translated (reach, reach), ! isWash);
-    shine.addColour (0.4, light.withAlpha (between).withRotatedHue (0.1f));
-    shine.addColour (0.6, light.withAlpha (between).withRotatedHue (0.15f));
-    g.setGradientFill (shine);
-    g.fillAll();
+juce::Image makeImageAtPixelScale (juce::Rectangle<int> area, float scale)
+{
+    const auto width = juce::roundToInt ((float) area.getWidth() * scale);
+    const auto height = juce::roundToInt ((float) area.getHeight() * scale);
+    return width > 0 && height > 0 ? juce::Image (juce::Image::ARGB, width, height, true) : juce::Image();
+}
+
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, float scale)
+{
+    if (image.isNull())
+        return;
+
+    if (scale == 1.0f)
+        g.drawImageAt (image, 0, 0);
+    else
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void paintFocusOutline (juce::Graphics& g, juce::Component& component)

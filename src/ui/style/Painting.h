@@ -32,7 +32,6 @@ juce::Path fitPath (juce::Path path, juce::Rectangle<float> area);
 /** Paints a button's background on any component, from its TextButton colours and its ViewProperty values. */
 void paintAsButton (juce::Graphics& g, juce::Component& component, bool isOver, bool isDown, bool isOn);
 
-/** Fills the context with a faint glow whose place follows the component's place on the screen. */
 /** The sheen's shape: a radial glow, or the deck's linear wash that keeps its faint colour to the end. */
 enum class Shine
 {
@@ -40,7 +39,18 @@ enum class Shine
     linearWash
 };
 
+/** Fills the context with a faint glow whose place follows the component's place on the screen. It is kept as an
+    image in the component's properties, and drawn anew only when it would differ.
+*/
 void paintShine (juce::Graphics& g, juce::Component* component, Shine shape = Shine::radial);
+
+/** A transparent image that covers an area at a context's physical pixel scale, for a cache that is drawn without
+    resampling; empty for an empty area.
+*/
+juce::Image makeImageAtPixelScale (juce::Rectangle<int> area, float scale);
+
+/** Draws such an image at the origin, one image pixel to one physical pixel. */
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, float scale);
 
 /** The two-pixel gradient border that brightens under the mouse and with the keyboard focus. */
 void paintFocusOutline (juce::Graphics& g, juce::Component& component);
