@@ -153,9 +153,13 @@ forcedinline bool LiveResampler::ReadHead::loadPair (const Source& input, juce::
     return true;
 }
 
-forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction) noexcept
+forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction, float speed) noexcept
 {
     auto value = blend (behind, ahead, fraction);
+
+    // Faded before the post-filter, which smooths the fade where the speed passes through zero.
+    if (const auto magnitude = std::abs (speed); fadesAtStandstill && magnitude < slowestDesignSpeed)
+        value = value * (magnitude / slowestDesignSpeed);
 
     if (! isPreFiltering())
         value = filter (value);
@@ -233,6 +237,8 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
     {
         const float speed = std::isfinite (speeds[i]) ? speeds[i] : 0.0f;
         const int direction = directionOf (speed);
+
+        // A whole-number position is its own sample ahead, so it reads that sample unblended in either direction.
         const auto ahead = indexAhead (position, direction);
         const auto fraction = static_cast<float> (1.0 - std::abs (static_cast<double> (ahead) - position));
         bool isAudible = true;
@@ -252,7 +258,7 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
 
         if (isAudible)
         {
-            const auto frame = moving.interpolate (fraction);
+            const auto frame = moving.interpolate (fraction, speed);
             output[0][i] += frame[0];
 
             if (input.getNumChannels() > 1)

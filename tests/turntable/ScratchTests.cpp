@@ -182,6 +182,26 @@ TEST_F (Scratch, CrossesTheRingsSeamBothWaysAndNeverPassesTheWriteHead)
     EXPECT_LT (largestDifference (caughtUp, sine (toneHz, 0.5)), 0.01);
 }
 
+TEST_F (Scratch, ARecordHeldStillIsSilentAndComesBackWithoutAStep)
+{
+    constexpr float level = 0.5f;
+    rig.host.render (constant (level, 1.0));
+    rig.deck.setMouseScratching (true);
+    rig.deck.setMouseScratch (0.0f);
+
+    const auto held = rig.host.render (constant (level, 3.0));
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 0.0f, 1.0e-6f);
+
+    // The hand brings the deck to rest within a tenth of a second; a tenth later the held record is silent.
+    EXPECT_LT (toDecibels (peak (slice (held, 0.2, 3.0))), -60.0);
+
+    // The ring holds a constant, so the way back in is only as steep as the fade over the friction's ramp.
+    rig.deck.setMouseScratching (false);
+    const auto released = rig.host.render (constant (level, 1.0));
+    EXPECT_NEAR (released.back(), level, 1.0e-3f);
+    EXPECT_LT (largestStep (released), 0.01);
+}
+
 TEST_F (Scratch, TheOverviewShowsThePastAndNotTheFuture)
 {
     const auto levels = rig.deck.updateArray (100, 1.0f);
