@@ -36,6 +36,12 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
     return reader != nullptr ? std::move (reader) : openAs (flac, file);
 }
 
+bool isUsable (const juce::AudioFormatReader* reader) noexcept
+{
+    return reader != nullptr && reader->numChannels > 0 && reader->sampleRate > 0.0 && reader->lengthInSamples >= 0
+           && reader->lengthInSamples <= maxDecodedSamples;
+}
+
 /** The header's length, but for uncompressed audio no more than the file has room for. */
 int findUsableLength (const juce::AudioFormatReader& reader, const juce::File& file)
 {
@@ -128,8 +134,7 @@ std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::f
     {
         const auto reader = openReader (file);
 
-        if (reader == nullptr || reader->numChannels == 0 || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0
-            || reader->lengthInSamples > maxDecodedSamples)
+        if (! isUsable (reader.get()))
             return std::nullopt;
 
         return decode (*reader, findUsableLength (*reader, file), shouldStop);
@@ -137,6 +142,18 @@ std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::f
     catch (const std::bad_alloc&)
     {
         return std::nullopt;
+    }
+}
+
+bool isReadableAudio (const juce::File& file)
+{
+    try
+    {
+        return isUsable (openReader (file).get());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
     }
 }
 

@@ -25,6 +25,9 @@ inline constexpr int maxDecodedSamples = 1 << 29;
 */
 std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::function<bool()>& shouldStop = {});
 
+/** True when readStereoFile() would find a file's header usable. It reads no more than the header. */
+bool isReadableAudio (const juce::File& file);
+
 /** Writes 32-bit WAV when the extension is exactly ".wav", ".aif" or ".aiff", and 24-bit FLAC otherwise. An existing
     file is replaced only on success.
 */
