@@ -57,7 +57,7 @@ TEST (PlayerLoading, AFileThatIsNotAudioChangesNothingAndSaysSo)
         ASSERT_TRUE (notAudio.replaceWithText (content));
 
         for (const auto& load : std::vector<std::function<void()>> { [&] { rig.player.loadAudio (notAudio); },
-                                                                      [&] { rig.player.loadFileIntoClip (notAudio); } })
+                                                                     [&] { rig.player.loadFileIntoClip (notAudio); } })
         {
             load();
             settle();
