@@ -375,6 +375,10 @@ SamplePlayer::ScopedReplacement::ScopedReplacement (SamplePlayer& owner)
 
     if (player.playState != SamplerState::Empty)
         player.stop();
+
+    // The sound fades out over the samples that it came from, which the next block may no longer have.
+    const auto playing = player.clip.read();
+    player.voice.stopReading (playing.getBuffer());
 }
 
 void SamplePlayer::clear()

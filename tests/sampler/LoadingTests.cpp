@@ -49,6 +49,10 @@ TEST (PlayerLoading, AFileThatIsNotAudioChangesNothingAndSaysSo)
 {
     Instrument rig;
     rig.load (rig.player, sine (300.0, 1.0), "beat.wav");
+
+    while (auto* earlier = findWindow<DisplayWindow>())
+        delete earlier;
+
     const auto notAudio = homeFolder().getChildFile ("notes.wav");
 
     for (const auto* content : { "", "RIFF1234WAVEfmt ", "a shopping list, not a sound" })
