@@ -76,6 +76,22 @@ TEST_F (Scratch, ByTickJogInBothCodings)
     EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
 }
 
+TEST_F (Scratch, ChoosingAPlatterKindTouchesNothingUntilItsPlatterSpeaks)
+{
+    using Adaptor = TurntableMidiAdaptor;
+
+    for (const auto kind : { Adaptor::noJog, Adaptor::tickJog, Adaptor::positionJog, Adaptor::herculesT7 })
+    {
+        SCOPED_TRACE (kind);
+        adaptor.setJogMode (kind);
+        const auto heard = rig.host.render (constant (0.5f, 0.3));
+
+        EXPECT_FALSE (rig.deck.isScratching());
+        EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+        EXPECT_NEAR (heard.back(), 0.5f, 1.0e-4f) << "the live input goes on";
+    }
+}
+
 TEST_F (Scratch, ByHerculesT7UntilTheModeChanges)
 {
     adaptor.setJogMode (TurntableMidiAdaptor::herculesT7);
