@@ -226,7 +226,8 @@ void SamplePlayer::stop()
     if (stacking)
         setStacking (false, false);
 
-    // A stopped loop has to be launched anew.
+    // A stopped loop has to be launched anew, so that it enters on the measure again; one that is being recorded
+    // keeps its loop, which the take needs to end on its measure.
     if (! recording)
         loopOn = loopRunning = false;
 }
