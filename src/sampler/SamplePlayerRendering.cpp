@@ -143,7 +143,9 @@ void SamplePlayer::renderFadesWhileSkipped (int numSamples)
 
 void SamplePlayer::renderStopped (int numSamples) noexcept
 {
-    voice.begin (numSamples, {});
+    // A sound under way fades out over its own samples, wherever the clip still holds them.
+    const auto samples = clip.read();
+    voice.begin (numSamples, { hasSamples() ? &samples.getBuffer() : nullptr, {}, isLoop() && loopRunning });
     voice.stop();
     voice.renderUntil (numSamples);
 }
