@@ -1,3 +1,4 @@
+#include "core/MySharedData.h"
 #include "core/ProbeProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/AudioThreadScope.h"
@@ -62,6 +63,7 @@ TEST (MidiLearner, LearnsOnTheAudioThreadWithoutAllocatingAndTheMapOutlivesTheIn
 
 TEST (MidiLearner, AClearWinsOverALearningUnderWayAndTheAudioThreadNeverAllocates)
 {
+    const juce::SharedResourcePointer<MySharedData> notices; // gives the learning's notices their look
     MidiParam fader ("Fader");
     const juce::ValueTree settings ("settings");
     fader.loadMap (settings);
