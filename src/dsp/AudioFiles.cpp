@@ -103,6 +103,12 @@ bool isUncompressed (const juce::AudioFormatReader& reader)
     return format == juce::WavAudioFormat().getFormatName() || format == juce::AiffAudioFormat().getFormatName();
 }
 
+bool isUsable (const juce::AudioFormatReader* reader) noexcept
+{
+    return reader != nullptr && reader->numChannels > 0 && reader->sampleRate > 0.0 && reader->lengthInSamples >= 0
+           && reader->lengthInSamples <= maxDecodedSamples;
+}
+
 /** The header's length, but for uncompressed audio no more than the file has room for. */
 juce::int64 findUsableLength (const juce::AudioFormatReader& reader, const juce::File& file)
 {
@@ -244,6 +250,18 @@ std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::f
     catch (const std::bad_alloc&)
     {
         return refuse ("does not fit in memory");
+    }
+}
+
+bool isReadableAudio (const juce::File& file)
+{
+    try
+    {
+        return isRegularFile (file) && isUsable (openReader (file).reader.get());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
     }
 }
 

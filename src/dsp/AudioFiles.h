@@ -40,6 +40,9 @@ int getLongestClipFor (juce::int64 fileBytes) noexcept;
 std::optional<DecodedAudio> readStereoFile (const juce::File& file, const std::function<bool()>& shouldStop = {},
                                             juce::String* refusal = nullptr);
 
+/** True when readStereoFile() would find a file's header usable. It reads no more than the header. */
+bool isReadableAudio (const juce::File& file);
+
 /** Writes 32-bit WAV when the extension is exactly ".wav", ".aif" or ".aiff", and 24-bit FLAC otherwise. An existing
     file is replaced only on success.
 */

@@ -157,9 +157,13 @@ forcedinline bool LiveResampler::ReadHead::loadPair (const Source& input, juce::
     return true;
 }
 
-forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction) noexcept
+forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction, float speed) noexcept
 {
     auto value = blend (behind, ahead, fraction);
+
+    // Faded before the post-filter, which smooths the fade where the speed passes through zero.
+    if (const auto magnitude = std::abs (speed); fadesAtStandstill && magnitude < slowestDesignSpeed)
+        value = value * (magnitude / slowestDesignSpeed);
 
     if (! isPreFiltering())
         value = filter (value);
@@ -234,6 +238,8 @@ forcedinline double LiveResampler::walk (const Source& input, size_t numSamples,
     {
         const float speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
         const int direction = directionOf (speed);
+
+        // A whole-number position is its own sample ahead, so it reads that sample unblended in either direction.
         const auto ahead = indexAhead (position, direction);
         const auto fraction = static_cast<float> (1.0 - std::abs (static_cast<double> (ahead) - position));
         bool isAudible = true;
@@ -252,7 +258,7 @@ forcedinline double LiveResampler::walk (const Source& input, size_t numSamples,
         }
 
         if (isAudible)
-            write (i, moving.interpolate (fraction));
+            write (i, moving.interpolate (fraction, speed));
 
         position += speed;
     }

@@ -45,6 +45,11 @@ public:
     void setAntiAliasEnabled (bool shouldFilter) noexcept { head.antiAliasEnabled = shouldFilter; }
     void setRiaaEnabled (bool shouldApplyCurve) noexcept { riaaEnabled = shouldApplyCurve; }
 
+    /** Has the speed-driven read fade out below a speed of 0.01, so that a record held still is silent. Off as
+        constructed.
+    */
+    void setFadesAtStandstill (bool shouldFade) noexcept { head.fadesAtStandstill = shouldFade; }
+
     /** The speed that the anti-alias filter was last designed for. */
     float getFilterSpeed() const noexcept { return head.filterSpeed; }
 
@@ -99,13 +104,14 @@ private:
         StereoFrame filter (StereoFrame input) noexcept;
         void preFilter (const Source&, juce::int64 first, juce::int64 last, int direction) noexcept;
         bool loadPair (const Source&, juce::int64 behindIndex, juce::int64 aheadIndex) noexcept;
-        StereoFrame interpolate (float fraction) noexcept;
+        StereoFrame interpolate (float fraction, float speed) noexcept;
 
         // A first-order Butterworth low-pass; transparent as constructed.
         float b0 = 1.0f, b1 = 0.0f, a1 = 0.0f;
         StereoFrame filterState {};
         float filterSpeed = 1.0f;
         bool antiAliasEnabled = true;
+        bool fadesAtStandstill = false;
 
         // The two samples between which the head stands, named for the direction of travel.
         StereoFrame behind {}, ahead {};

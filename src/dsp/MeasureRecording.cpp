@@ -10,20 +10,22 @@ namespace
 {
 constexpr int numChannels = 2;
 
-void resizeAndZero (juce::AudioBuffer<float>& buffer, int length)
+size_t countChunks (int numSamples, int samplesPerChunk)
 {
-    buffer.setSize (numChannels, length, false, true, true);
-    buffer.clear();
+    return (size_t) ((numSamples + samplesPerChunk - 1) / samplesPerChunk);
 }
 } // namespace
 
 void MeasureRecording::prepare (int length, int capacity)
 {
-    juce::AudioBuffer<float> fresh (numChannels, std::max (length, capacity));
-    resizeAndZero (fresh, length);
+    juce::AudioBuffer<float> fresh (numChannels, std::max ({ length, capacity, 0 }));
+    fresh.clear();
+    std::vector<std::uint8_t> freshFlags (countChunks (fresh.getNumSamples(), samplesPerChunk));
 
     const juce::ScopedLock guard (lock);
-    std::swap (measureBuffer, fresh);
+    std::swap (storage, fresh);
+    std::swap (chunkIsDirty, freshFlags);
+    ringLength = std::max (0, length);
     measureWritePos = 0;
 }
 
@@ -34,57 +36,93 @@ void MeasureRecording::writeAt (juce::int64 position, int length, const juce::Au
 
     const juce::ScopedLock guard (lock);
 
-    if (measureBuffer.getNumSamples() != length)
-        resizeAndZero (measureBuffer, length);
+    if (ringLength != length)
+        setLength (length);
 
     measureWritePos = wrapIndex (position, length);
     append (block);
+}
+
+void MeasureRecording::setLength (int newLength)
+{
+    clearWritten();
+
+    // Only a measure longer than the room reserved, at a tempo far below any in use, makes the ring grow here.
+    if (newLength > storage.getNumSamples())
+    {
+        storage.setSize (numChannels, newLength, false, true, false);
+        chunkIsDirty.assign (countChunks (newLength, samplesPerChunk), 0);
+    }
+
+    ringLength = newLength;
 }
 
 void MeasureRecording::append (const juce::AudioBuffer<float>& block)
 {
     const juce::ScopedLock guard (lock);
 
-    if (measureBuffer.getNumSamples() == 0)
+    if (ringLength == 0)
         return;
 
-    CopyToCircularBuffer (&measureBuffer, measureWritePos, &block);
-    measureWritePos = wrapIndex (measureWritePos + block.getNumSamples(), measureBuffer.getNumSamples());
+    juce::AudioBuffer<float> ring (storage.getArrayOfWritePointers(), numChannels, ringLength);
+    CopyToCircularBuffer (&ring, measureWritePos, &block);
+    markWritten (measureWritePos, block.getNumSamples());
+    measureWritePos = wrapIndex (measureWritePos + block.getNumSamples(), ringLength);
+}
+
+void MeasureRecording::markWritten (int start, int numSamples) noexcept
+{
+    for (int done = 0, total = std::min (numSamples, ringLength); done < total;)
+    {
+        const int index = wrapIndex (start + done, ringLength);
+        chunkIsDirty[(size_t) (index / samplesPerChunk)] = 1;
+        done += std::min (samplesPerChunk - index % samplesPerChunk, ringLength - index);
+    }
+}
+
+void MeasureRecording::clearWritten() noexcept
+{
+    for (size_t chunk = 0; chunk < chunkIsDirty.size(); ++chunk)
+    {
+        if (std::exchange (chunkIsDirty[chunk], 0) == 0)
+            continue;
+
+        const int start = (int) chunk * samplesPerChunk;
+        storage.clear (start, std::min (samplesPerChunk, storage.getNumSamples() - start));
+    }
 }
 
 void MeasureRecording::reset() noexcept
 {
     const juce::ScopedLock guard (lock);
     measureWritePos = 0;
-    measureBuffer.clear();
+    clearWritten();
 }
 
 bool MeasureRecording::isComplete (int start, int numSamples) const noexcept
 {
     const juce::ScopedLock guard (lock);
-    const int length = measureBuffer.getNumSamples();
-    return length > 0 && wrapIndex (measureWritePos - start, length) >= numSamples;
+    return ringLength > 0 && wrapIndex (measureWritePos - start, ringLength) >= numSamples;
 }
 
 int MeasureRecording::readMono (int start, std::span<float> destination) const noexcept
 {
     const juce::ScopedLock guard (lock);
-    const int length = measureBuffer.getNumSamples();
 
-    if (length == 0)
+    if (ringLength == 0)
         return 0;
 
-    const auto* left = measureBuffer.getReadPointer (0);
-    const auto* right = measureBuffer.getReadPointer (1);
-    int index = wrapIndex (start, length);
+    const auto* left = storage.getReadPointer (0);
+    const auto* right = storage.getReadPointer (1);
+    int index = wrapIndex (start, ringLength);
 
     for (auto& sample : destination)
     {
         sample = 0.5f * (left[index] + right[index]);
-        index = index + 1 < length ? index + 1 : 0;
+        index = index + 1 < ringLength ? index + 1 : 0;
     }
 
-    return length;
+    return ringLength;
 }
 
 } // namespace spinroll

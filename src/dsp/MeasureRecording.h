@@ -3,13 +3,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <span>
+#include <vector>
 
 namespace spinroll
 {
 
 /** A stereo ring, one measure long, that the audio thread writes and an analysis thread reads.
 
-    Every operation holds one lock, for no longer than it takes to copy or zero samples.
+    Every operation holds one lock, for no longer than it takes to copy a block or to zero what has been written since
+    the ring was last zeroed.
 */
 class MeasureRecording
 {
@@ -33,8 +35,16 @@ public:
     int readMono (int start, std::span<float> destination) const noexcept;
 
 private:
+    static constexpr int samplesPerChunk = 1024;
+
+    void setLength (int newLength);
+    void markWritten (int start, int numSamples) noexcept;
+    void clearWritten() noexcept;
+
     juce::CriticalSection lock;
-    juce::AudioBuffer<float> measureBuffer;
+    juce::AudioBuffer<float> storage;       ///< as long as the capacity; zero wherever no chunk is marked as written
+    std::vector<std::uint8_t> chunkIsDirty; ///< one flag for each chunk of samplesPerChunk
+    int ringLength = 0;
     int measureWritePos = 0;
 };
 

@@ -53,6 +53,8 @@ void WaveGenerator::prepareToPlay (float newSampleRate) noexcept
     for (auto* ramp : { &freqScale, &levelA, &levelB })
         ramp->reset (static_cast<int> (levelRampSeconds * newSampleRate));
 
+    currentFreqScale = freqScale.getCurrentValue();
+
     sampleRate = newSampleRate;
     prepared = true;
 }
@@ -117,9 +119,8 @@ void WaveGenerator::setBlepOvertoneDepth (float newDepth)
 
 void WaveGenerator::setCurrentFreq (float anglePerSample) noexcept
 {
-    const juce::ScopedLock guard (rampLock);
     angleDelta = toneRatio * anglePerSample;
-    scaledAngleDelta = angleDelta * freqScale.getCurrentValue();
+    scaledAngleDelta = angleDelta * currentFreqScale;
 }
 
 void WaveGenerator::setPhase (float radians) noexcept

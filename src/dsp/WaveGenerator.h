@@ -124,7 +124,9 @@ public:
     void setDisplayPhase (float phase) noexcept { displayPhase = phase; }
     float getDisplayPhase() const noexcept { return displayPhase; }
 
-    /** The player's phase step per sample. getAngleDelta() is that times the tone ratio. */
+    /** The player's phase step per sample. getAngleDelta() is that times the tone ratio. Any thread, and it takes no
+        lock: the audio thread calls it in every block.
+    */
     void setCurrentFreq (float anglePerSample) noexcept;
     float getAngleDelta() const noexcept { return angleDelta; }
     float getScaledAngleDelta() const noexcept { return scaledAngleDelta; }
@@ -168,6 +170,7 @@ private:
 
     juce::CriticalSection rampLock;
     juce::SmoothedValue<float> phaseOffset, freqScale { 1.0f }, levelA, levelB;
+    std::atomic<float> currentFreqScale { 1.0f }; ///< freqScale's value, for callers that may not wait for rampLock
 
     WaveRenderer renderer { *this };
 

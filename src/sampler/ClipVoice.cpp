@@ -75,22 +75,26 @@ double ClipVoice::read (juce::AudioBuffer<float>& destination, int start, std::s
     resampler.resample (channels, { source.clip->getReadPointer (0), source.clip->getReadPointer (1) }, getClipLength(),
                         from, speeds, source.wraps);
 
-    if (! source.wraps && (lowest < 0.0 || highest > length))
+    if (! source.wraps && (lowest < margin || highest > length - margin))
         for (auto* samples : channels)
-            fadeBeyondEnds (samples, speeds);
+            fadeAtEnds (samples, speeds);
 
     return distance;
 }
 
-/** Outside the clip the resampler holds its end samples, which for a recording would be a lasting offset. */
-void ClipVoice::fadeBeyondEnds (float* samples, std::span<const float> speeds) const noexcept
+/** Running out of a clip sounds like any other stop: the sound fades out over the fade length up to the clip's end,
+    rather than stopping on its last sample. Outside the clip the resampler holds its end samples, which for a recording
+    would be a lasting offset, so the voice is silent there.
+*/
+void ClipVoice::fadeAtEnds (float* samples, std::span<const float> speeds) const noexcept
 {
+    const double length = getClipLength(), fadeLength = jumpFader.getFadeLength();
     double at = position;
 
     for (const auto speed : speeds)
     {
-        const auto beyond = std::max (-at, at - getClipLength());
-        *samples++ *= (float) juce::jlimit (0.0, 1.0, 1.0 - beyond / jumpFader.getFadeLength());
+        const auto inside = std::min (at, length - at);
+        *samples++ *= (float) juce::jlimit (0.0, 1.0, inside / fadeLength);
         at += speed;
     }
 }
@@ -111,6 +115,13 @@ void ClipVoice::stop() noexcept
         startCrossfade();
 
     isSounding = false;
+}
+
+void ClipVoice::stopReading (const juce::AudioBuffer<float>& clip) noexcept
+{
+    source.clip = &clip;
+    stop();
+    source.clip = nullptr;
 }
 
 void ClipVoice::startCrossfade() noexcept

@@ -31,6 +31,11 @@ public:
     void jumpTo (double newPosition) noexcept;
     void stop() noexcept;
 
+    /** Between blocks: stops with a tail read from `clip`, which must hold what the voice has been playing. For a clip
+        that is about to be replaced, whose samples must not be read again afterwards.
+    */
+    void stopReading (const juce::AudioBuffer<float>& clip) noexcept;
+
     /** In samples of the clip. Without wrapping it runs on past both ends, where the voice is silent. */
     double getPosition() const noexcept { return position; }
     void setPosition (double newPosition) noexcept { position = newPosition; }
@@ -40,7 +45,7 @@ public:
 private:
     int getClipLength() const noexcept { return source.clip != nullptr ? source.clip->getNumSamples() : 0; }
     double read (juce::AudioBuffer<float>& destination, int start, std::span<const float> speeds) noexcept;
-    void fadeBeyondEnds (float* samples, std::span<const float> speeds) const noexcept;
+    void fadeAtEnds (float* samples, std::span<const float> speeds) const noexcept;
     void startCrossfade() noexcept;
 
     SimpleResampler resampler;

@@ -226,7 +226,8 @@ void SamplePlayer::stop()
     if (stacking)
         setStacking (false, false);
 
-    // A stopped loop has to be launched anew.
+    // A stopped loop has to be launched anew, so that it enters on the measure again; one that is being recorded
+    // keeps its loop, which the take needs to end on its measure.
     if (! recording)
         loopOn = loopRunning = false;
 }
@@ -375,6 +376,10 @@ SamplePlayer::ScopedReplacement::ScopedReplacement (SamplePlayer& owner)
 
     if (player.playState != SamplerState::Empty)
         player.stop();
+
+    // The sound fades out over the samples that it came from, which the next block may no longer have.
+    const auto playing = player.clip.read();
+    player.voice.stopReading (playing.getBuffer());
 }
 
 void SamplePlayer::clear()

@@ -305,6 +305,8 @@ private:
     void setEnvelopeForOneShots();
 
     // Rendering
+    void renderFadesWhileSkipped (int numSamples);
+    void renderStopped (int numSamples) noexcept;
     void processInsetLoop (int numSamples);
     void buildPlayRealTime();
     void launchChanged (RealTimeCurve);

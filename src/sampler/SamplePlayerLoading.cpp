@@ -1,5 +1,6 @@
 // Where the player's audio comes from: files, the library and the store.
 
+#include "dsp/AudioFiles.h"
 #include "effects_host/EffectsHost.h"
 #include "online/DownloadLinks.h"
 #include "online/LibraryManager.h"
@@ -63,11 +64,20 @@ void writeTags (juce::ValueTree& meta, const juce::StringPairArray& tags, const 
         meta.setProperty (loopStartKey, tags["Loop0Start"], nullptr)
             .setProperty ("loop_end", tags["Loop0End"], nullptr);
 }
+/** A file that cannot be loaded leaves the clip as it is, and says so. */
+bool canLoad (const juce::File& file)
+{
+    if (isReadableAudio (file))
+        return true;
+
+    displayMessageWindow ("Could not load " + file.getFileName());
+    return false;
+}
 } // namespace
 
 void SamplePlayer::loadAudio (juce::File file)
 {
-    if (! file.existsAsFile() || file == clip.getFile())
+    if (! file.existsAsFile() || file == clip.getFile() || ! canLoad (file))
         return;
 
     const auto currentName = getMetaProperty (fileNameKey, getAssetFile().getFullPathName()).toString();
@@ -87,7 +97,7 @@ void SamplePlayer::loadAudio (juce::File file)
 
 void SamplePlayer::loadFileIntoClip (const juce::File& file)
 {
-    if (! file.existsAsFile() || file == clip.getFile())
+    if (! file.existsAsFile() || file == clip.getFile() || ! canLoad (file))
         return;
 
     const ScopedReplacement replacement (*this);
@@ -168,7 +178,7 @@ void SamplePlayer::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (const auto refusal = clip.takeRefusal(); refusal.isNotEmpty())
             displayMessageWindow (refusal);
 
-        if (std::exchange (numLoadsSeen, clip.getNumLoadsFinished()) != numLoadsSeen)
+        if (const auto numLoads = clip.getNumLoadsFinished(); std::exchange (numLoadsSeen, numLoads) != numLoads)
             loadClipFinished();
 
         sendChangeMessage();

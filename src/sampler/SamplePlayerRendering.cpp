@@ -123,7 +123,31 @@ void SamplePlayer::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuff
     clockSeconds += block.getNumSamples() / (double) getWorkingSampleRate();
 
     if (! blockWasRendered)
+    {
         dropTimedPoints();
+        renderFadesWhileSkipped (block.getNumSamples());
+    }
+}
+
+// While a clip or a state loads the pipeline skips the block, but a sound that was stopped still ends with its fade.
+void SamplePlayer::renderFadesWhileSkipped (int numSamples)
+{
+    const juce::ScopedLock guard (transportLock);
+
+    if (numSamples > 0 && getWorkingSampleRate() > 0.0)
+    {
+        renderStopped (numSamples);
+        blockWasRendered = true;
+    }
+}
+
+void SamplePlayer::renderStopped (int numSamples) noexcept
+{
+    // A sound under way fades out over its own samples, wherever the clip still holds them.
+    const auto samples = clip.read();
+    voice.begin (numSamples, { hasSamples() ? &samples.getBuffer() : nullptr, {}, isLoop() && loopRunning });
+    voice.stop();
+    voice.renderUntil (numSamples);
 }
 
 void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
@@ -138,9 +162,7 @@ void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce:
     {
         playPoints.clear();
         dropTimedPoints();
-        voice.begin (numSamples, {});
-        voice.stop();
-        voice.renderUntil (numSamples);
+        renderStopped (numSamples);
     }
     else
     {

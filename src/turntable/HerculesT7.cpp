@@ -24,7 +24,7 @@ void HerculesT7::openLedOutput()
             ledOutput = juce::MidiOutput::openDevice (device.identifier);
 }
 
-void HerculesT7::process (const juce::MidiBuffer& midi, int numSamples, float sampleRate, JogSpeed& jog)
+bool HerculesT7::process (const juce::MidiBuffer& midi, int numSamples, float sampleRate, JogSpeed& jog)
 {
     auto coarseTime = 0;
     auto hasMoved = false;
@@ -64,6 +64,7 @@ void HerculesT7::process (const juce::MidiBuffer& midi, int numSamples, float sa
     }
 
     addToGap (numSamples - coarseTime);
+    return hasMoved;
 }
 
 void HerculesT7::addToGap (int numSamples) noexcept

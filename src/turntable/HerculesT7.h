@@ -16,7 +16,8 @@ public:
     /** Before audio starts. Without this the buttons stay dark. */
     void openLedOutput();
 
-    void process (const juce::MidiBuffer&, int numSamples, float sampleRate, JogSpeed&);
+    /** Returns true when the block held a word from the platter. */
+    bool process (const juce::MidiBuffer&, int numSamples, float sampleRate, JogSpeed&);
     void forgetPosition() noexcept { lastPosition = 0; }
 
     /** Any thread. Lights play button 1 or 2, or puts it out. */

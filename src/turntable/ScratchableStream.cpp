@@ -16,6 +16,7 @@ void ScratchableStream::prepareToPlay (double sampleRate, int blockSize)
     resampler.prepareToPlay ((int) sampleRate);
     resampler.setAntiAliasEnabled (true);
     resampler.setRiaaEnabled (false);
+    resampler.setFadesAtStandstill (true);
     setPlayConfigDetails (2, 2, sampleRate, blockSize);
 
     const juce::ScopedLock noReaders (readersLock);

@@ -108,6 +108,7 @@ void TurntableMidiAdaptor::followModeChange (int mode)
     jog.dropEvents();
     t7.forgetPosition();
     lastPosition = 0;
+    platterHasSpoken = false;
 }
 
 void TurntableMidiAdaptor::rebuildControlFilter() noexcept
@@ -201,13 +202,13 @@ void TurntableMidiAdaptor::takeTicks (int ticks, int time)
 
 void TurntableMidiAdaptor::process_GenericPosition (const juce::MidiBuffer& midi, int numSamples)
 {
-    deck.setMidiScratching (true);
-
     forEachShortMessage (midi,
                          [this] (const juce::MidiMessage& message, int time)
                          {
                              if (! isTouchMessage (message, false))
                                  return;
+
+                             platterHasSpoken = true;
 
                              const auto position = getSevenBitValue (message);
                              const auto step =
@@ -224,13 +225,22 @@ void TurntableMidiAdaptor::process_GenericPosition (const juce::MidiBuffer& midi
                          });
 
     positionCarry += numSamples;
+
+    if (platterHasSpoken)
+        deck.setMidiScratching (true);
 }
 
 void TurntableMidiAdaptor::process_Hercules_T7 (const juce::MidiBuffer& midi, int numSamples)
 {
-    deck.setMidiScratching (true);
-    deck.param (DeckParam::touch).setParamValue (1.0f);
-    t7.process (midi, numSamples, (float) sampleRate, jog);
+    // The platter is the record from its first word on, and until another kind is chosen. A DJ chooses it before
+    // plugging it in, and until then the deck plays on.
+    platterHasSpoken = t7.process (midi, numSamples, (float) sampleRate, jog) || platterHasSpoken;
+
+    if (platterHasSpoken)
+    {
+        deck.setMidiScratching (true);
+        deck.param (DeckParam::touch).setParamValue (1.0f);
+    }
 }
 
 void TurntableMidiAdaptor::buildTestSignal (int numSamples)

@@ -94,6 +94,7 @@ private:
     // The audio thread's own
     double sampleRate = 44100.0;
     int activeMode = tickJog;
+    bool platterHasSpoken = false; ///< since the mode was chosen: a platter that has said nothing may not be there
     JogSpeed jog;
     SpeedLowPass controlFilter;
     std::pair<float, float> filterSettings;

@@ -91,10 +91,14 @@ TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilled
         const auto levels = levelsOf (unwatched);
 
         if (start < toSamples (3.0) + blockSize)
+        {
             EXPECT_EQ (levels, (std::array { 0.0f, 0.0f, 0.0f, 0.0f })) << "a meter that nobody reads stops";
+        }
         else if (start > toSamples (3.0) + window + blockSize)
+        {
             for (size_t i = 0; i < levels.size(); ++i)
                 ASSERT_NEAR (levels[i], expected[i], 1.0e-6f) << i;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dsp/FFTProcessor.h"
 #include "dsp/FFT_History.h"
+#include "dsp/MeasureRecording.h"
 #include "support/TestRig.h"
 
 namespace spinroll::test
@@ -162,6 +163,44 @@ TEST_F (FFTProcessorTest, ResizesAndTempoChangesAreSafeUnderItsReaders)
         ASSERT_TRUE (waitUntil ([&] { return analyser.getNumReadyInQueue() > size; }));
         EXPECT_TRUE (allFinite ({ analyser.getMelSpectrum (128, true), 128 }));
         ASSERT_TRUE (waitUntil ([&] { return history.withFrame (5, std::mem_fn (&FFT_Frame::getSize)) == size; }));
+    }
+}
+
+TEST (MeasureRecording, HoldsWhatWasWrittenAndZeroesItAtAResetAndAtEveryNewLength)
+{
+    MeasureRecording recording;
+    recording.prepare (1000, 4000);
+
+    const auto expectRing = [&] (int length, std::initializer_list<std::tuple<int, int, float>> written)
+    {
+        Signal expected ((size_t) length);
+
+        for (const auto& [start, count, level] : written)
+            for (int i = 0; i < count; ++i)
+                expected[(size_t) ((start + i) % length)] = level;
+
+        Signal ring ((size_t) length);
+        EXPECT_EQ (recording.readMono (0, ring), length);
+        EXPECT_EQ (largestDifference (ring, expected), 0.0);
+    };
+
+    recording.writeAt (2500, 1000, stereo (constant (0.5f, 300.0 / defaultRate)));
+    expectRing (1000, { { 500, 300, 0.5f } });
+    EXPECT_TRUE (recording.isComplete (500, 300));
+    EXPECT_FALSE (recording.isComplete (500, 301));
+
+    recording.reset();
+    expectRing (1000, {});
+
+    recording.writeAt (900, 1000, stereo (constant (0.25f, 300.0 / defaultRate)));
+    recording.append (stereo (constant (0.75f, 50.0 / defaultRate)));
+    expectRing (1000, { { 900, 300, 0.25f }, { 200, 50, 0.75f } });
+
+    for (const int longer : { 3000, 6000 }) // within the room reserved, and beyond it
+    {
+        SCOPED_TRACE (longer);
+        recording.writeAt (longer + 10, longer, stereo (constant (0.1f, 100.0 / defaultRate)));
+        expectRing (longer, { { 10, 100, 0.1f } });
     }
 }
 } // namespace spinroll::test

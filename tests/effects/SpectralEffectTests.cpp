@@ -35,15 +35,26 @@ Signal awaitResponse (TempoRig<Effect>& rig, int secondTap, int length = 4096)
 }
 } // namespace
 
-TEST (Vocoder, PassesTheSignalAtZeroAfterThreeQuartersOfAFrameOrAWholeOne)
+TEST (Vocoder, PassesTheSignalAtZeroAfterAFrameWhateverTheBlocks)
 {
-    for (const auto& [blockSize, lag] : { std::pair { 512, 384 }, { 441, 512 }, { 1, 4 } })
-    {
-        TempoRig<Vocoder> rig ({}, blockSize);
-        const auto input = blockSize == 1 ? constant (0.5f, 0.032) : sine (440.0, 0.32);
-        const auto output = rig.render (input);
+    // The last pair of lengths goes from whole hops of 128 to others, half a second in.
+    const std::vector<std::vector<int>> blockSizes { { 512 }, { 441 }, { 1 }, std::vector<int> (47, 512) };
 
-        EXPECT_LT (largestDifference (part (output, lag + 600, 900), part (input, 600, 900)), 1.0e-3) << blockSize;
+    for (const auto& sizes : blockSizes)
+    {
+        const auto announced = sizes.front(), lag = juce::nextPowerOfTwo (std::max (announced, 4));
+        SCOPED_TRACE (announced);
+        TempoRig<Vocoder> rig ({}, announced);
+        rig.blockSizes = sizes;
+
+        if (sizes.size() > 1)
+            rig.blockSizes.insert (rig.blockSizes.end(), { 300, 77, 1, 512 });
+
+        const auto input = announced == 1 ? constant (0.5f, 0.032) : sine (440.0, 1.0);
+        const auto output = rig.render (input);
+        const auto compared = (int) input.size() - lag - 600;
+
+        EXPECT_LT (largestDifference (part (output, lag + 600, compared), part (input, 600, compared)), 1.0e-3);
     }
 }
 
@@ -63,8 +74,7 @@ TEST (Vocoder, ShiftsByItsSemitonesAlsoInBlocksLongerThanAnnounced)
 
 TEST (Vocoder, TakesBlocksAboveTheSizeOfItsOldFifos)
 {
-    // A block of 65536 gives a frame of n = 65536 and a hop of u = n / 4. Whole hops lag by n - u, and the rig's
-    // first block of 7680 samples, not a whole hop, adds one hop: n in all.
+    // A block of 65536 gives a frame of n = 65536, and the output lags by n.
     constexpr int blockSize = 65536, lag = blockSize;
     TempoRig<Vocoder> rig ({}, blockSize);
     const auto input = sine (440.0, 4.0);

@@ -2,7 +2,9 @@
 #include "sampler/ScannerPresetUploader.h"
 #include "support/Folders.h"
 #include "support/LoopbackService.h"
+#include "support/WindowRig.h"
 #include "turntable/Instrument.h"
+#include "ui/widgets/DisplayWindow.h"
 
 namespace spinroll::test
 {
@@ -41,6 +43,37 @@ TEST (PlayerLoading, DescribesAFileAndKeepsItWhenGivenNoFile)
     EXPECT_FALSE (rig.player.isLoaded());
     EXPECT_FALSE (rig.player.param (PlayerParam::clear).isOn());
     EXPECT_EQ (rig.player.getTrackTitle(), "");
+}
+
+TEST (PlayerLoading, AFileThatIsNotAudioChangesNothingAndSaysSo)
+{
+    Instrument rig;
+    rig.load (rig.player, sine (300.0, 1.0), "beat.wav");
+
+    while (auto* earlier = findWindow<DisplayWindow>())
+        delete earlier;
+
+    const auto notAudio = homeFolder().getChildFile ("notes.wav");
+
+    for (const auto* content : { "", "RIFF1234WAVEfmt ", "a shopping list, not a sound" })
+    {
+        SCOPED_TRACE (content);
+        ASSERT_TRUE (notAudio.replaceWithText (content));
+
+        for (const auto& load : std::vector<std::function<void()>> { [&] { rig.player.loadAudio (notAudio); },
+                                                                     [&] { rig.player.loadFileIntoClip (notAudio); } })
+        {
+            load();
+            settle();
+            EXPECT_EQ (rig.player.getClipLength(), toSamples (1.0));
+            EXPECT_EQ (rig.player.getTrackTitle(), "beat");
+            EXPECT_EQ (rig.player.getLoadedFilePath(), homeFolder().getChildFile ("beat.wav").getFullPathName());
+
+            ASSERT_TRUE (waitUntil ([] { return findWindow<DisplayWindow>() != nullptr; }));
+            EXPECT_EQ (findWindow<DisplayWindow>()->getMessage(), "Could not load notes.wav");
+            delete findWindow<DisplayWindow>();
+        }
+    }
 }
 
 TEST (PlayerLoading, APreviewGivesWayToTheFullClipBesideIt)

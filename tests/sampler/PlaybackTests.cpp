@@ -214,6 +214,38 @@ TEST_F (Playback, OnlySoloedPlayersAndRenderedBlocksAreMixed)
     EXPECT_NEAR (peak (slice (rig.host.renderSilence (0.2), 0.02, 0.2)), 0.2, 0.005);
 }
 
+TEST_F (Playback, AFileLoadedWhilePlayingFadesTheOldClipOutAndSoundsNothingOfTheNew)
+{
+    constexpr double otherHz = 1000.0, newHz = 5000.0;
+    constexpr float otherLevel = 0.2f;
+
+    // The other player keeps the deck's output selected while this one loads.
+    auto& other = rig.processor->getPlayer (1);
+    other.loadAudio (stereo (sine (otherHz, 5.0, defaultRate, otherLevel)));
+    other.play (0, 1.0f, false);
+    player.play (0, 1.0f, false);
+    auto heard = rig.host.renderSilence (0.2);
+
+    player.loadAudio (writeWav (homeFolder().getChildFile ("next.wav"), stereo (sine (newHz, 1.0))));
+    const auto loadStart = heard.size();
+
+    for (int block = 0; block < 1000 && (block < 20 || player.isLoading()); ++block)
+    {
+        const auto stretch = rig.host.renderSilence (0.01);
+        heard.insert (heard.end(), stretch.begin(), stretch.end());
+    }
+
+    ASSERT_TRUE (player.hasSamples());
+    const auto after = rig.host.renderSilence (0.2);
+    heard.insert (heard.end(), after.begin(), after.end());
+
+    const Samples fromLoad = Samples (heard).subspan (loadStart);
+    EXPECT_LT (largestStep (heard), 1.2 * (stepOfSine (200.0, loadedPeak) + stepOfSine (otherHz, otherLevel)));
+    EXPECT_LT (amplitudeAt (fromLoad.subspan ((size_t) toSamples (0.02)), 200.0), 0.001) << "the old clip fades out";
+    EXPECT_LT (amplitudeAt (fromLoad, newHz), 0.001) << "nothing of the new clip before it starts";
+    EXPECT_NEAR (amplitudeAt (after, otherHz), otherLevel, 0.01);
+}
+
 TEST_F (Playback, KeepsItsPitchAndItsCuesAtANewSampleRate)
 {
     auto& unsaved = rig.processor->getPlayer (1);

@@ -13,6 +13,22 @@ Signal samplesOf (SamplePlayer& player)
     return channel (player.getClip().getMemory().takeSnapshot().samples);
 }
 
+/** An armed player's take, recorded between two presses of "Launch"; `beforeStopping` runs before the second. */
+void recordFreely (
+    Instrument& rig, const Signal& take, const std::function<void()>& beforeStopping = [] {})
+{
+    rig.processor->armToRec = true;
+    rig.set (rig.player, PlayerParam::launch, 1.0f);
+    rig.host.renderSilence (0.01);
+    rig.set (rig.player, PlayerParam::launch, 0.0f);
+    ASSERT_TRUE (rig.player.isRecording());
+
+    rig.host.render (take);
+    beforeStopping();
+    rig.set (rig.player, PlayerParam::launch, 1.0f);
+    rig.host.renderSilence (0.01);
+}
+
 /** Records two measures, of 200 and 300 Hz, from so many seconds into the host's measure. */
 void recordLoop (Instrument& rig, double startSeconds)
 {
@@ -131,22 +147,37 @@ TEST (Recording, ADoublePressStacksAndALongPressClears)
 TEST (Recording, AnArmedPlayerRecordsFreelyBetweenTwoPresses)
 {
     Instrument rig;
-    rig.processor->armToRec = true;
-    rig.set (rig.player, PlayerParam::launch, 1.0f);
-    rig.host.renderSilence (0.01);
-    rig.set (rig.player, PlayerParam::launch, 0.0f);
-    ASSERT_TRUE (rig.player.isRecording());
-
     const auto take = noise (2.5);
-    rig.host.render (take);
-    rig.player.setStacking (true, true);
-    rig.player.setStacking (false, true);
-    rig.set (rig.player, PlayerParam::launch, 1.0f);
-    rig.host.renderSilence (0.01);
+    recordFreely (rig, take,
+                  [&]
+                  {
+                      rig.player.setStacking (true, true);
+                      rig.player.setStacking (false, true);
+                  });
 
     EXPECT_FALSE (rig.player.isRecording());
     EXPECT_FALSE (rig.player.isStacking());
     EXPECT_LT (largestDifference (samplesOf (rig.player), take), 1.0e-4);
+}
+
+TEST (Recording, ATakeThatRunsOutFadesAsAnyStopDoes)
+{
+    constexpr double hertz = 437.0, takeSeconds = 2.5; // ends on a zero crossing, where the slope is steepest
+    constexpr float level = 0.56f;
+
+    Instrument rig;
+    recordFreely (rig, sine (hertz, takeSeconds, defaultRate, level));
+    ASSERT_FALSE (rig.player.isRecording());
+    rig.player.setPlayMode (PlayMode::OneShot);
+
+    rig.player.play (toSamples (takeSeconds - 0.2), 1.0f, false);
+    const auto out = rig.host.renderSilence (0.4);
+
+    // Past the start's own fade, the sound may bend no more sharply than the sine does.
+    const auto omega = juce::MathConstants<double>::twoPi * hertz / defaultRate;
+    EXPECT_LT (largestBend (slice (out, 0.05, 0.4)), 1.2 * level * omega * omega);
+    EXPECT_NEAR (rms (slice (out, 0.05, 0.15)), level / std::sqrt (2.0), 0.01);
+    EXPECT_LT (peak (slice (out, 0.25, 0.4)), 1.0e-4);
 }
 
 TEST (Recording, ALongTakeOutgrowsItsFirstMemoryWithoutLosingASample)

@@ -134,6 +134,16 @@ double largestStep (Samples samples)
     return samples.empty() ? 0.0 : largestDifference (samples.first (samples.size() - 1), samples.subspan (1));
 }
 
+double largestBend (Samples samples)
+{
+    auto largest = 0.0;
+
+    for (size_t i = 1; i + 1 < samples.size(); ++i)
+        largest = std::max (largest, std::abs ((double) samples[i + 1] - 2.0 * samples[i] + samples[i - 1]));
+
+    return largest;
+}
+
 double largestDifference (Samples a, Samples b)
 {
     if (a.size() != b.size())

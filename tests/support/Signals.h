@@ -42,6 +42,11 @@ bool allFinite (Samples);
 /** The largest difference between neighbours: a click shows here. A sine's own is amplitude x 2 pi f / rate. */
 double largestStep (Samples);
 
+/** The largest second difference: a sound that stops dead without a step shows here. A sine's own is
+    amplitude x (2 pi f / rate) squared.
+*/
+double largestBend (Samples);
+
 /** The largest difference between two signals; infinite if their lengths differ. */
 double largestDifference (Samples, Samples);
 

@@ -28,7 +28,9 @@ TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
         for (size_t start = 0; start < blocks.size(); start += blockSize)
         {
             if (start == stepBack)
+            {
                 EXPECT_EQ (inBlocks.isSettledOn (1.0f), settles);
+            }
 
             inBlocks.process (std::span (blocks).subspan (start, std::min (blockSize, blocks.size() - start)));
         }

@@ -76,6 +76,22 @@ TEST_F (Scratch, ByTickJogInBothCodings)
     EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
 }
 
+TEST_F (Scratch, ChoosingAPlatterKindTouchesNothingUntilItsPlatterSpeaks)
+{
+    using Adaptor = TurntableMidiAdaptor;
+
+    for (const auto kind : { Adaptor::noJog, Adaptor::tickJog, Adaptor::positionJog, Adaptor::herculesT7 })
+    {
+        SCOPED_TRACE (kind);
+        adaptor.setJogMode (kind);
+        const auto heard = rig.host.render (constant (0.5f, 0.3));
+
+        EXPECT_FALSE (rig.deck.isScratching());
+        EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+        EXPECT_NEAR (heard.back(), 0.5f, 1.0e-4f) << "the live input goes on";
+    }
+}
+
 TEST_F (Scratch, ByHerculesT7UntilTheModeChanges)
 {
     adaptor.setJogMode (TurntableMidiAdaptor::herculesT7);
@@ -180,6 +196,26 @@ TEST_F (Scratch, CrossesTheRingsSeamBothWaysAndNeverPassesTheWriteHead)
     rig.deck.setMouseScratch (16.0f);
     const auto caughtUp = slice (rig.host.render (sine (toneHz, 1.0)), 0.5, 1.0);
     EXPECT_LT (largestDifference (caughtUp, sine (toneHz, 0.5)), 0.01);
+}
+
+TEST_F (Scratch, ARecordHeldStillIsSilentAndComesBackWithoutAStep)
+{
+    constexpr float level = 0.5f;
+    rig.host.render (constant (level, 1.0));
+    rig.deck.setMouseScratching (true);
+    rig.deck.setMouseScratch (0.0f);
+
+    const auto held = rig.host.render (constant (level, 3.0));
+    EXPECT_NEAR (rig.deck.getLastSpeed(), 0.0f, 1.0e-6f);
+
+    // The hand brings the deck to rest within a tenth of a second; a tenth later the held record is silent.
+    EXPECT_LT (toDecibels (peak (slice (held, 0.2, 3.0))), -60.0);
+
+    // The ring holds a constant, so the way back in is only as steep as the fade over the friction's ramp.
+    rig.deck.setMouseScratching (false);
+    const auto released = rig.host.render (constant (level, 1.0));
+    EXPECT_NEAR (released.back(), level, 1.0e-3f);
+    EXPECT_LT (largestStep (released), 0.01);
 }
 
 TEST_F (Scratch, TheOverviewShowsThePastAndNotTheFuture)

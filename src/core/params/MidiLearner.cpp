@@ -137,18 +137,26 @@ void MidiLearner::mapMidiCommand (const MidiMessageParsed& mapping)
     sendChangeMessageSoon();
 }
 
-void MidiLearner::learn (const juce::MidiMessage& message, const juce::String& device)
+bool MidiLearner::learn (const juce::MidiMessage& message, const juce::String& device)
 {
     const MidiMessageParsed mapping (message, device);
-    append (mapping);
 
     {
+        // Taking the learning and storing what it learned are one step, so that a clear comes wholly before or after.
+        // The room was made when the learning began, and a clear takes it away.
         const Lock guard (lock);
+
+        if (! learning.exchange (false) || mappings.size() == mappings.capacity())
+            return false;
+
+        mappings.push_back (mapping);
+        numMappings = (int) mappings.size();
         learnedMapping = mapping;
     }
 
     lastMidiTime = message.getTimeStamp();
     messageThreadWork.trigger();
+    return true;
 }
 
 void MidiLearner::storeLearnedMapping()
@@ -190,11 +198,11 @@ void MidiLearner::setAsFineMessage (const juce::MidiMessage& message, bool fine)
 
 void MidiLearner::clearMap()
 {
-    learning = false;
     std::vector<MidiMessageParsed> removed;
 
     {
         const Lock guard (lock);
+        learning = false;
         mappings.swap (removed);
         learnedMapping.reset();
         numMappings = 0;
@@ -270,11 +278,10 @@ bool MidiLearner::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer&, co
         if (! message.isNoteOnOrOff() && ! message.isController())
             continue;
 
-        if (learning.exchange (false))
-        {
-            learn (message, device);
-        }
-        else if (isMappedTo (message, device, false, false))
+        if (learning && learn (message, device))
+            continue;
+
+        if (isMappedTo (message, device, false, false))
         {
             coarseValue = getNormalizedValue (message);
             match (coarseValue, event.samplePosition);
@@ -298,7 +305,7 @@ bool MidiLearner::processMidiMessage (const juce::MidiMessage& message, const ju
     // Anything that cannot be learned, such as a clock tick, leaves the control waiting.
     if (learning)
     {
-        if ((message.isNoteOn() || message.isController() || message.isPitchWheel()) && learning.exchange (false))
+        if (message.isNoteOn() || message.isController() || message.isPitchWheel())
             learn (message, device);
 
         return false;

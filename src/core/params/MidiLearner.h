@@ -99,7 +99,7 @@ private:
     juce::PopupMenu buildMenu (juce::Colour mappingColour) const;
     juce::ValueTree getMapNode();
     void append (const MidiMessageParsed& mapping);
-    void learn (const juce::MidiMessage& message, const juce::String& device);
+    bool learn (const juce::MidiMessage& message, const juce::String& device);
     void match (float value, double time);
     void storeLearnedMapping();
     void deliverMessages();

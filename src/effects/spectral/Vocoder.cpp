@@ -36,7 +36,7 @@ void Vocoder::prepareToPlay_internal (double sampleRate, int blockSize)
     hopLength = frameLength / VocoderChannelState::hopsPerFrame;
     fifo.setSize (numChannels, framesInFifo * frameLength);
     fifo.clear();
-    writePosition = pending = readLag = 0;
+    writePosition = pending = 0;
 
     for (auto& channel : channels)
         channel.prepare (frameLength);
@@ -56,11 +56,9 @@ void Vocoder::phaseVocoder (juce::AudioBuffer<float>& block) noexcept
 
     shiftWholeHops (std::min (block.getNumChannels(), numChannels));
 
-    // Falling back by a whole hop once is enough for any blocks to come.
-    if (pending > readLag)
-        readLag = hopLength;
-
-    CopyFromCircularBuffer (&block, &fifo, wrapIndex (start - readLag, fifo.getNumSamples()));
+    // The read stays a whole hop behind from the start, a frame's lag in all: so blocks of any length, and hosts that
+    // change between lengths, only ever meet output, and no stretch of it is heard twice or left out.
+    CopyFromCircularBuffer (&block, &fifo, wrapIndex (start - hopLength, fifo.getNumSamples()));
 }
 
 void Vocoder::shiftWholeHops (int numChannelsInUse) noexcept

@@ -9,8 +9,7 @@ namespace spinroll
 
 /** A phase-vocoder pitch shifter, whose frame is the block size rounded up to a power of two.
 
-    The output lags by three quarters of a frame, and by a whole one from the first block that is not made of whole
-    quarters. The lag is not reported.
+    The output lags by a whole frame, whatever the lengths of the blocks. The lag is not reported.
 */
 class Vocoder final : public InternalEffect
 {
@@ -46,7 +45,6 @@ private:
     int hopLength = 1;
     int writePosition = 0;
     int pending = 0; ///< the samples before writePosition that are still input
-    int readLag = 0; ///< how far the read stays behind the write, so that it only meets output
 };
 
 } // namespace spinroll

@@ -101,6 +101,8 @@ void StutterProcessor::playGrain (juce::AudioBuffer<float>& output)
             end += speeds[count++];
         } while (count < longestRun && end < getGrain().getNumSamples());
 
+        // The grain repeats, so what follows its last sample is its first: reading round the end blends into the
+        // repetition, where stopping at the end would drop the samples between the two.
         auto run = partOf (output, done, static_cast<int> (count));
         resampler.resample_Using_Freq_Array (&getGrain(), run, std::span (speeds).first (count), start,
                                              LiveResampler::Ends::wrap);

@@ -1,4 +1,9 @@
+#include "core/MySharedData.h"
 #include "core/ProbeProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/AudioThreadScope.h"
+#include "support/WindowRig.h"
+#include "ui/widgets/DisplayWindow.h"
 
 namespace spinroll::test
 {
@@ -54,6 +59,63 @@ TEST (MidiLearner, LearnsOnTheAudioThreadWithoutAllocatingAndTheMapOutlivesTheIn
     host.addMidi (juce::MidiMessage::controllerEvent (3, 7, 1), 5);
     host.renderSilence (0.02);
     EXPECT_NEAR (master.valueOf (ProbeProcessor::depth), 6400.0f / 127.0f, 1.0e-3f);
+}
+
+TEST (MidiLearner, AClearWinsOverALearningUnderWayAndTheAudioThreadNeverAllocates)
+{
+    const juce::SharedResourcePointer<MySharedData> notices; // gives the learning's notices their look
+    MidiParam fader ("Fader");
+    const juce::ValueTree settings ("settings");
+    fader.loadMap (settings);
+
+    // Cleared while learning, and cleared after learning but before the message thread stored what was learned.
+    for (const bool learnFirst : { false, true })
+    {
+        SCOPED_TRACE (learnFirst);
+        fader.mapNextMidi();
+
+        if (learnFirst)
+            send (fader, { controller (7, 100) });
+
+        fader.clearMap();
+        send (fader, { controller (8, 100) });
+        deliverMessages();
+
+        EXPECT_FALSE (fader.isMappedToMidi());
+        EXPECT_EQ (settings.getChild (0).getChild (0).getNumChildren(), 0);
+    }
+
+    // The message thread's side from another thread, so that it may fall between any two steps of the audio thread.
+    std::atomic<bool> done { false };
+    std::jthread clearing (
+        [&]
+        {
+            for (int round = 0; round < 1000; ++round)
+            {
+                fader.mapNextMidi();
+                std::this_thread::yield();
+                fader.clearMap();
+            }
+
+            done = true;
+        });
+
+    juce::MidiBuffer in, out;
+    in.addEvent (controller (7, 100), 0);
+    const AudioThreadScope audioThread;
+    const AllocationCounter allocations;
+
+    while (! done)
+        fader.processMidi (in, out, {}, fader.getValue());
+
+    EXPECT_EQ (allocations.getCount(), 0);
+    clearing.join();
+    EXPECT_FALSE (fader.isMappedToMidi());
+
+    deliverMessages();
+
+    while (auto* notice = findWindow<DisplayWindow>())
+        delete notice;
 }
 
 TEST (MidiLearner, AFineControllerRefinesEveryCoarseStepUpwards)
