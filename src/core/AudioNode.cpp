@@ -16,6 +16,8 @@ float panGain (float nearness)
     return juce::Decibels::decibelsToGain (6.0f - 3.0f / juce::jlimit (0.01f, 0.99f, nearness));
 }
 
+/** Unity on the near side, down to -12 dB at the far end. It is the far channel that falls: turning the pan to the
+    left must not quieten the left. */
 float attenuatingPanGain (float nearness)
 {
     const auto distance = std::max (0.0f, 1.0f - 2.0f * nearness);

@@ -64,6 +64,7 @@ private:
     std::atomic<int> numerator { 4 };
     std::atomic<int> denominator { 4 };
 
+    // 64 bits: a 32-bit count of free-running samples would wrap after half a day at 48 kHz.
     std::atomic<juce::int64> timeInSamples { 0 };
     std::atomic<double> timeInSeconds { 0.0 };
     std::atomic<int> baseFrameRate { 30 }; ///< 0 when not known

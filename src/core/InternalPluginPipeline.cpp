@@ -237,7 +237,7 @@ void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
 
 void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
 {
-    // A preset save is no reason to let the wet signal jump to its full level.
+    // The mix goes on while a preset is saved beside the audio: going dry for a save would be heard as a dropout.
     if (isLoading())
         return;
 

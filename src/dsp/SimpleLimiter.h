@@ -55,6 +55,8 @@ private:
     std::atomic<int> hold { 50 };
     std::atomic<float> lastGain { 1.0f };
 
+    // A fresh limiter passes the signal at unity (its first ramp starts from lastGain): a ramp that started from 0
+    // would mute the first release length of audio.
     juce::SmoothedValue<float> gainRamp;
     bool attacking = true;
     float heldLevel = silenceDb;

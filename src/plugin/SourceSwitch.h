@@ -32,6 +32,7 @@ public:
                   const juce::AudioBuffer<float>& live) noexcept;
 
 private:
+    // A choice that changed from one block to the next would click: 5 ms carry the output across.
     static constexpr double fadeSeconds = 0.005;
 
     std::array<juce::SmoothedValue<float>, 3> gains;

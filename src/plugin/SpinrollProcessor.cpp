@@ -162,6 +162,7 @@ void SpinrollProcessor::refreshPadIcon (int playerIndex)
 
 void SpinrollProcessor::loadAudio (juce::File file)
 {
+    // A player whose clip is still loading is not empty: a second file would take the first one's place.
     const auto isEmpty = [] (const SamplePlayer* player) { return ! player->isLoaded() && ! player->isLoading(); };
     const auto* found = std::ranges::find_if (samplePlayers, isEmpty);
 

@@ -6,6 +6,8 @@ namespace spinroll
 {
 int LoopTake::getLoopLength() const noexcept
 {
+    // Whole measures of what was played since the take began, never more than the recording holds: counted from the
+    // clip's start, a take begun late in a measure would loop a measure that was never played.
     return measureLength * std::min (juce::roundToInt ((double) (end - start) / measureLength), end / measureLength);
 }
 

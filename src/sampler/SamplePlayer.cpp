@@ -135,6 +135,8 @@ void SamplePlayer::addSyncParams()
     using namespace ParamSetup;
     using namespace juce::Colours;
 
+    // The defaults (tempo 1, no pitch shift) are the player's own: spread linearly over this skewed range, as the tempo
+    // panel would set them, a tempo of 1 would not come back, and opening a panel changes no parameter.
     addParam ({ .id = "Tempo", .start = 0.125f, .end = 8.0f, .value = 1.0f, .defaultValue = 1.0f, .skew = 0.4 });
     addSemitones (*this, "PitchSemis", 12.0f).setName ("Pitch");
     addSemitones (*this, "Speed", 24.0f);
@@ -278,6 +280,7 @@ void SamplePlayer::triggerCue (int cue, float, bool takeFocus)
 
 void SamplePlayer::pressCue (int cue)
 {
+    // No cue is set outside the clip: a fraction below 0 or above 1 would point at nothing, and -1 reads as unset.
     if (getCuePoint (cue) != unsetCue)
         triggerCue (cue, 1.0f, false);
     else if (PosIsInSample())

@@ -114,6 +114,7 @@ void SamplePlayer::stackLayer (const juce::AudioBuffer<float>& input)
             {
                 const auto* source = input.getReadPointer (channel % input.getNumChannels());
                 auto& sample = samples.getWritePointer (channel)[(first + i) % samples.getNumSamples()];
+                // The old layer's share follows the fade out too: coming back to full level at once would click.
                 sample = std::lerp (1.0f, oldShare, stackFade) * sample
                          + stackFade * readBetweenSamples (source, input.getNumSamples(), i / tempo);
             }

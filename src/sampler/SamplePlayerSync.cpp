@@ -196,6 +196,8 @@ void SamplePlayer::checkRollovers (int numSamples)
     constexpr double overlapInMeasures = 1.0 / 16.0;
     const auto measure = getMeasureLength();
     const auto hostSample = getHostSampleInMeasure();
+    // At least a block wide: the host moves a whole block whatever the player's speed, and a slower player's narrower
+    // window could step over its measure point and never stop or enter.
     const auto window = std::max (1.0f, valueOf (PlayerParam::freq)) * (double) numSamples;
 
     // The recording runs on a little past its measure, to have something to fold over its start.

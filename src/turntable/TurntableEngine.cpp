@@ -105,7 +105,8 @@ double Turntable::calculateCurrentFreq()
     else if (isOn (DeckParam::rewind))
         target = -windingSpeed;
 
-    // A brake's first steps are this small too, and must not be taken back.
+    // A brake's first steps are this small too, and must not be taken back: at the lowest friction the deck would
+    // otherwise snap back to its speed and never stop.
     const auto isBraking = ! mouseScratching && ! enabled.isOn() && base != 0.0;
     return std::abs (base - target) < snapDistance && ! isBraking ? base : target;
 }
@@ -200,6 +201,8 @@ void Turntable::moveInset()
         const auto jump = position < 0.0 ? window : -window;
         position += jump;
 
+        // The jump is relative: a player moves on within the block, so a position read at its start would be stale by
+        // the sample at which the window wraps.
         forEachLinkedPlayer ([&] (SamplePlayer& player)
                              { player.jumpBy (jump * player.valueOf (PlayerParam::tempo), (int) i); });
     }

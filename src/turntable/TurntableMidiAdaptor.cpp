@@ -156,6 +156,8 @@ void TurntableMidiAdaptor::process_GenericVelocity (const juce::MidiBuffer& midi
                                  deck.setMidiScratching (true);
                          });
 
+    // Tested after the block's messages, and in blocks that carry other MIDI too: a clock or a knob would otherwise
+    // keep a hand that holds the jog still turning the deck.
     const auto isHeldStill = lastEventTime <= -sampleRate * tickSilenceSeconds && deck.isScratching();
 
     if (isHeldStill && deck.isMidiScratching() && jog.getTarget() != 0.0f)

@@ -117,6 +117,21 @@ TEST (Flanger, FeedsBackASixteenthLaterAndSpreadsTheWetSignal)
     EXPECT_GT (rig.effect.getScope().left->getNumReady(), 0);
 }
 
+TEST (Flanger, SpreadsTheWetSignalOfAOneChannelBlockToo)
+{
+    TempoRig<FlangerProcessor> rig (
+        [] (auto& effect)
+        {
+            effect.param (FlangerProcessor::feedback).setParamValue (0.0f);
+            effect.param (FlangerProcessor::depth).setParamValue (0.025f);
+        });
+
+    // The one channel reaches the wet signal's left side alone, and a spread of 150 % widens that to 1.25 of it.
+    const auto output = rig.render (toBuffer ({ impulse (12000) }));
+    ASSERT_EQ (output.getNumChannels(), 1);
+    EXPECT_NEAR (mean (part (channel (output, 0), 2001 - 5, 10)) * 10, 0.5 * 1.25, 0.01);
+}
+
 TEST (Tremolo, DipsByItsDepthFromAHalfEveryEighth)
 {
     for (const float depth : { 0.0f, 8.0f, 100.0f })

@@ -78,8 +78,8 @@ void FlangerProcessor::flange (juce::AudioBuffer<float>& block, const float* wav
     previousFeedbackGain = feedbackGain;
     feedbackPosition = (feedbackPosition + block.getNumSamples()) % feedbackRing.getLength();
 
-    if (block.getNumChannels() > 1)
-        scaleStereoWidth (wet, valueOf (spread) / 100.0f);
+    // The wet signal is stereo whatever the block, so spread shapes a one-channel block's wet share too.
+    scaleStereoWidth (wet, valueOf (spread) / 100.0f);
 
     scope.push (wet);
     block.applyGain (shareOfEachPath);

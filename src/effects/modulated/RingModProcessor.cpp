@@ -79,6 +79,7 @@ void RingModProcessor::setUpMembers()
     flanger.param (FlangerProcessor::feedback).updateValue (0.2f, true);
     flanger.param (FlangerProcessor::depth).updateValue (0.03f, true);
     flanger.param (FlangerProcessor::spread).setParamValue (1.0f);
+    flanger.processesMods = true;
     stereoiser.param (StereoizerProcessor::width).setParamValue (0.5f);
     chorus.param (ChorusProcessor::stereo).setParamValue (1.0f);
     chorus.param (ChorusProcessor::depth).setValue (0.66f);

@@ -58,25 +58,22 @@ void SweptDelay::fadeJumps (juce::AudioBuffer<float>& wet, double position) noex
 {
     const juce::dsp::AudioBlock<float> block (wet);
     size_t done = 0;
-    int previousJump = -2;
 
+    // Each jump hands the path that it leaves to the fader, from where that path had got to, at its last speed.
     for (const int jump : resampler.getJumpPositions())
     {
-        // A steep edge jumps on several samples in a row, and only the first of them leaves a path worth fading.
-        if (jump == std::exchange (previousJump, jump) + 1)
-            continue;
-
         const auto index = static_cast<size_t> (jump);
         position = std::accumulate (increments.begin() + done, increments.begin() + index, position);
-
         jumpFader.processFades (block.getSubBlock (done, index - done));
-        jumpFader.addFade (std::floor (wrapPosition (position - 1.0, line.getNumSamples())), line, 1.0f,
-                           index > 0 ? increments[index - 1] : previousIncrement, 0);
+
+        if (index > 0)
+            jumpFader.addFade (std::floor (wrapPosition (position, line.getNumSamples())), line, 1.0f,
+                               increments[index - 1], 0);
+
         done = index;
     }
 
     jumpFader.processFades (block.getSubBlock (done));
-    previousIncrement = increments[block.getNumSamples() - 1];
 }
 
 } // namespace spinroll

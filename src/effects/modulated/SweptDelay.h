@@ -45,7 +45,6 @@ private:
     int writePosition = 0;
     double delay = 0.0;
     float previousHalfDepth = 0.0f;
-    float previousIncrement = 0.0f;
 
     std::atomic<int> shownLength { 1 };
     std::atomic<float> shownDelay { 0.0f };

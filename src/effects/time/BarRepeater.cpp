@@ -126,7 +126,7 @@ void BarRepeater::parameterValueChanged (int index, float normalised)
     else if (index == position)
         startGrain (static_cast<int> (static_cast<double> (normalised) * barLength) % barLength);
     else if (index == fade)
-        rebuildPending = true;
+        (fadeChangeRestartsGrain() ? rebuildPending : reshapePending) = true;
 }
 
 void BarRepeater::followEngagement (bool isNowEngaged)
@@ -192,6 +192,8 @@ void BarRepeater::refreshGrain()
     // Measured by the old tempo: a tempo ramp would otherwise restart the grain in every block.
     if (rebuildPending.exchange (false) || getSamplesToCapture (barLengthAtCapture) != grainBuffer.getLength())
         rebuildGrain (true);
+    else if (reshapePending.exchange (false))
+        rebuildGrain (false);
 }
 
 void BarRepeater::rebuildGrain (bool withRestartFade)
@@ -209,9 +211,9 @@ void BarRepeater::rebuildGrain (bool withRestartFade)
     auto& grain = grainBuffer.getSilence (getSamplesToCapture (barLengthAtCapture));
     const auto& source = getGrainSource (grain.getNumSamples());
 
-    // A faster tempo can leave the start beyond the end of the bar.
-    if (source.getNumSamples() > 0)
-        CopyFromCircularBuffer (&grain, &source, wrapIndex (getGrainStart(), source.getNumSamples()));
+    // A change of tempo can leave the start beyond the end of the bar; such a start copies nothing.
+    if (juce::isPositiveAndBelow (getGrainStart(), source.getNumSamples()))
+        CopyFromCircularBuffer (&grain, &source, getGrainStart());
 
     fadeEdges (grain);
 }

@@ -82,6 +82,9 @@ protected:
     /** Audio thread. What a grain of this length is captured from. */
     virtual const juce::AudioBuffer<float>& getGrainSource (int grainLength) const noexcept = 0;
 
+    /** Whether a change of "Fade" restarts the grain with a fade, or only reshapes its edges in place. */
+    virtual bool fadeChangeRestartsGrain() const noexcept { return true; }
+
     float getPitchRatio() const noexcept;
 
     // Audio thread
@@ -123,7 +126,8 @@ private:
 
     std::atomic<int> grainStart { 0 };
     std::atomic<double> grainReadPosition { 0.0 };
-    std::atomic<bool> rebuildPending { false }, rewindPending { false };
+    // The rebuilds are asked for here and done by the next block, which alone writes the bar that they read.
+    std::atomic<bool> rebuildPending { false }, reshapePending { false }, rewindPending { false };
     std::atomic<bool> gateEnabled { false }, gateIsOpen { true }, dynamicsEnabled { false };
     const bool showGrid = true;
 };

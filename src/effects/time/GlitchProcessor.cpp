@@ -240,7 +240,8 @@ void GlitchProcessor::renderRepeat() noexcept
 
         if (rate >= 0.0f ? positionInLoop >= loopLength : positionInLoop < 0.0)
         {
-            // The next pass is as long as the ramp's goal asks for, while the rate itself only glides there.
+            // The next pass is as long as the ramp's goal asks for, while the rate itself only glides there, also when
+            // this is the block's last sample: taking the goal as the next block's rate would make the pitch jump.
             startPass (startRate + pull);
 
             if (++repeatCount >= static_cast<int> (valueOf (repeats)))

@@ -27,6 +27,7 @@ public:
 
 private:
     double getRateForMilliseconds() const noexcept override { return getWorkingSampleRate(); }
+    bool fadeChangeRestartsGrain() const noexcept override { return false; }
     const juce::AudioBuffer<float>& getGrainSource (int) const noexcept override
     {
         return getBarRecording().getSamples();

@@ -79,6 +79,8 @@ EnvFollModUI::RangeTrigger::RangeTrigger (EnvFollMod& followerToShow)
 
 void EnvFollModUI::RangeTrigger::timerCallback()
 {
+    // Once released, the thumbs show the window that was stored, corrected or changed by a load, not where they were
+    // let go.
     if (! isMouseButtonDown())
         setMinAndMaxValues (follower.getWindowLow(), follower.getWindowHigh(), juce::dontSendNotification);
 

@@ -157,6 +157,7 @@ void SeqModUI::resized()
     }
 
     const auto small = 0.5f * column - 2.0f;
+    // No taller than half the room under the strips, or a wide editor would push the switches out at its bottom.
     const auto smallHeight = std::min (small, 0.5f * (height - top));
     sync.setBounds (truncated (x + 2.0f, top, small, smallHeight));
     range.setBounds (truncated (x + 2.0f, top + smallHeight, small, smallHeight));

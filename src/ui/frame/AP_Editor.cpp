@@ -223,6 +223,7 @@ void AP_Editor::applyStoredSize()
     const auto aspect = limits.getFixedAspectRatio();
     const int stored = readSetting (widthKey, 0);
 
+    // Kept within the limits: a width stored on a larger screen, or a damaged one, would give an unusable window.
     auto width = static_cast<double> (juce::jlimit (limits.getMinimumWidth(), limits.getMaximumWidth(),
                                                     stored > 0 ? stored : layout.getNativeMinWidth()));
 
