@@ -65,9 +65,11 @@ void LevelHistoryView::resized()
     if (std::min (getWidth(), getHeight()) < smallestSide)
         return;
 
+    // The picture is kept, stretched to the new size, while the history starts again.
+    if (image.getBounds() != getLocalBounds())
+        image = image.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality);
+
     columns.assign ((size_t) getWidth(), {});
-    image = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
-    triggerRefresh();
 
     zoomButton.setBounds (getWidth() - 25, 3, buttonSize, buttonSize);
     infoButton.setBounds (getWidth() - 50, 4, buttonSize, buttonSize);
@@ -134,22 +136,19 @@ void LevelHistoryView::drawNewestColumns (int count)
 
     image.clear (strip);
 
-    // Each curve goes on from the column before the strip.
+    // Each curve goes on from where the last strip left it, one column before this one.
     juce::Path input, output, gain;
+    input.startNewSubPath ((float) firstX - 1.0f, lastY.input);
+    output.startNewSubPath ((float) firstX - 1.0f, lastY.output);
+    gain.startNewSubPath ((float) firstX - 1.0f, lastY.gain);
 
-    for (auto x = firstX - 1; x < image.getWidth(); ++x)
+    for (auto x = firstX; x < image.getWidth(); ++x)
     {
         const auto column = getColumnAt (x);
-
-        for (const auto& [curve, y] : { std::pair { &input, getLevelY (column.input) },
-                                        { &output, getLevelY (column.output) },
-                                        { &gain, getGainY (column.gain) } })
-        {
-            if (x < firstX)
-                curve->startNewSubPath ((float) x + 1.0f, y);
-            else
-                curve->lineTo ((float) x + 1.0f, y);
-        }
+        lastY = { getLevelY (column.input), getLevelY (column.output), getGainY (column.gain) };
+        input.lineTo ((float) x, lastY.input);
+        output.lineTo ((float) x, lastY.output);
+        gain.lineTo ((float) x, lastY.gain);
     }
 
     const auto fills = getCurveFills();
@@ -201,7 +200,8 @@ void LevelHistoryView::paint (juce::Graphics& g)
 
 void LevelHistoryView::paintInfo (juce::Graphics& g)
 {
-    if (isMouseButtonDown() || (isMouseOver() && ! isTransportPlaying()))
+    // Children count: the switches lie on the view.
+    if (isMouseButtonDown() || (! isTransportPlaying() && (isMouseOver (true) || ! behaviour.readoutNeedsPointer)))
         paintReadout (g);
 
     g.setColour (findColour (Palette::background).withAlpha (0.8f));
@@ -221,21 +221,24 @@ void LevelHistoryView::paintReadout (juce::Graphics& g) const
     if (x <= 0)
         return;
 
-    const auto paintValue = [&] (const juce::String& name, float decibels, float y, int colourId)
+    const auto paintValue = [&] (const juce::String& name, float decibels, float y, juce::Colour colour)
     {
         const juce::Rectangle box ((float) x + 3.0f, y, 80.0f, 20.0f);
         g.setColour (findColour (Palette::background).withAlpha (0.6f));
         g.fillRoundedRectangle (box, 6.0f);
-        g.setColour (findColour (colourId).withMultipliedBrightness (1.2f));
+        g.setColour (colour);
         g.fillEllipse (juce::Rectangle (4.0f, 4.0f).withCentre ({ (float) x, y }));
         g.drawText (name + juce::String (decibels, 1) + " dB", box, juce::Justification::centred);
     };
 
     const auto column = getColumnAt (x);
+    const auto levelColour = findColour (Palette::text).withMultipliedBrightness (1.2f);
+    const auto accent = findColour (Palette::accent);
     g.setFont (12.0f);
-    paintValue ("IN ", column.input, getLevelY (column.input), Palette::text);
-    paintValue ("OUT ", column.output, getLevelY (column.output), Palette::text);
-    paintValue ("GR ", column.gain, getGainY (column.gain), Palette::accent);
+    paintValue ("IN ", column.input, getLevelY (column.input), levelColour);
+    paintValue ("OUT ", column.output, getLevelY (column.output), levelColour);
+    paintValue ("GR ", column.gain, getGainY (column.gain),
+                behaviour.brightGainDot ? accent.withMultipliedBrightness (1.2f) : accent);
 }
 
 void LevelHistoryView::paintSeparator (juce::Graphics& g) const
