@@ -18,9 +18,13 @@ float limitSeparator (float proportion)
     return proportion > 0.1f ? std::min (proportion, 0.7f) : 0.1f;
 }
 
-void paintArea (juce::Graphics& g, juce::Path curve, float bottom, const juce::FillType& fill)
+/** The newest point lies on the left edge of the last column, so the area is carried on to the image's right edge:
+    strip after strip would otherwise leave a seam of one column. */
+void paintArea (juce::Graphics& g, juce::Path curve, juce::Point<float> bottomRight, const juce::FillType& fill)
 {
+    curve.lineTo (bottomRight.x, curve.getCurrentPosition().y);
     const auto bounds = curve.getBounds();
+    const auto bottom = bottomRight.y;
     curve.lineTo (bounds.getRight(), bottom);
     curve.lineTo (bounds.getX(), bottom);
     curve.closeSubPath();
@@ -152,13 +156,13 @@ void LevelHistoryView::drawNewestColumns (int count)
     }
 
     const auto fills = getCurveFills();
-    const auto bottom = (float) image.getHeight();
+    const auto bottomRight = image.getBounds().getBottomRight().toFloat();
     juce::Graphics g (image);
     g.reduceClipRegion (strip);
 
-    paintArea (g, input, bottom, fills.inputArea);
+    paintArea (g, input, bottomRight, fills.inputArea);
     paintLine (g, input, 1.2f, fills.inputLine);
-    paintArea (g, output, bottom, fills.outputArea);
+    paintArea (g, output, bottomRight, fills.outputArea);
     paintLine (g, output, 1.2f, fills.outputLine);
     paintLine (g, gain, 0.7f, fills.gainLine);
 }
