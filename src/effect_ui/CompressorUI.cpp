@@ -16,7 +16,8 @@ using Param = CompressorProcessor::Param;
 using Mode = CompressorProcessor::CompressorMode;
 using CompressBy = CompressorProcessor::CompressBy;
 
-const juce::Identifier responseViewKey { "viewRespOpts" }, inputViewKey { "viewInOpts" };
+const juce::Identifier historyViewKey { "viewHistFull" }, responseViewKey { "viewRespOpts" },
+    inputViewKey { "viewInOpts" };
 
 constexpr int naturalWidth = 715, naturalHeight = 520, smallestWidth = 150, smallestHeight = 100;
 constexpr int decoratedSide = 300, rowHeight = 15, titleHeight = 12;
@@ -82,15 +83,23 @@ CompressorUI::CompressorUI (CompressorProcessor& compressorToShow)
       autoReleaseButton (&compressorToShow.param (Param::autoRelease)),
       eqEnableButton (&compressorToShow.param (Param::enableEq)),
       autoMakeupButton (&compressorToShow.param (Param::autoMakeup)),
+      led ([&shown = compressorToShow] { return shown.getLedLevel(); }),
       detectorGraph (compressorToShow.getDetectorEq()),
       detectorBand (compressorToShow.getDetectorEq()),
-      transferCurve (compressorToShow.createGraph())
+      transferCurve (compressorToShow.createGraph()),
+      spareRatio (&compressorToShow.param (Param::ratio)),
+      spareThreshold (&compressorToShow.param (Param::threshold))
 {
-    addChildren ({ &history,           &inMeter,         &outMeter,         &responseButton,    &inputButton,
-                   &autoReleaseButton, &peakButton,      &rmsButton,        &eqEnableButton,    &autoMakeupButton,
-                   &compressButton,    &expandButton,    &upButton,         &downButton,        &midByMidButton,
-                   &midBySideButton,   &sideByMidButton, &sideBySideButton, &stereoButton,      &auditionButton,
-                   &triggerBox,        &detectorGraph,   &detectorBand,     transferCurve.get() });
+    // The history button, the saturation buttons with their lamp and the spare knobs are kept out of sight: the
+    // history view needs no button of its own, and the saturation stages are not connected.
+    addChildren (
+        { &history,           &inMeter,         &outMeter,        &historyButton,    &responseButton,    &inputButton,
+          &autoReleaseButton, &peakButton,      &rmsButton,       &eqEnableButton,   &autoMakeupButton,  &softButton,
+          &tradButton,        &tapeButton,      &compressButton,  &expandButton,     &upButton,          &downButton,
+          &midByMidButton,    &midBySideButton, &sideByMidButton, &sideBySideButton, &stereoButton,      &led,
+          &auditionButton,    &triggerBox,      &detectorGraph,   &detectorBand,     transferCurve.get() });
+    addChildComponent (spareRatio);
+    addChildComponent (spareThreshold);
 
     for (const auto index : { Param::mixAlias, Param::attack, Param::release })
         slider (index).setForceRotary (true);
@@ -111,6 +120,7 @@ CompressorUI::CompressorUI (CompressorProcessor& compressorToShow)
 
 CompressorUI::~CompressorUI()
 {
+    compressor.setSetting (historyViewKey, historyButton.getToggleState());
     compressor.setSetting (responseViewKey, responseButton.getToggleState());
     compressor.setSetting (inputViewKey, inputButton.getToggleState());
 }
@@ -124,6 +134,7 @@ void CompressorUI::setUpViewButtons()
                   juce::Colours::darkblue);
     setButtonColours (responseButton, juce::Colours::blue.withMultipliedBrightness (0.1f), juce::Colours::blue);
 
+    historyButton.setToggleState (compressor.getSetting (historyViewKey, false), juce::dontSendNotification);
     responseButton.setToggleState (compressor.getSetting (responseViewKey, false), juce::dontSendNotification);
     inputButton.setToggleState (compressor.getSetting (inputViewKey, false), juce::dontSendNotification);
 
@@ -311,6 +322,9 @@ void CompressorUI::refreshUI()
     peakButton.setToggleState (peak, juce::dontSendNotification);
     rmsButton.setToggleState (! peak, juce::dontSendNotification);
 
+    for (auto* child : std::initializer_list<juce::Component*> { &softButton, &tradButton, &tapeButton, &led })
+        child->setVisible (false);
+
     // What the compressor does now, though nobody here set it: a preset, a host or an earlier editor.
     auditionButton.setToggleState (compressor.isAuditioning(), juce::dontSendNotification);
     triggerBox.setSelectedId (compressor.param (Param::sidechain).getValue() != 0.0f ? sidechainInput : mainInput,
@@ -351,6 +365,7 @@ void CompressorUI::resized()
     place (slider (Param::mixAlias), (float) w - k - g, bottomOf (autoMakeupButton) + 4, k, 50);
     place (responseButton, u / 3.0f + 10.0f, h - 44, k - 15.0f, 20);
     place (inputButton, u / 3.0f + 10.0f, h - 24, k - 15.0f, 20);
+    led.setBounds (w - 12, softButton.getY() - 13, 9, 9);
 
     switch (view)
     {
@@ -500,6 +515,24 @@ void CompressorUI::paintTitles (juce::Graphics& g)
                         button->getBounds().toFloat().withHeight (15.0f).translated (-(float) button->getWidth(), 0.0f),
                         juce::Justification::centred, true);
     }
+}
+
+//==============================================================================
+void CompressorUI::ShaperLED::paint (juce::Graphics& g)
+{
+    const auto colour = findColour (Palette::accent).interpolatedWith (juce::Colours::lightgreen, 0.33f);
+    g.setColour (colour.withBrightness (level()));
+    g.fillEllipse (getLocalBounds().toFloat());
+    g.setColour (findColour (Palette::text).withAlpha (0.5f));
+    g.drawEllipse (getLocalBounds().toFloat().reduced (1.0f), 1.2f);
+}
+
+void CompressorUI::ShaperLED::visibilityChanged()
+{
+    if (isVisible())
+        startTimer (50);
+    else
+        stopTimer();
 }
 
 juce::Component* CompressorProcessor::createNativeUI()

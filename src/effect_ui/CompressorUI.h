@@ -29,6 +29,22 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** A lamp that glows with a level of its owner's, read every 50 ms while it shows. */
+    class ShaperLED : public juce::Component,
+                      private juce::Timer
+    {
+    public:
+        explicit ShaperLED (std::function<float()> levelToShow) : level (std::move (levelToShow)) {}
+
+        void paint (juce::Graphics&) override;
+        void visibilityChanged() override;
+
+    private:
+        void timerCallback() override { repaint(); }
+
+        std::function<float()> level;
+    };
+
 private:
     enum class View
     {
@@ -61,17 +77,22 @@ private:
 
     CompHistGraph history;
     AudioLevelIndicator inMeter, outMeter;
-    juce::DrawableButton responseButton { "response", juce::DrawableButton::ImageFitted },
+    juce::DrawableButton historyButton { "history", juce::DrawableButton::ImageFitted },
+        responseButton { "response", juce::DrawableButton::ImageFitted },
         inputButton { "input", juce::DrawableButton::ImageFitted };
     QM_Button autoReleaseButton, eqEnableButton, autoMakeupButton;
     juce::TextButton peakButton { "Peak" }, rmsButton { "Rms" };
+    juce::TextButton softButton { "Soft" }, tradButton { "Trad" }, tapeButton { "Tape" };
     juce::TextButton compressButton { "Compress" }, expandButton { "Expand" }, upButton { "Up" }, downButton { "Down" };
     juce::TextButton midByMidButton { "M" }, midBySideButton { "S" }, sideByMidButton { "M" }, sideBySideButton { "S" };
-    juce::TextButton stereoButton, auditionButton { "audition" };
+    juce::TextButton stereoButton;
+    ShaperLED led;
+    juce::TextButton auditionButton { "audition" };
     juce::ComboBox triggerBox;
     ParaFreqGraph detectorGraph;
     FilterBandControls detectorBand;
     std::unique_ptr<TransferCurve> transferCurve;
+    QM_Slider spareRatio, spareThreshold;
     std::vector<RoutingButton> routing;
 };
 } // namespace spinroll

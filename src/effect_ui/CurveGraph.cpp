@@ -85,6 +85,8 @@ void CurveGraph::setSelectedBank (int bank)
 
 void CurveGraph::resized()
 {
+    trail.resized();
+
     if (std::min (getWidth(), getHeight()) < smallestSide)
         return;
 

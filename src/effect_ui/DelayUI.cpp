@@ -57,10 +57,10 @@ bool DelayUI::lineHasGain (int line) const
 
 void DelayUI::refreshUI()
 {
+    // Linked through the delay, whose switch is the one a user sees: with the delay off, the graphs go grey.
     for (int line = 0; line < DelayProcessor::numLines; ++line)
-        filterGraphs[line]->linkHandle (delay.param (DelayProcessor::indexOf (line, Line::sweep)),
-                                        delay.param (DelayProcessor::indexOf (line, Line::res)),
-                                        delay.param (DelayProcessor::indexOf (line, Line::filterGain)));
+        filterGraphs[line]->linkXY (&delay, DelayProcessor::indexOf (line, Line::sweep),
+                                    DelayProcessor::indexOf (line, lineHasGain (line) ? Line::filterGain : Line::res));
 
     resized();
 }

@@ -11,7 +11,11 @@ constexpr float largestGainDb = 60.0f;
 
 HistoryGraph::HistoryGraph (SpectrafoldAP& shaper)
     : LevelHistoryView (shaper, shaper.getHistory(),
-                        { .defaultSeparator = 0.15f, .fewestPointsPerScroll = 10, .ratePerDraggedPixel = 50.0f }),
+                        { .defaultSeparator = 0.15f,
+                          .fewestPointsPerScroll = 10,
+                          .ratePerDraggedPixel = 50.0f,
+                          .readoutNeedsPointer = true,
+                          .brightGainDot = false }),
       processor (shaper)
 {
     setOpaque (true);

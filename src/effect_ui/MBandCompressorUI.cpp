@@ -83,7 +83,7 @@ MBandCompressorUI::MBandCompressorUI (MBandCompressorProcessor& processorToShow)
     for (const auto index : knobParams)
         slider (index).toFront (false);
 
-    setNaturalSize (400, 150);
+    setNaturalSize (400, 200);
 }
 
 void MBandCompressorUI::resized()

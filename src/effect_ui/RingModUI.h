@@ -20,6 +20,11 @@ public:
     void refreshGraph() override;
     void paint (juce::Graphics&) override;
 
+    /** Rate across and mix up, as on any graph, but the pointer stays as it is. */
+    void mouseDown (const juce::MouseEvent& event) override { beginHandleDrag (event.position); }
+    void mouseDrag (const juce::MouseEvent& event) override { dragHandleTo (event.position); }
+    void mouseUp (const juce::MouseEvent&) override { endHandleDrag(); }
+
 private:
     static constexpr int bufferSize = 512;
 

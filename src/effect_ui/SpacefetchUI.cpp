@@ -165,6 +165,10 @@ SpacefetchUI::SpacefetchUI (SpacefetchProcessor& processorToShow)
     for (auto* toggle : { &controlsToggle, &browserToggle })
         toggle->setClickingTogglesState (true);
 
+    // Above even the alert, so that the browser can be reached while the feedback is shown.
+    for (auto* button : { &browserToggle, &loadButton })
+        button->setAlwaysOnTop (true);
+
     addChildComponent (alert);
     alert.toFront (false);
 
@@ -362,11 +366,12 @@ void SpacefetchUI::resized()
         eqView->setVisible (showsAdmin);
     }
 
-    place (meter, panel.getRight() + margin, 2 * h / 3, meterWidth, h / 3 - margin);
-    meter.toFront (false);
-
     alert.setBounds (getLocalBounds());
     alert.toFront (false);
+
+    // Over the alert, so that the lowered volume shows.
+    place (meter, panel.getRight() + margin, 2 * h / 3, meterWidth, h / 3 - margin);
+    meter.toFront (false);
 }
 
 void SpacefetchUI::paint (juce::Graphics& g)
@@ -402,6 +407,7 @@ void SpacefetchUI::paintFeedbackWarning (juce::Graphics& g)
         return meter.setComponentEffect (nullptr);
 
     meter.setComponentEffect (&glow);
+    meter.setVisible (true);
     g.setColour (warningColour);
     g.drawText ("Volume lowered", meter.getRight() + margin, meter.getBottom() - 20, 100, 20,
                 juce::Justification::centredLeft, false);

@@ -126,6 +126,10 @@ void SpectrafoldUI::MorphContainer::refreshUI()
 
     for (auto* child : std::initializer_list<juce::Component*> { &aButton, &bButton, &morphKnob })
         child->setEnabled (morphing);
+
+    // Without the morph, bank A is the one heard and shown: as a click on "A", when B was lit.
+    if (! morphing)
+        aButton.setToggleState (true, juce::sendNotification);
 }
 
 void SpectrafoldUI::MorphContainer::resized()
@@ -368,9 +372,8 @@ void SpectrafoldUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void SpectrafoldUI::refreshUI()
 {
-    const auto releaseFollowsLevel = processor.param (Param::autoRelease).getParamValue() != 0.0f;
-    slider (Param::release).setEnabled (! releaseFollowsLevel);
-    controls.getReleaseKnob().setEnabled (! releaseFollowsLevel);
+    // Only the knob that the layout leaves out follows the automatic release; the panel's own stays live.
+    slider (Param::release).setEnabled (processor.param (Param::autoRelease).getParamValue() == 0.0f);
 
     if (auto* makeUp = outMeter.getSlider())
         makeUp->setEnabled (processor.param (Param::autoMakeup).getParamValue() == 0.0f);

@@ -48,7 +48,6 @@ public:
     public:
         explicit ControlContainer (SpectrafoldAP& shaper);
 
-        QM_Slider& getReleaseKnob() noexcept { return knobs[2]; }
         void resized() override;
 
     private:

@@ -101,6 +101,43 @@ TEST_F (DynamicsEditors, TheTransferCurveFollowsTheCompressorsGainAboveTheThresh
     EXPECT_NEAR (heightAt (-40.0f), -40.0f, 0.5f);
     EXPECT_NEAR (heightAt (-6.0f), -24.0f + 18.0f * 0.5f, 1.0f);
 }
+TEST_F (DynamicsEditors, TheTransferCurveShowsTheTrailThatTheFrameBeforeFinished)
+{
+    TransferCurve curve (compressor);
+    curve.setSize (300, 300);
+    const auto empty = pictureOf (curve);
+
+    // A level at -20 dB heats its cell of the input strip along the left edge.
+    auto& history = compressor.getHistory();
+    const auto level = juce::Decibels::decibelsToGain (-20.0f);
+    history.detectorPointQueue->push (level);
+    history.shapedPointQueue->push (level);
+
+    const auto cell = (int) ((1.0f - dynamicsScale::getDepthOf (-20.0f)) * 59.0f);
+    const auto y = juce::roundToInt (300.0f * (1.0f - (float) cell / 60.0f));
+    const auto reading = pictureOf (curve);
+    const auto next = pictureOf (curve);
+    EXPECT_EQ (reading.getPixelAt (1, y), empty.getPixelAt (1, y));
+    EXPECT_NE (next.getPixelAt (1, y), empty.getPixelAt (1, y));
+}
+
+TEST_F (DynamicsEditors, AResizedHistoryKeepsItsPictureWhileItsStepsStartAgain)
+{
+    CompHistGraph graph (compressor);
+    graph.setSize (300, 200);
+    WindowRig window (graph);
+    pushHistory (300);
+    window.takePicture();
+
+    graph.setSize (240, 200);
+    EXPECT_FLOAT_EQ (graph.getColumnAt (239).input, LevelHistory::floorDb);
+    const auto kept = window.takePicture();
+
+    // Redrawn from the steps, which start again at the floor, the picture is another.
+    graph.triggerRefresh();
+    EXPECT_FALSE (looksTheSame (kept, window.takePicture()));
+}
+
 TEST_F (DynamicsEditors, TheHistoryKeepsItsNewestStepAtTheRightAcrossWrapsRedrawsAndResizes)
 {
     CompHistGraph graph (compressor);
@@ -180,6 +217,7 @@ TEST_F (DynamicsEditors, DraggingAcrossABandsThirdOfTheBandMeterSetsThatBandsThr
 {
     MBandCompressorProcessor multiband;
     MBandCompressorUI editor (multiband);
+    EXPECT_EQ (editor.getLocalBounds(), juce::Rectangle (0, 0, 400, 200));
     WindowRig window (editor);
     auto* meter = findChild<BandedAudioLevelIndicators> (editor);
     ASSERT_NE (meter, nullptr);
@@ -242,11 +280,14 @@ TEST_F (DynamicsEditors, TheShapersBankButtonsSwitchTheCurveOnlyWhileMorphing)
     auto* b = findChild<juce::TextButton> (*morph, "B");
     auto* morphSwitch = findChild<juce::DrawableButton> (*morph, "enabled");
 
-    // Opening shows what is heard, and changes it not.
-    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankB);
-    EXPECT_TRUE (b->getToggleState());
+    // Opening without the morph lights "A" as a click would, and so bank A is the one heard and shown.
+    EXPECT_EQ (shaper.getSelectedBank(), SpectrafoldAP::bankA);
+    EXPECT_TRUE (a->getToggleState());
+    EXPECT_FALSE (b->getToggleState());
+    EXPECT_FALSE (a->isEnabled());
     EXPECT_FALSE (b->isEnabled());
     EXPECT_FALSE (shaper.param (SpectrafoldAP::morph).isEnabled());
+    EXPECT_TRUE (waitUntil ([&] { return curve->getSelectedBank() == SpectrafoldAP::bankA; }));
 
     window.click (*morphSwitch);
     EXPECT_TRUE (shaper.isMorphEnabled());
@@ -299,11 +340,18 @@ TEST_F (DynamicsEditors, TheShapersEditorGreysWhatTheAutomaticModesSetAndFallsBa
 {
     SpectrafoldAP shaper;
     shaper.param (SpectrafoldAP::autoMakeup).setParamValue (1.0f);
+    shaper.param (SpectrafoldAP::autoRelease).setParamValue (1.0f);
     SpectrafoldUI editor (shaper);
     WindowRig window (editor);
     auto* outMeter = findChild<AudioLevelIndicator> (editor, "Out");
     ASSERT_NE (outMeter, nullptr);
     EXPECT_FALSE (outMeter->getSlider()->isEnabled());
+
+    // The automatic release greys only the knob that the layout leaves out; the panel's Release stays live.
+    EXPECT_FALSE (editor.slider (SpectrafoldAP::release).isEnabled());
+    const auto panelKnobs = findChildren<QM_Slider> (*findChild<SpectrafoldUI::ControlContainer> (editor));
+    ASSERT_EQ (panelKnobs.size(), 4u);
+    EXPECT_TRUE (std::ranges::all_of (panelKnobs, [] (auto* knob) { return knob->isEnabled(); }));
 
     shaper.param (SpectrafoldAP::autoMakeup).setParamValue (0.0f);
     ASSERT_TRUE (waitUntil ([&] { return outMeter->getSlider()->isEnabled(); }));
@@ -348,6 +396,43 @@ TEST_F (DynamicsEditors, TheCompressorEditorOpensOnTheHistoryAndKeepsTheViewItWa
 
     CompressorUI reopened (compressor);
     EXPECT_TRUE (findChild<TransferCurve> (reopened)->isVisible());
+}
+
+TEST_F (DynamicsEditors, TheCompressorEditorKeepsItsSpareControlsOutOfSightAndItsHistoryViewSetting)
+{
+    compressor.setSetting ("viewHistFull", true);
+    {
+        CompressorUI editor (compressor);
+        WindowRig window (editor);
+        auto* historyButton = findChild<juce::DrawableButton> (editor, "history");
+        ASSERT_NE (historyButton, nullptr);
+        EXPECT_TRUE (historyButton->getToggleState());
+        EXPECT_TRUE (historyButton->getBounds().isEmpty());
+        historyButton->setToggleState (false, juce::dontSendNotification);
+
+        for (const auto* text : { "Soft", "Trad", "Tape" })
+        {
+            auto* button = findChild<juce::TextButton> (editor, text);
+            ASSERT_NE (button, nullptr) << text;
+            EXPECT_FALSE (button->isVisible()) << text;
+        }
+
+        ASSERT_NE (findChild<CompressorUI::ShaperLED> (editor), nullptr);
+        EXPECT_FALSE (findChild<CompressorUI::ShaperLED> (editor)->isVisible());
+
+        // Besides the knob of each parameter, a spare one of the threshold and of the ratio that never shows.
+        for (const auto index : { Compressor::threshold, Compressor::ratio })
+        {
+            const auto sliders = findChildren<QM_Slider> (editor);
+            const auto spare = std::ranges::find_if (
+                sliders, [&] (auto* slider)
+                { return slider != &editor.slider (index) && slider->getMidiParam() == &compressor.param (index); });
+            ASSERT_NE (spare, sliders.end());
+            EXPECT_FALSE ((*spare)->isShowing());
+        }
+    }
+
+    EXPECT_FALSE ((bool) compressor.getSetting ("viewHistFull", true));
 }
 
 TEST_F (DynamicsEditors, TheCompressorsModeIsChosenInTwoHalves)

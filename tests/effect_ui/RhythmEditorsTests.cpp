@@ -266,6 +266,14 @@ TEST (RhythmEditors, DraggingEitherRingModulatorGraphSetsTheCarrierRateAndTheMix
         EXPECT_NEAR (ringMod.param (P::dryWet).getValue(), 0.9f, 0.01f);
         ringMod.param (P::freq).setValue (0.0f);
     }
+
+    // The scope leaves the pointer as it is, during the drag and after.
+    EXPECT_EQ (editor.getScope().getMouseCursor(), juce::MouseCursor());
+    const auto scope = editor.getScope().getBounds().toFloat();
+    window.press (scope.getCentre());
+    window.dragTo (scope.getRelativePoint (0.2f, 0.2f));
+    EXPECT_EQ (editor.getScope().getMouseCursor(), juce::MouseCursor());
+    window.release();
 }
 
 TEST (RhythmEditors, ASmallRingModulatorEditorShowsOnlyItsScope)

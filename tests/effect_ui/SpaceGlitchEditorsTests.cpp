@@ -279,9 +279,21 @@ TEST (SpaceGlitchEditors, TheFeedbackAlertComesWithinAThirdOfASecondAndAClickEnd
     ASSERT_TRUE (waitUntil ([&] { return editor.getAlert().isVisible(); }, 1.0));
     EXPECT_EQ (editor.getAlert().getBounds(), editor.getLocalBounds());
 
+    // The lowered volume shows on the glowing meter, which stays above the alert with the way to the browser.
+    window.takePicture();
+    EXPECT_TRUE (editor.getMeter().isVisible());
+    EXPECT_NE (editor.getMeter().getComponentEffect(), nullptr);
+    const auto alertIndex = editor.getIndexOfChildComponent (&editor.getAlert());
+
+    for (auto* above : std::initializer_list<juce::Component*> { &editor.getMeter(), &editor.getBrowserToggle(),
+                                                                 &editor.getLoadButton() })
+        EXPECT_GT (editor.getIndexOfChildComponent (above), alertIndex) << above->getName();
+
     window.click ({ 460.0f, 230.0f });
     EXPECT_FALSE (space.isFeedbackDetected());
     EXPECT_FALSE (editor.getAlert().isVisible());
+    window.takePicture();
+    EXPECT_EQ (editor.getMeter().getComponentEffect(), nullptr);
 }
 
 //==============================================================================

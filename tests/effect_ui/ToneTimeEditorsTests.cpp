@@ -383,6 +383,55 @@ TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
     }
 }
 
+TEST_F (ToneTimeEditors, TheLfoGraphsShowTheirWaveSelectorOnlyOnceTheMouseComesOver)
+{
+    for (const auto type : { Type::flanger, Type::chorus, Type::tremolo, Type::vibrato, Type::reverb, Type::delay })
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (type);
+        const auto editor = openEditor (*effect);
+        SCOPED_TRACE (effect->getName());
+        const auto graphs = findChildren<WaveGeneratorGraph> (*editor);
+        ASSERT_FALSE (graphs.empty());
+
+        for (auto* graph : graphs)
+            EXPECT_FALSE (graph->getSelector().isVisible());
+
+        WindowRig window (*editor);
+        window.moveTo (window.centreOf (*graphs.front()));
+        EXPECT_TRUE (graphs.front()->getSelector().isVisible());
+    }
+}
+
+TEST_F (ToneTimeEditors, TheDelaysFilterGraphsGoGreyWhileTheDelayIsOff)
+{
+    DelayProcessor delay;
+    EffectHost host (delay);
+    DelayUI editor (delay);
+    WindowRig window (editor);
+    const auto graphs = findChildren<FilterGraph> (editor);
+    ASSERT_EQ (graphs.size(), 2u);
+
+    const auto mostSaturation = [] (juce::Component& view)
+    {
+        const auto picture = pictureOf (view);
+        auto most = 0.0f;
+
+        for (int y = 0; y < picture.getHeight(); y += 3)
+            for (int x = 0; x < picture.getWidth(); x += 3)
+                most = std::max (most, picture.getPixelAt (x, y).getSaturation());
+
+        return most;
+    };
+
+    for (auto* graph : graphs)
+        EXPECT_GT (mostSaturation (graph->getCanvas()), 0.1f);
+
+    delay.enabled.setParamValue (0.0f);
+
+    for (auto* graph : graphs)
+        EXPECT_LT (mostSaturation (graph->getCanvas()), 0.02f);
+}
+
 TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
 {
     ZesticoProcessor saturator;

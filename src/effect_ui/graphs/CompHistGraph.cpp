@@ -30,7 +30,11 @@ float levelOf (float decibels)
 
 CompHistGraph::CompHistGraph (CompressorProcessor& compressorToShow)
     : LevelHistoryView (compressorToShow, compressorToShow.getHistory(),
-                        { .defaultSeparator = 0.33f, .fewestPointsPerScroll = 4, .ratePerDraggedPixel = 200.0f }),
+                        { .defaultSeparator = 0.33f,
+                          .fewestPointsPerScroll = 4,
+                          .ratePerDraggedPixel = 200.0f,
+                          .readoutNeedsPointer = false,
+                          .brightGainDot = true }),
       compressor (compressorToShow)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);

@@ -8,6 +8,7 @@ namespace
 {
 constexpr float alphaLeftPerFrame = 0.9f, scalePerFrame = 0.995f;
 constexpr float dotSize = 4.0f, stripWidth = 4.0f;
+constexpr int smallestSide = 30;
 } // namespace
 
 CurveTrail::CurveTrail (const juce::Component& owner, LevelHistory& source, Style look)
@@ -23,34 +24,38 @@ void CurveTrail::paint (juce::Graphics& g)
     if (view.getLocalBounds().isEmpty())
         return;
 
-    fade();
-
     {
-        juce::Graphics trail (image);
+        juce::Graphics trail (back);
+        fade (trail);
         paintNewPoints (trail);
         paintStrip (trail, inputHeat, 0.0f);
         paintStrip (trail, outputHeat, (float) view.getWidth() - stripWidth);
     }
 
     g.setOpacity (1.0f);
-    g.drawImageAt (image, 0, 0);
+    g.drawImage (style.showsPreviousFrame ? front : back, view.getLocalBounds().toFloat());
+    std::swap (front, back);
 }
 
-void CurveTrail::fade()
+void CurveTrail::resized()
 {
-    if (image.getBounds() != view.getLocalBounds())
-    {
-        previousImage = juce::Image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-        image = image.isValid() ? image.rescaled (view.getWidth(), view.getHeight()) : previousImage.createCopy();
-    }
+    if (std::min (view.getWidth(), view.getHeight()) < smallestSide)
+        return;
 
-    std::swap (image, previousImage);
-    previousImage.multiplyAllAlphas (alphaLeftPerFrame);
-    image.clear (image.getBounds());
+    for (auto* image : { &front, &back })
+        if (image->getBounds() != view.getLocalBounds())
+            *image = image->rescaled (view.getWidth(), view.getHeight(), juce::Graphics::mediumResamplingQuality);
+}
+
+void CurveTrail::fade (juce::Graphics& g)
+{
+    // The last frame's trail, fainter and drawn in towards a point low in the middle.
+    front.multiplyAllAlphas (alphaLeftPerFrame);
+    back.clear (back.getBounds());
 
     const auto [w, h] = getSizeOf (view);
-    juce::Graphics (image).drawImageTransformed (
-        previousImage, juce::AffineTransform::scale (scalePerFrame, scalePerFrame, 0.5f * w, 0.9f * h));
+    g.setImageResamplingQuality (style.shrinkQuality);
+    g.drawImageTransformed (front, juce::AffineTransform::scale (scalePerFrame, scalePerFrame, 0.5f * w, 0.9f * h));
 }
 
 void CurveTrail::paintNewPoints (juce::Graphics& g)

@@ -18,9 +18,13 @@ float limitSeparator (float proportion)
     return proportion > 0.1f ? std::min (proportion, 0.7f) : 0.1f;
 }
 
-void paintArea (juce::Graphics& g, juce::Path curve, float bottom, const juce::FillType& fill)
+/** The newest point lies on the left edge of the last column, so the area is carried on to the image's right edge:
+    strip after strip would otherwise leave a seam of one column. */
+void paintArea (juce::Graphics& g, juce::Path curve, juce::Point<float> bottomRight, const juce::FillType& fill)
 {
+    curve.lineTo (bottomRight.x, curve.getCurrentPosition().y);
     const auto bounds = curve.getBounds();
+    const auto bottom = bottomRight.y;
     curve.lineTo (bounds.getRight(), bottom);
     curve.lineTo (bounds.getX(), bottom);
     curve.closeSubPath();
@@ -65,9 +69,11 @@ void LevelHistoryView::resized()
     if (std::min (getWidth(), getHeight()) < smallestSide)
         return;
 
+    // The picture is kept, stretched to the new size, while the history starts again.
+    if (image.getBounds() != getLocalBounds())
+        image = image.rescaled (getWidth(), getHeight(), juce::Graphics::mediumResamplingQuality);
+
     columns.assign ((size_t) getWidth(), {});
-    image = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
-    triggerRefresh();
 
     zoomButton.setBounds (getWidth() - 25, 3, buttonSize, buttonSize);
     infoButton.setBounds (getWidth() - 50, 4, buttonSize, buttonSize);
@@ -134,32 +140,29 @@ void LevelHistoryView::drawNewestColumns (int count)
 
     image.clear (strip);
 
-    // Each curve goes on from the column before the strip.
+    // Each curve goes on from where the last strip left it, one column before this one.
     juce::Path input, output, gain;
+    input.startNewSubPath ((float) firstX - 1.0f, lastY.input);
+    output.startNewSubPath ((float) firstX - 1.0f, lastY.output);
+    gain.startNewSubPath ((float) firstX - 1.0f, lastY.gain);
 
-    for (auto x = firstX - 1; x < image.getWidth(); ++x)
+    for (auto x = firstX; x < image.getWidth(); ++x)
     {
         const auto column = getColumnAt (x);
-
-        for (const auto& [curve, y] : { std::pair { &input, getLevelY (column.input) },
-                                        { &output, getLevelY (column.output) },
-                                        { &gain, getGainY (column.gain) } })
-        {
-            if (x < firstX)
-                curve->startNewSubPath ((float) x + 1.0f, y);
-            else
-                curve->lineTo ((float) x + 1.0f, y);
-        }
+        lastY = { getLevelY (column.input), getLevelY (column.output), getGainY (column.gain) };
+        input.lineTo ((float) x, lastY.input);
+        output.lineTo ((float) x, lastY.output);
+        gain.lineTo ((float) x, lastY.gain);
     }
 
     const auto fills = getCurveFills();
-    const auto bottom = (float) image.getHeight();
+    const auto bottomRight = image.getBounds().getBottomRight().toFloat();
     juce::Graphics g (image);
     g.reduceClipRegion (strip);
 
-    paintArea (g, input, bottom, fills.inputArea);
+    paintArea (g, input, bottomRight, fills.inputArea);
     paintLine (g, input, 1.2f, fills.inputLine);
-    paintArea (g, output, bottom, fills.outputArea);
+    paintArea (g, output, bottomRight, fills.outputArea);
     paintLine (g, output, 1.2f, fills.outputLine);
     paintLine (g, gain, 0.7f, fills.gainLine);
 }
@@ -201,7 +204,8 @@ void LevelHistoryView::paint (juce::Graphics& g)
 
 void LevelHistoryView::paintInfo (juce::Graphics& g)
 {
-    if (isMouseButtonDown() || (isMouseOver() && ! isTransportPlaying()))
+    // Children count: the switches lie on the view.
+    if (isMouseButtonDown() || (! isTransportPlaying() && (isMouseOver (true) || ! behaviour.readoutNeedsPointer)))
         paintReadout (g);
 
     g.setColour (findColour (Palette::background).withAlpha (0.8f));
@@ -221,21 +225,24 @@ void LevelHistoryView::paintReadout (juce::Graphics& g) const
     if (x <= 0)
         return;
 
-    const auto paintValue = [&] (const juce::String& name, float decibels, float y, int colourId)
+    const auto paintValue = [&] (const juce::String& name, float decibels, float y, juce::Colour colour)
     {
         const juce::Rectangle box ((float) x + 3.0f, y, 80.0f, 20.0f);
         g.setColour (findColour (Palette::background).withAlpha (0.6f));
         g.fillRoundedRectangle (box, 6.0f);
-        g.setColour (findColour (colourId).withMultipliedBrightness (1.2f));
+        g.setColour (colour);
         g.fillEllipse (juce::Rectangle (4.0f, 4.0f).withCentre ({ (float) x, y }));
         g.drawText (name + juce::String (decibels, 1) + " dB", box, juce::Justification::centred);
     };
 
     const auto column = getColumnAt (x);
+    const auto levelColour = findColour (Palette::text).withMultipliedBrightness (1.2f);
+    const auto accent = findColour (Palette::accent);
     g.setFont (12.0f);
-    paintValue ("IN ", column.input, getLevelY (column.input), Palette::text);
-    paintValue ("OUT ", column.output, getLevelY (column.output), Palette::text);
-    paintValue ("GR ", column.gain, getGainY (column.gain), Palette::accent);
+    paintValue ("IN ", column.input, getLevelY (column.input), levelColour);
+    paintValue ("OUT ", column.output, getLevelY (column.output), levelColour);
+    paintValue ("GR ", column.gain, getGainY (column.gain),
+                behaviour.brightGainDot ? accent.withMultipliedBrightness (1.2f) : accent);
 }
 
 void LevelHistoryView::paintSeparator (juce::Graphics& g) const

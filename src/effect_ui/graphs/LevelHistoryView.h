@@ -50,6 +50,12 @@ protected:
         float defaultSeparator;
         int fewestPointsPerScroll;
         float ratePerDraggedPixel;
+
+        /** With the transport stopped, the read-out shows only while the pointer is over the view or a child of it. */
+        bool readoutNeedsPointer;
+
+        /** The gain's read-out dot in the accent colour made brighter, as the levels' dots are. */
+        bool brightGainDot;
     };
 
     struct CurveFills
@@ -113,7 +119,8 @@ private:
     const Behaviour behaviour;
 
     std::vector<Column> columns; ///< one for each pixel, oldest first
-    juce::Image image;
+    juce::Image image { juce::Image::ARGB, 400, 400, true };
+    Column lastY { 100.0f, 100.0f, 100.0f }; ///< where each curve goes on, in pixels
     float separator;
     bool needsFullRedraw = true, isDraggingSeparator = false;
 

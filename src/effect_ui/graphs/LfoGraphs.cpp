@@ -33,7 +33,6 @@ std::unique_ptr<WaveGeneratorGraph> makeLfoGraph (std::shared_ptr<WaveGenerator>
     auto graph = std::make_unique<WaveGeneratorGraph> (std::move (wave));
     graph->linkXY (&processor, rateIndex, amountIndex);
     graph->refreshUI();
-    graph->getSelector().setVisible (true);
     return graph;
 }
 

@@ -18,8 +18,8 @@ std::shared_ptr<WaveGenerator> findLfoWave (const InternalPlugin& processor, int
     It never makes one, so an editor that looks leaves the processor as it was. */
 std::shared_ptr<WaveGenerator> findLfoWaveFor (const InternalPlugin& processor, const MidiParam& driven);
 
-/** A graph of the wave, which may be null, with its handle on the processor's rate and amount, and its selector
-    showing under the mouse. */
+/** A graph of the wave, which may be null, with its handle on the processor's rate and amount. Its selector stays
+    hidden until the mouse comes over the graph. */
 std::unique_ptr<WaveGeneratorGraph> makeLfoGraph (std::shared_ptr<WaveGenerator> wave, InternalPlugin& processor,
                                                   int rateIndex, int amountIndex);
 

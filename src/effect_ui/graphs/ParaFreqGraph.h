@@ -18,7 +18,8 @@ class ParaFreqGraph : public XY_Graph,
                       public juce::ChangeBroadcaster
 {
 public:
-    /** What is added to the item ids of each parameter's part of the marker menu. */
+    /** What is added to the item ids of each parameter's part of the marker menu. Far above the parameter menu's own
+        ids, whose blocks of ten thousand run past 60000, so that the two parts can never be mistaken for each other. */
     static constexpr int xMenuBase = 1000000, yMenuBase = 2000000;
 
     explicit ParaFreqGraph (BalanciaEQAP& eqToShow);

@@ -26,7 +26,9 @@ TransferCurve::TransferCurve (CompressorProcessor& compressorToShow)
                .heatLeftPerPoint = 0.97f,
                .heatHueTurn = 0.2f,
                .getHueTurn = [this] (juce::Point<float> place)
-               { return std::abs (place.y - getThresholdY()) / 40.0f * 0.03f; } })
+               { return std::abs (place.y - getThresholdY()) / 40.0f * 0.03f; },
+               .showsPreviousFrame = true,
+               .shrinkQuality = juce::Graphics::highResamplingQuality })
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
@@ -100,14 +102,16 @@ void TransferCurve::paint (juce::Graphics& g)
 void TransferCurve::paintMarker (juce::Graphics& g, juce::Point<float> newest) const
 {
     // The input's depth on the scale, and where it lies on the line of unity gain: the stem's length is the gain.
+    // The louder the input, the further the marker's hue turns.
     const auto inputDepth = 1.0f - newest.x / extentOf (getWidth());
+    const auto loudness = 1.0f - inputDepth;
     const auto accent = findColour (Palette::accent);
     const auto marker = juce::Rectangle (markerSize, markerSize).withCentre (newest);
 
-    g.setColour (accent.withAlpha (0.5f).withRotatedHue (0.1f * inputDepth));
+    g.setColour (accent.withAlpha (0.5f).withRotatedHue (0.1f * loudness));
     g.fillEllipse (marker);
 
-    g.setColour (accent.withRotatedHue (0.12f * inputDepth));
+    g.setColour (accent.withRotatedHue (0.12f * loudness));
     g.drawEllipse (marker, 1.0f);
     g.drawLine (newest.x, inputDepth * (float) getHeight(), newest.x, newest.y, 2.0f);
 }

@@ -27,6 +27,7 @@ public:
     const juce::Path& getCurve() const noexcept { return curve; }
 
     void paint (juce::Graphics&) override;
+    void resized() override { trail.resized(); }
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

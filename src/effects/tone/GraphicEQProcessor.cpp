@@ -84,6 +84,8 @@ void GraphicEQProcessor::designEdges (std::span<EQBand> designed, float edgeQ) c
 void GraphicEQProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const auto numSamples = buffer.getNumSamples();
+
+    // "Q" glides here over the gain ramp and the edges are redesigned in place, so a turn of it never clicks.
     smoothedQ.setTargetValue (valueOf (q));
 
     if (smoothedQ.isSmoothing())
