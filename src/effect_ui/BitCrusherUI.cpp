@@ -77,8 +77,8 @@ bool BitCrusherUI::filterHasGain() const
 
 void BitCrusherUI::refreshUI()
 {
-    filterGraph->linkHandle (crusher.param (Param::filterFreq), crusher.param (Param::filterRes),
-                             crusher.param (Param::filterGain));
+    // Linked through the bit crusher, whose switch is the one a user sees: with it off, the graph goes grey.
+    filterGraph->linkXY (&crusher, Param::filterFreq, filterHasGain() ? Param::filterGain : Param::filterRes);
     noiseButton.setToggleState (crusher.valueOf (Param::noiseMode) != 0.0f, juce::dontSendNotification);
     resized();
 }

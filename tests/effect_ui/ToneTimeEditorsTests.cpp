@@ -402,15 +402,8 @@ TEST_F (ToneTimeEditors, TheLfoGraphsShowTheirWaveSelectorOnlyOnceTheMouseComesO
     }
 }
 
-TEST_F (ToneTimeEditors, TheDelaysFilterGraphsGoGreyWhileTheDelayIsOff)
+TEST_F (ToneTimeEditors, TheDelaysAndTheBitCrushersFilterGraphsGoGreyWhileTheEffectIsOff)
 {
-    DelayProcessor delay;
-    EffectHost host (delay);
-    DelayUI editor (delay);
-    WindowRig window (editor);
-    const auto graphs = findChildren<FilterGraph> (editor);
-    ASSERT_EQ (graphs.size(), 2u);
-
     const auto mostSaturation = [] (juce::Component& view)
     {
         const auto picture = pictureOf (view);
@@ -422,14 +415,32 @@ TEST_F (ToneTimeEditors, TheDelaysFilterGraphsGoGreyWhileTheDelayIsOff)
 
         return most;
     };
+    const auto expectGreyWhileOff = [&] (InternalPlugin& effect, juce::Component& editor, size_t numGraphs)
+    {
+        EffectHost host (effect);
+        WindowRig window (editor);
+        const auto graphs = findChildren<FilterGraph> (editor);
+        ASSERT_EQ (graphs.size(), numGraphs);
 
-    for (auto* graph : graphs)
-        EXPECT_GT (mostSaturation (graph->getCanvas()), 0.1f);
+        for (auto* graph : graphs)
+            EXPECT_GT (mostSaturation (graph->getCanvas()), 0.1f);
 
-    delay.enabled.setParamValue (0.0f);
+        effect.enabled.setParamValue (0.0f);
 
-    for (auto* graph : graphs)
-        EXPECT_LT (mostSaturation (graph->getCanvas()), 0.02f);
+        for (auto* graph : graphs)
+            EXPECT_LT (mostSaturation (graph->getCanvas()), 0.02f);
+    };
+
+    {
+        DelayProcessor delay;
+        DelayUI editor (delay);
+        expectGreyWhileOff (delay, editor, 2u);
+    }
+    {
+        BitCrusherProcessor crusher;
+        BitCrusherUI editor (crusher);
+        expectGreyWhileOff (crusher, editor, 1u);
+    }
 }
 
 TEST_F (ToneTimeEditors, TheSaturatorShowsItsEqualiserBesideItsSwitches)
