@@ -100,13 +100,21 @@ TEST (HostileFiles, ATreeOfVeryManyPropertiesIsRefusedAtOnceAndARealOneStillRead
         { "a wide node", 1, 3000, 3000, true },
     };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitised build reads a real tree some five to twenty times slower; the refusals stay as quick.
+    constexpr double moment = 20.0;
+#else
+    constexpr double moment = 1.0;
+#endif
+
     for (const auto& each : cases)
     {
         SCOPED_TRACE (each.what);
         const auto data = treeData (each.nodes, each.properties, each.names);
         juce::ValueTree tree;
 
-        EXPECT_LT (secondsFor ([&] { tree = readTreeFromData (data.getData(), data.getSize()); }), 1.0);
+        EXPECT_LT (secondsFor ([&] { tree = readTreeFromData (data.getData(), data.getSize()); }),
+                   each.reads ? moment : 1.0);
         EXPECT_EQ (tree.isValid(), each.reads);
 
         if (each.reads)

@@ -45,7 +45,7 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
     if (isLive)
         graph.refreshGraph();
     else
-        graph.images[0].desaturate();
+        graph.getImage().desaturate(); // the shown one: a graph that shows its second image would stay in colour
 
     g.setOpacity (1.0f);
     g.drawImage (graph.getImage(), getLocalBounds().toFloat());
