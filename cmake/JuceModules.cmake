@@ -1,6 +1,15 @@
 # JUCE's modules are interface targets that every user would compile anew. spinroll_juce compiles them once.
 
-find_package(JUCE CONFIG REQUIRED)
+set(SPINROLL_JUCE_SOURCE "" CACHE PATH
+    "A JUCE source tree, absolute or from the project's folder, to install into the build folder and build with; empty takes the installed JUCE")
+
+if(SPINROLL_JUCE_SOURCE)
+    include(cmake/JuceFromSource.cmake)
+    spinroll_install_juce("${SPINROLL_JUCE_SOURCE}" "${PROJECT_BINARY_DIR}/juce")
+    find_package(JUCE CONFIG REQUIRED PATHS "${PROJECT_BINARY_DIR}/juce" NO_DEFAULT_PATH)
+else()
+    find_package(JUCE CONFIG REQUIRED)
+endif()
 
 add_library(spinroll_juce STATIC)
 target_link_libraries(spinroll_juce PRIVATE juce::juce_audio_utils juce::juce_dsp)
