@@ -11,12 +11,8 @@ namespace
 constexpr int titleHeight = 20;
 constexpr int frameAllowance = 20;
 
-// Some AudioUnits can only be created away from the message thread, which is where a VST3 plug-in expects to be.
-#if JUCE_MAC
-constexpr bool scansOnAThread = true;
-#else
-constexpr bool scansOnAThread = false;
-#endif
+// Lets in the plug-ins that can only be created asynchronously, as some AudioUnits are; the scan then runs on a thread.
+constexpr bool allowsAsynchronousInstantiation = true;
 
 juce::Array<PluginListWindow*> openWindows;
 } // namespace
@@ -31,8 +27,8 @@ PluginListWindow::PluginListWindow() : DocumentWindow ("Available Plugins", juce
     setBackgroundColour (findColour (Palette::background));
     setColour (textColourId, findColour (Palette::accent));
 
-    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr,
-                                                    scansOnAThread),
+    setContentOwned (new juce::PluginListComponent (sharedData->getFormatManager(), sharedData->getKnownPlugins(),
+                                                    getCrashListFile(), nullptr, allowsAsynchronousInstantiation),
                      true);
     setAlwaysOnTop (true);
     centreWithSize (getWidth() + frameAllowance, getHeight() + frameAllowance);
