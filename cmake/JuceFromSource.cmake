@@ -1,9 +1,9 @@
-# spinroll_install_juce(<source> <prefix>): builds JUCE's helper tool from a JUCE source tree and installs the modules,
-# the CMake support and the tool into <prefix>, as a system package would. It runs while the project configures, and only
-# once for each source and version: the install is kept in the build folder, and the tool compiles through the same
-# compiler cache as everything else.
+# spinroll_install_juce(<source> <prefix> <config folder variable>): builds JUCE's helper tool from a JUCE source tree
+# and installs the modules, the CMake support and the tool into <prefix>, as a system package would, and names the
+# folder of its package configuration. It runs while the project configures, and only once for each source and version:
+# the install is kept in the build folder, and the tool compiles through the same compiler cache as everything else.
 
-function(spinroll_install_juce source prefix)
+function(spinroll_install_juce source prefix config_folder)
     get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
     if(NOT EXISTS "${source}/CMakeLists.txt" OR NOT EXISTS "${source}/modules/juce_core/juce_core.h")
         message(FATAL_ERROR "SPINROLL_JUCE_SOURCE names no JUCE source tree: ${source}")
@@ -17,6 +17,7 @@ function(spinroll_install_juce source prefix)
 
     set(stamp "${prefix}/installed-from.txt")
     set(origin "${source} ${version}")
+    set(${config_folder} "${prefix}/lib/cmake/JUCE-${version}" PARENT_SCOPE)
     if(EXISTS "${stamp}" AND EXISTS "${prefix}/lib/cmake/JUCE-${version}/JUCEConfig.cmake")
         file(READ "${stamp}" installed)
         if(installed STREQUAL origin)
