@@ -35,7 +35,8 @@ void deleteOnMessageThread (juce::AudioPluginInstance* plugin)
     until it is closed, and a host would freeze inside the load. */
 void reportLoadFailure (const juce::String& reason)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+    if (juce::MessageManager::existsAndIsCurrentThread()
+        && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
         juce::AlertWindow::showAsync (juce::MessageBoxOptions()
                                           .withIconType (juce::MessageBoxIconType::WarningIcon)
                                           .withTitle ("Error")
