@@ -11,8 +11,13 @@ namespace
 constexpr int titleHeight = 20;
 constexpr int frameAllowance = 20;
 
-// Lets in the plug-ins that can only be created asynchronously, as some AudioUnits are; the scan then runs on a thread.
+// Letting in the plug-ins that can only be created asynchronously moves the scan onto a thread. Only AudioUnits are
+// such, and JUCE reads a VST3 plug-in's buses on the message thread alone, so elsewhere the scan stays there.
+#if JUCE_MAC
 constexpr bool allowsAsynchronousInstantiation = true;
+#else
+constexpr bool allowsAsynchronousInstantiation = false;
+#endif
 
 juce::Array<PluginListWindow*> openWindows;
 } // namespace
