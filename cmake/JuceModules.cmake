@@ -1,6 +1,20 @@
 # JUCE's modules are interface targets that every user would compile anew. spinroll_juce compiles them once.
 
-find_package(JUCE CONFIG REQUIRED)
+set(SPINROLL_JUCE_SOURCE "" CACHE PATH
+    "A JUCE source tree, absolute or from the project's folder, to install into the build folder and build with; empty takes the installed JUCE")
+
+# The JUCE that a build folder found is remembered in JUCE_DIR, so a change of this setting names it anew.
+if(SPINROLL_JUCE_SOURCE)
+    include(cmake/JuceFromSource.cmake)
+    spinroll_install_juce("${SPINROLL_JUCE_SOURCE}" "${PROJECT_BINARY_DIR}/juce" spinroll_juce_config)
+    set(JUCE_DIR "${spinroll_juce_config}" CACHE PATH "Where JUCE's package configuration is" FORCE)
+    find_package(JUCE CONFIG REQUIRED PATHS "${PROJECT_BINARY_DIR}/juce" NO_DEFAULT_PATH)
+else()
+    if(JUCE_DIR MATCHES "^${PROJECT_BINARY_DIR}/juce/")
+        unset(JUCE_DIR CACHE)
+    endif()
+    find_package(JUCE CONFIG REQUIRED)
+endif()
 
 add_library(spinroll_juce STATIC)
 target_link_libraries(spinroll_juce PRIVATE juce::juce_audio_utils juce::juce_dsp)

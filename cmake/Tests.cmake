@@ -31,8 +31,10 @@ set_source_files_properties(tests/hosts/Vst3Tests.cpp PROPERTIES
 
 # Programs that were built without a sanitiser cannot load a plug-in that has one.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
+    # Each host has a display of its own, as the tests' processes do.
     add_test(NAME Ardour.KeepsAParameterInItsSession
-        COMMAND ${PROJECT_SOURCE_DIR}/tests/hosts/ardour ${SPINROLL_VST3_BUNDLE})
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
+                ${PROJECT_SOURCE_DIR}/tests/hosts/ardour ${SPINROLL_VST3_BUNDLE})
     add_test(NAME Standalone.MakesSoundOnJackAndQuits
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
                 ${PROJECT_SOURCE_DIR}/tests/hosts/standalone $<TARGET_FILE:Spinroll_Standalone>)

@@ -39,6 +39,9 @@ build() {
     # The compiler's cache stays out of the home folder, unless one is there already or the user has named one.
     [[ -n ${CCACHE_DIR:-} || -d ${HOME:-}/.cache/ccache ]] || export CCACHE_DIR=$PWD/build/ccache
 
-    cmake --preset "$preset"
+    # The JUCE 8 preset installs JUCE into its build folder while it configures, with as many jobs as the build.
+    local settings=()
+    [[ $preset != juce8 || -z ${SPINROLL_JUCE8_SOURCE:-} ]] || settings+=("-DSPINROLL_JUCE_SOURCE=$SPINROLL_JUCE8_SOURCE")
+    CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --preset "$preset" "${settings[@]}"
     cmake --build "build/$preset" --parallel "$jobs" --target "${@:-all}"
 }

@@ -50,6 +50,10 @@ public:
     static constexpr const char* userPackName = "User";
     static constexpr int numFavourites = 10;
 
+    /** A block may be this many times the length announced in prepareToPlay without anything being allocated for it,
+        in the pipeline and in its chain. */
+    static constexpr int blockHeadroom = 4;
+
     /** With a stereo "In" and a stereo "Out". */
     explicit InternalPlugin (INTERNAL_PLUGIN_TYPE type = INTERNAL_PLUGIN_TYPE::none);
     explicit InternalPlugin (const BusesProperties& buses, INTERNAL_PLUGIN_TYPE type = INTERNAL_PLUGIN_TYPE::none);
@@ -255,6 +259,10 @@ public:
     void loadSettingsIfNeeded();
     bool areSettingsLoaded() const noexcept { return settingsAreLoaded; }
 
+    /** Message thread. Waits at most `timeoutMs` for a settings load that was asked for to end, and tells whether
+        none is still running. */
+    bool waitForSettings (int timeoutMs) const;
+
     juce::var getSetting (const juce::Identifier& name, const juce::var& fallback = {}) const;
     void setSetting (const juce::Identifier& name, const juce::var& value);
 
@@ -390,9 +398,6 @@ protected:
 
     /** Hold a ScopedSettingsLock while using it. loadSettings() is called with the lock held. */
     juce::ValueTree getSettingsTree() const { return settings; }
-
-    /** Returns once a settings load that was asked for has ended. */
-    void waitForSettings() const;
 
 private:
     class PlugLoadSave;

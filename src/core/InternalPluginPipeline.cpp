@@ -20,7 +20,6 @@ constexpr float largestSaneSample = 100.0f;
 constexpr int shortestMeasuredBlock = 65;
 
 /** Hosts exceed the block size that they announce. */
-constexpr int blockHeadroom = 4;
 constexpr size_t midiBytesReserved = 8192;
 
 /** False for what is not a number, too. */

@@ -272,10 +272,19 @@ void InternalPlugin::loadSettingsIfNeeded()
         loadSave->loadSettings();
 }
 
-void InternalPlugin::waitForSettings() const
+bool InternalPlugin::waitForSettings (int timeoutMs) const
 {
+    const auto start = juce::Time::getMillisecondCounter();
+
     while (loadSave->isLoadingSettings())
+    {
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) std::max (0, timeoutMs))
+            return false;
+
         juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 
 void InternalPlugin::applySettings()

@@ -5,6 +5,7 @@
 #include "core/RecentMidi.h"
 #include "core/UserData.h"
 #include "support/DeferredListener.h"
+#include "support/XErrorGuard.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -130,6 +131,8 @@ private:
     void takeOverDeviceSetup();
     juce::Array<juce::PluginDescription> getPluginsOfKind (bool instruments) const;
 
+    // First, so that it lasts while any window of the instances may still go.
+    XErrorGuard windowErrorsAreNotFatal;
     juce::ValueTree allSettings { "ALLSettings" };
 
     juce::CriticalSection instanceLock;

@@ -72,7 +72,7 @@ void EffectsHost::prepareToPlay (double sampleRate, int blockSize)
         if (auto* effect = getEffect (i))
             effect->prepareToPlay (sampleRate, blockSize);
 
-    dryCopy.setSize (reservedChannels, std::max (0, blockSize), false, false, true);
+    dryCopy.setSize (reservedChannels, InternalPlugin::blockHeadroom * std::max (0, blockSize), false, false, true);
     slotMidi.ensureSize (reservedMidiBytes);
     slotsOfBlock.ensureStorageAllocated (reservedSlots);
 

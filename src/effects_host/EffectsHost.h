@@ -60,8 +60,12 @@ public:
 
     // Slots
 
-    /** Any thread. */
-    int getNumSlots() const { return slots.size(); }
+    /** Any thread. A load on another thread may be appending a slot meanwhile, so the count is read under the lock. */
+    int getNumSlots() const
+    {
+        const juce::ScopedLock scope (slots.getLock());
+        return slots.size();
+    }
 
     /** Appends an empty slot, unless the calling thread has been asked to stop. */
     void addEffect();

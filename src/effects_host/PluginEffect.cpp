@@ -31,25 +31,41 @@ void deleteOnMessageThread (juce::AudioPluginInstance* plugin)
         juce::MessageManager::callAsync ([owner] { owner->releaseResources(); });
 }
 
+/** The box is shown with a callback, which is what keeps it asynchronous: without one, a box may run a modal loop
+    until it is closed, and a host would freeze inside the load. */
 void reportLoadFailure (const juce::String& reason)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error",
-                                                     "Sorry, Plugin cannot load.\n\n" + reason);
+    if (juce::MessageManager::existsAndIsCurrentThread()
+        && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("Error")
+                                          .withMessage ("Sorry, Plugin cannot load.\n\n" + reason)
+                                          .withButton ("OK"),
+                                      [] (int) {});
 }
 
-/** Asks for stereo on the main buses. A plug-in that refuses keeps the layout that it has. */
+/** Asks for one stereo input bus, unless it is an instrument, and one stereo output bus: the buses past the main ones
+    are turned off. A plug-in that refuses that is asked for stereo on its main buses alone, and one that refuses
+    this too keeps the layout that it has. */
 void requestStereo (juce::AudioPluginInstance& plugin, bool isInstrument)
 {
-    auto layout = plugin.getBusesLayout();
+    auto mainsInStereo = plugin.getBusesLayout();
 
-    if (! isInstrument && ! layout.inputBuses.isEmpty())
-        layout.inputBuses.set (0, juce::AudioChannelSet::stereo());
+    if (! isInstrument && ! mainsInStereo.inputBuses.isEmpty())
+        mainsInStereo.inputBuses.set (0, juce::AudioChannelSet::stereo());
 
-    if (! layout.outputBuses.isEmpty())
-        layout.outputBuses.set (0, juce::AudioChannelSet::stereo());
+    if (! mainsInStereo.outputBuses.isEmpty())
+        mainsInStereo.outputBuses.set (0, juce::AudioChannelSet::stereo());
 
-    plugin.setBusesLayout (layout);
+    auto mainsAlone = mainsInStereo;
+
+    for (auto* buses : { &mainsAlone.inputBuses, &mainsAlone.outputBuses })
+        for (int bus = 1; bus < buses->size(); ++bus)
+            buses->set (bus, juce::AudioChannelSet::disabled());
+
+    if (! plugin.setBusesLayout (mainsAlone))
+        plugin.setBusesLayout (mainsInStereo);
 }
 } // namespace
 

@@ -56,7 +56,9 @@ void PluginEffect::prepareInstance (juce::AudioPluginInstance& plugin, PlaySetti
 
 void PluginEffect::sizeBuffersFor (const juce::AudioPluginInstance& plugin, PlaySettings settings)
 {
-    juce::AudioBuffer<float> sized (getNumChannelsOf (plugin), settings.blockSize);
+    // Sized as setSize() counts, which the block's setSize() then finds enough: the constructor counts a little less.
+    juce::AudioBuffer<float> sized;
+    sized.setSize (getNumChannelsOf (plugin), InternalPlugin::blockHeadroom * settings.blockSize);
 
     const juce::ScopedLock scope (effectLock);
     std::swap (workBuffer, sized);
@@ -94,6 +96,8 @@ void PluginEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     }
     else
     {
+        // A swap or a state that is being given never holds the audio up: the block goes on dry, and the wet signal
+        // comes back with a ramp that the step fader smooths.
         cutWetSignal();
     }
 
@@ -122,9 +126,8 @@ void PluginEffect::copyToWorkBuffer (const juce::AudioBuffer<float>& buffer)
     const auto numSamples = buffer.getNumSamples();
     workBuffer.setSize (getNumChannelsOf (*instance), numSamples, false, false, true);
 
-    // A side chain, which follows the main input, gets silence.
-    const auto numCopied = std::min (
-        { StepFader::numChannels, buffer.getNumChannels(), std::max (1, instance->getMainBusNumInputChannels()) });
+    // Every channel of the block that the plug-in has room for goes in, a side chain's included.
+    const auto numCopied = std::min (buffer.getNumChannels(), workBuffer.getNumChannels());
 
     for (int channel = 0; channel < workBuffer.getNumChannels(); ++channel)
     {

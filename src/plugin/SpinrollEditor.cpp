@@ -17,6 +17,7 @@ namespace
 constexpr int gap = 4;
 constexpr int toolbarHeight = 20;
 constexpr int connectedOnBothSides = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+constexpr int settingsPatienceMs = 500;
 
 void setUpWindowButton (juce::TextButton& button, juce::Colour colour, std::function<void()> openWindow)
 {
@@ -201,8 +202,9 @@ juce::Component* SpinrollProcessor::getDebugView()
 
 juce::AudioProcessorEditor* SpinrollProcessor::createEditor()
 {
-    // The frame's size and colour are among the settings.
-    waitForSettings();
+    // The frame's size and colour are among the settings. A load that takes longer leaves the frame to take them
+    // when they arrive, for the host's message thread must not stand still.
+    waitForSettings (settingsPatienceMs);
     StyleSheet::setDefaultSeed (juce::Colours::seagreen.withBrightness (0.12f));
 
     auto view = std::make_unique<SpinrollEditor> (*this);

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** Everything that differs between JUCE 7 and JUCE 8. No other file tests the version. */
 namespace spinroll::compat
@@ -53,6 +54,15 @@ inline std::unique_ptr<juce::AudioFormatWriter> makeAudioWriter (juce::AudioForm
         juce::ignoreUnused (stream.release());
 
     return writer;
+#endif
+}
+
+inline juce::ListBoxModel* getModel (const juce::ListBox& list)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return list.getListBoxModel();
+#else
+    return list.getModel();
 #endif
 }
 

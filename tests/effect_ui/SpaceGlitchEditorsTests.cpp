@@ -9,6 +9,7 @@
 #include "modulation/views/WaveGeneratorGraph.h"
 #include "store_ui/SearchLayout.h"
 #include "support/Folders.h"
+#include "support/JuceCompat.h"
 #include "support/LoopbackService.h"
 #include "ui/UiFixtures.h"
 
@@ -42,9 +43,8 @@ juce::File writeAiff (const juce::File& file)
     response.clear();
     response.setSample (0, 0, 0.8f);
     file.getParentDirectory().createDirectory();
-    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-    const std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::AiffAudioFormat().createWriterFor (stream.release(), defaultRate, 1, 16, {}, 0));
+    juce::AiffAudioFormat aiff;
+    const auto writer = compat::makeAudioWriter (aiff, file.createOutputStream(), defaultRate, 1, 16);
     writer->writeFromAudioSampleBuffer (response, 0, response.getNumSamples());
     return file;
 }

@@ -78,7 +78,7 @@ TEST_F (Chain, SlotsRunInSeriesUnderTheirOwnMixAndTheChains)
 
     host.takeAllocationCount();
     host.addMidi (juce::MidiMessage::controllerEvent (1, 7, 100));
-    host.setBlockSizes ({ 1, 0, 511, 64 });
+    host.setBlockSizes ({ 1, 0, 511, 64, InternalPlugin::blockHeadroom * host.getBlockSize() });
     measureGain (host);
     EXPECT_EQ (host.takeAllocationCount(), 0);
 }
@@ -178,9 +178,13 @@ TEST_F (Chain, AMissingOrBrokenPluginLeavesAnEmptySlotThatKeepsItsState)
         EXPECT_TRUE (firstSlotOf (sceneOf (processor)).isEquivalentTo (firstSlotOf (sceneWith (name))));
     }
 
-    // Picked by the user instead, it leaves the slot as it was.
+    // Picked by the user instead, it leaves the slot as it was, and says so in a box that does not hold the load up.
     processor.loadGain (halfInDecibels);
+    const auto numBoxesBefore = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     processor.load ("Broken");
+    EXPECT_TRUE (waitUntil (
+        [&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > numBoxesBefore; }))
+        << numBoxesBefore;
     EXPECT_NEAR (measureGain (host), 0.5, 0.001);
     EXPECT_TRUE (identifies (firstSlotOf (sceneOf (processor))["pluginName"], processor.findKnown ("Gain")));
 }

@@ -62,17 +62,6 @@ juce::MemoryBlock makeSet (double toneHz)
     return stateOf (*rig.instrument);
 }
 
-/** JUCE's host lets go of an embedded window after the plug-in has destroyed it, which Xlib's own handler finds fatal.
- */
-void surviveWindowErrors()
-{
-    using Handler = int (*) (void*, void*);
-    static juce::DynamicLibrary xlib ("libX11.so.6");
-
-    if (const auto setHandler = reinterpret_cast<Handler (*) (Handler)> (xlib.getFunction ("XSetErrorHandler")))
-        setHandler ([] (void*, void*) { return 0; });
-}
-
 Signal lastOf (const Signal& output)
 {
     return { output.end() - toSamples (0.1), output.end() };
@@ -212,7 +201,6 @@ TEST (Vst3, AClipIsHeardThroughTheDecksEffectAndTheCrossfaderAndASnapshotComesBa
 
 TEST (Vst3, ItsEditorOpensAndClosesWhileAudioRuns)
 {
-    surviveWindowErrors();
     const auto plugin = loadBuiltPlugin();
     TestHost host (*plugin);
     AudioThread audio (host);

@@ -1,3 +1,5 @@
+#include "core/MySharedData.h"
+#include "core/SettingsLock.h"
 #include "plugin/InstrumentRig.h"
 #include "plugin/SnapshotPad.h"
 #include "ui/frame/AP_Editor.h"
@@ -103,6 +105,28 @@ TEST (MainEditor, OpensAndClosesWhileAudioRunsAndChangesNothing)
     EXPECT_FLOAT_EQ (instrument.valueOf (SpinrollProcessor::crossfade), 0.8f);
     EXPECT_EQ (instrument.getDeck().valueOf (DeckParam::playSpeed), 0.0f);
     EXPECT_NEAR (audio.getLatestPeak(), 0.5, 0.01);
+}
+
+TEST (MainEditor, OpensWhileItsSettingsAreHeldUpAndTakesThemOnceTheyArrive)
+{
+    std::optional<ScopedSettingsLock> settingsAreHeldUp (std::in_place);
+    const auto instrument = SpinrollProcessor::create();
+    juce::SharedResourcePointer<MySharedData> shared;
+    shared->getSettingsFor (instrument->getName()).setProperty ("width", 1100, nullptr);
+
+    {
+        const Editor editor (instrument->createEditor());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_FALSE (instrument->areSettingsLoaded());
+
+        settingsAreHeldUp.reset();
+        ASSERT_TRUE (waitUntil ([&] { return instrument->areSettingsLoaded(); }));
+        EXPECT_TRUE (waitUntil ([&] { return editor->getWidth() == 1100; }));
+        editor->setSize (1000, 100);
+    }
+
+    const ScopedSettingsLock lock;
+    EXPECT_EQ ((int) shared->getSettingsFor (instrument->getName())["width"], 1000);
 }
 
 TEST (MainEditor, TheSetUpWindowsOpenFromTheToolbarAndGoWithTheInstrument)

@@ -3,6 +3,7 @@
 #include "store_ui/AccountUI.h"
 #include "store_ui/PresetBrowserLayout.h"
 #include "store_ui/PresetSavePanel.h"
+#include "support/JuceCompat.h"
 #include "support/LoopbackService.h"
 
 namespace spinroll::test
@@ -31,7 +32,7 @@ void click (WindowRig& window, juce::Component& panel, const juce::String& butto
 
 bool waitForRows (juce::Component& panel, int count)
 {
-    return waitUntil ([&] { return findChild<juce::ListBox> (panel)->getModel()->getNumRows() == count; });
+    return waitUntil ([&] { return compat::getModel (*findChild<juce::ListBox> (panel))->getNumRows() == count; });
 }
 
 WindowRig::Point firstRow (juce::Component& panel)

@@ -2,6 +2,7 @@
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowRig.h"
+#include "support/XErrorGuard.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,10 +37,17 @@ int main (int argc, char** argv)
     using namespace spinroll::test;
 
     testing::InitGoogleTest (&argc, argv);
-    claimPrivateDisplay();
+
+    // Listing the tests opens no window, and must not keep a display from a test that would.
+    if (! GTEST_FLAG_GET (list_tests))
+        claimPrivateDisplay();
+
     failOnJuceAssertions();
     testing::UnitTest::GetInstance()->listeners().Append (new TestIsolation);
 
+    // A console program keeps Xlib's handler, which ends the process at the first X error, as a host may. The runner
+    // stands for a host that has one of its own, as the plug-in's own guard would be in one that has none.
+    const spinroll::XErrorGuard windowErrorsAreNotFatal;
     const TemporaryHome homeBetweenTests;
     const juce::ScopedJuceInitialiser_GUI juceLibrary;
     return RUN_ALL_TESTS();

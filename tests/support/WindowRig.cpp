@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -166,14 +168,11 @@ void WindowRig::savePicture (const juce::String& name) const
     }
 }
 
-void claimPrivateDisplay()
+namespace
 {
-    const auto* folder = std::getenv ("SPINROLL_DISPLAYS");
-
-    if (folder == nullptr)
-        return;
-
-    for (const auto& offer : juce::File (folder).findChildFiles (juce::File::findFiles, false, "*.display"))
+bool claimFreeDisplay (const juce::File& folder)
+{
+    for (const auto& offer : folder.findChildFiles (juce::File::findFiles, false, "*.display"))
     {
         // The lock is held until the process ends.
         const auto descriptor = open (offer.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
@@ -181,10 +180,39 @@ void claimPrivateDisplay()
         if (flock (descriptor, LOCK_EX | LOCK_NB) == 0)
         {
             setenv ("DISPLAY", (":" + offer.loadFileAsString().trim()).toRawUTF8(), 1);
-            return;
+            return true;
         }
 
         close (descriptor);
+    }
+
+    return false;
+}
+} // namespace
+
+void claimPrivateDisplay()
+{
+    // Longer than any test may take, so that a process that gives up here has found the displays abandoned.
+    constexpr juce::uint32 patienceMs = 600 * 1000;
+    constexpr int retryMs = 20;
+    const auto* folder = std::getenv ("SPINROLL_DISPLAYS");
+
+    if (folder == nullptr)
+        return;
+
+    // With every display taken, a process waits for one: on a shared one, two programs see each other's windows come
+    // and go, and a window that goes while the other asks about it is an X error.
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! claimFreeDisplay (juce::File (folder)))
+    {
+        if (juce::Time::getMillisecondCounter() - start > patienceMs)
+        {
+            std::cerr << "No display of " << folder << " came free." << std::endl;
+            std::exit (EXIT_FAILURE);
+        }
+
+        juce::Thread::sleep (retryMs);
     }
 }
 } // namespace spinroll::test

@@ -97,6 +97,7 @@ Type* findWindow()
     return nullptr;
 }
 
-/** Takes one of the displays that scripts/with-displays offers, so that parallel tests never share a screen. */
+/** Takes one of the displays that scripts/with-displays offers, waiting while all are taken, so that parallel tests
+    never share a screen. */
 void claimPrivateDisplay();
 } // namespace spinroll::test

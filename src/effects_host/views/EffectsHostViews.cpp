@@ -81,12 +81,12 @@ void EffectsHost::reloadUIState (const Cells& cells)
 {
     for (int i = 0; i < cells.size() && cells[i] != nullptr; ++i)
     {
-        // Showing a control resizes its container, so that comes first.
+        // The width comes first: a control that is shown then sizes its container to itself.
+        cells[i]->setSize (uiState.getProperty (getWidthKey (i), cells[i]->getWidth()), cells[i]->getHeight());
+
         if (auto* container = dynamic_cast<ControlsContainer*> (cells[i]);
             container != nullptr && uiState.hasProperty (getControlKey (i)))
             container->setControlToView (uiState[getControlKey (i)].toString());
-
-        cells[i]->setSize (uiState.getProperty (getWidthKey (i), cells[i]->getWidth()), cells[i]->getHeight());
     }
 }
 } // namespace spinroll

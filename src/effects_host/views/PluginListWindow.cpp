@@ -11,11 +11,12 @@ namespace
 constexpr int titleHeight = 20;
 constexpr int frameAllowance = 20;
 
-// Some AudioUnits can only be created away from the message thread, which is where a VST3 plug-in expects to be.
+// Letting in the plug-ins that can only be created asynchronously moves the scan onto a thread. Only AudioUnits are
+// such, and JUCE reads a VST3 plug-in's buses on the message thread alone, so elsewhere the scan stays there.
 #if JUCE_MAC
-constexpr bool scansOnAThread = true;
+constexpr bool allowsAsynchronousInstantiation = true;
 #else
-constexpr bool scansOnAThread = false;
+constexpr bool allowsAsynchronousInstantiation = false;
 #endif
 
 juce::Array<PluginListWindow*> openWindows;
@@ -31,8 +32,8 @@ PluginListWindow::PluginListWindow() : DocumentWindow ("Available Plugins", juce
     setBackgroundColour (findColour (Palette::background));
     setColour (textColourId, findColour (Palette::accent));
 
-    setContentOwned (new juce::PluginListComponent (formats, sharedData->getKnownPlugins(), getCrashListFile(), nullptr,
-                                                    scansOnAThread),
+    setContentOwned (new juce::PluginListComponent (sharedData->getFormatManager(), sharedData->getKnownPlugins(),
+                                                    getCrashListFile(), nullptr, allowsAsynchronousInstantiation),
                      true);
     setAlwaysOnTop (true);
     centreWithSize (getWidth() + frameAllowance, getHeight() + frameAllowance);

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "effects_host/QM_PluginFormatManager.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace spinroll
 {
+class MySharedData;
+
 /** The "Available Plugins" window, where external plug-ins are scanned and removed. Message thread only. */
 class PluginListWindow : public juce::DocumentWindow
 {
@@ -25,7 +27,6 @@ private:
     PluginListWindow();
 
     juce::SharedResourcePointer<MySharedData> sharedData;
-    QM_PluginFormatManager formats;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginListWindow)
 };

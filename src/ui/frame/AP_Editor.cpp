@@ -54,6 +54,7 @@ AP_Editor::AP_Editor (std::unique_ptr<juce::Component> nativeUI, InternalPlugin&
 
     if (plugin.isMasterProcessor())
     {
+        awaitsSettings = ! plugin.waitForSettings (0);
         applyStoredSeed();
         setUpRendererButton();
     }
@@ -79,6 +80,10 @@ AP_Editor::~AP_Editor()
 
     // A menu left open would still be running when the host unloads the plug-in.
     juce::PopupMenu::dismissAllActiveMenus();
+
+    // Closed before the settings arrived, it has only the defaults to tell.
+    if (awaitsSettings && ! plugin.waitForSettings (0))
+        return;
 
     const ScopedSettingsLock lock;
     auto settings = sharedData->getSettingsFor (plugin.getName());
@@ -155,6 +160,8 @@ void AP_Editor::childBoundsChanged (juce::Component* child)
 
 void AP_Editor::timerCallback()
 {
+    applySettingsOnceLoaded();
+
     const auto position = getTopLevelComponent()->getScreenPosition();
 
     if (std::exchange (lastScreenPosition, position) != position)
@@ -186,6 +193,17 @@ void AP_Editor::applyStoredSeed()
 {
     if (const auto text = readSetting (seedKey, {}).toString(); text.isNotEmpty())
         StyleSheet::setDefaultSeed (juce::Colour::fromString (text), this);
+}
+
+/** An editor that opened before the settings had been read takes its colours and size from them once they are. */
+void AP_Editor::applySettingsOnceLoaded()
+{
+    if (! awaitsSettings || ! plugin.waitForSettings (0))
+        return;
+
+    awaitsSettings = false;
+    applyStoredSeed();
+    applyStoredSize();
 }
 
 void AP_Editor::setUpRendererButton()

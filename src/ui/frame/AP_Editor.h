@@ -41,6 +41,7 @@ private:
 
     juce::var readSetting (const juce::Identifier& key, const juce::var& fallback) const;
     void applyStoredSeed();
+    void applySettingsOnceLoaded();
     void setUpRendererButton();
     void applySizeLimits();
     void applyStoredSize();
@@ -55,6 +56,7 @@ private:
     juce::Point<int> lastScreenPosition;
     HeldGesture liveGesture;
     bool isFitting = false;
+    bool awaitsSettings = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Editor)
 };
