@@ -120,16 +120,17 @@ void SpectrafoldUI::MorphContainer::refreshUI()
     const auto morphing = processor.isMorphEnabled();
     const auto showsB = processor.getSelectedBank() == SpectrafoldAP::bankB;
 
-    enableButton.setToggleState (morphing, juce::dontSendNotification);
-    aButton.setToggleState (! showsB, juce::dontSendNotification);
-    bButton.setToggleState (showsB, juce::dontSendNotification);
+    compat::setToggleState (enableButton, morphing, juce::dontSendNotification);
+    compat::setToggleState (aButton, ! showsB, juce::dontSendNotification);
+    compat::setToggleState (bButton, showsB, juce::dontSendNotification);
 
     for (auto* child : std::initializer_list<juce::Component*> { &aButton, &bButton, &morphKnob })
         child->setEnabled (morphing);
 
-    // Without the morph, bank A is the one heard and shown: as a click on "A", when B was lit.
-    if (! morphing)
-        aButton.setToggleState (true, juce::sendNotification);
+    // Without the morph, bank A is the one heard and shown: as a click on "A", when B was lit. The click is made here,
+    // since JUCE 8 sends none for the toggle of a button that is disabled.
+    if (! morphing && showsB)
+        select (SpectrafoldAP::bankA);
 }
 
 void SpectrafoldUI::MorphContainer::resized()

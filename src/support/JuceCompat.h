@@ -75,4 +75,19 @@ inline void addPluginFormat (juce::AudioPluginFormatManager& manager, std::uniqu
 #endif
 }
 
+/** Sets a button's toggle state whether or not it is enabled: JUCE 8 leaves a disabled button's toggle as it was. */
+inline void setToggleState (juce::Button& button, bool shouldBeOn, juce::NotificationType notification)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    if (! button.isEnabled())
+    {
+        button.setEnabled (true);
+        button.setToggleState (shouldBeOn, notification);
+        button.setEnabled (false);
+        return;
+    }
+#endif
+    button.setToggleState (shouldBeOn, notification);
+}
+
 } // namespace spinroll::compat

@@ -25,9 +25,29 @@ constexpr size_t fewProperties = 64;
 constexpr size_t maxSquaredProperties = size_t { 1 } << 26;
 constexpr size_t maxDistinctNames = 20000;
 
+/** Strict UTF-8: JUCE 8's own test takes a lead byte without its continuation bytes, as in a Latin-1 "\xe9\"". */
 bool isUtf8 (std::string_view text)
 {
-    return juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char> (text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xe  ? 3
+                              : (lead >> 3) == 0x1e ? 4
+                                                    : 0;
+
+        if (length == 0 || i + length > text.size())
+            return false;
+
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char> (text[i + k]) & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
 }
 
 /** Walks JUCE's binary tree format without building anything, to see whether it holds what its counts promise. */
