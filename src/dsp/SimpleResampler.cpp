@@ -54,7 +54,8 @@ public:
     template <bool inLoop>
     juce::int64 limit (juce::int64 index) const noexcept
     {
-        return inLoop || isEmpty() ? index : std::clamp<juce::int64> (index, 0, length - 1);
+        // By value, so that the index can stay in a register.
+        return inLoop || isEmpty() ? index : std::max<juce::int64> (0, std::min<juce::int64> (index, length - 1));
     }
 
 private:
