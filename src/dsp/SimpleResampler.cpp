@@ -41,15 +41,21 @@ public:
 
     bool isEmpty() const noexcept { return length == 0; }
 
+    bool wraps() const noexcept { return isLoop; }
+
+    /** Out of a loop, the index must have been limited. */
+    template <bool inLoop>
     StereoFrame read (juce::int64 index) const noexcept
     {
-        const auto folded = wrapIndex (index, length);
-        return StereoFrame { channels[0][folded], channels[1][folded] };
+        const auto at = inLoop ? wrapIndex (index, length) : static_cast<int> (index);
+        return StereoFrame { channels[0][at], channels[1][at] };
     }
 
+    template <bool inLoop>
     juce::int64 limit (juce::int64 index) const noexcept
     {
-        return isLoop || isEmpty() ? index : std::clamp<juce::int64> (index, 0, length - 1);
+        // By value, so that the index can stay in a register.
+        return inLoop || isEmpty() ? index : std::max<juce::int64> (0, std::min<juce::int64> (index, length - 1));
     }
 
 private:
@@ -98,44 +104,50 @@ forcedinline void SimpleResampler::ReadHead::refreshCoefficients (float speed) n
 
 forcedinline StereoFrame SimpleResampler::ReadHead::filter (StereoFrame input) noexcept
 {
-    const bool isDesigned = lowPass.lowGain > 0.0f;
-    return filteringEnabled && isDesigned ? lowPass.process (input) : input;
+    return filteringEnabled && lowPass.isDesigned() ? lowPass.process (input) : input;
 }
 
+template <bool isLoop>
 forcedinline void SimpleResampler::ReadHead::preFilterUntil (juce::int64 target, const Source& source,
                                                              int direction) noexcept
 {
-    if (! filteringEnabled || source.isEmpty())
+    if (! filteringEnabled || source.isEmpty() || (target - lastFilteredIndex) * direction <= 0)
         return;
 
-    while ((target - lastFilteredIndex) * direction > 0)
+    // Whether the low-pass is designed holds for the whole stretch, which then runs without a test on each sample.
+    const bool isDesigned = lowPass.isDesigned();
+
+    for (auto index = lastFilteredIndex; index != target;)
     {
-        lastFilteredIndex += direction;
+        index += direction;
         prevSample = nextSample;
-        nextSample = filter (source.read (lastFilteredIndex));
+        nextSample = isDesigned ? lowPass.process (source.read<isLoop> (index)) : source.read<isLoop> (index);
     }
+
+    lastFilteredIndex = target;
 }
 
+template <bool isLoop>
 forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source, double position, float speed) noexcept
 {
     const float magnitude = std::abs (speed);
     const bool isFast = magnitude > preFilterAboveSpeed;
     const int direction = directionOf (speed);
     const auto wholePosition = indexBehind (position, direction);
-    const auto behind = source.limit (wholePosition);
-    const auto ahead = source.limit (wholePosition + direction);
+    const auto behind = source.limit<isLoop> (wholePosition);
+    const auto ahead = source.limit<isLoop> (wholePosition + direction);
 
     refreshCoefficients (magnitude);
 
     if (isFast && filteringEnabled && behind != ahead)
     {
-        preFilterUntil (ahead, source, direction);
+        preFilterUntil<isLoop> (ahead, source, direction);
     }
     else if (! source.isEmpty())
     {
         lastFilteredIndex = std::min (behind, ahead);
-        prevSample = source.read (behind);
-        nextSample = source.read (ahead);
+        prevSample = source.read<isLoop> (behind);
+        nextSample = source.read<isLoop> (ahead);
     }
 
     const auto weight = static_cast<float> (std::abs (position - static_cast<double> (wholePosition)));
@@ -171,15 +183,23 @@ double SimpleResampler::render (std::array<float*, 2> destination, size_t numSam
     if (numSamples == 0)
         return 0.0;
 
+    return source.wraps() ? renderFrom<true> (destination, numSamples, source, position, speedAt)
+                          : renderFrom<false> (destination, numSamples, source, position, speedAt);
+}
+
+template <bool isLoop, typename SpeedAt>
+double SimpleResampler::renderFrom (std::array<float*, 2> destination, size_t numSamples, const Source& source,
+                                    double position, SpeedAt&& speedAt) noexcept
+{
     auto moving = head;
     double distance = 0.0;
     float speed = 0.0f;
-    moving.lastFilteredIndex = source.limit (indexAhead (position, directionOf (speedAt (0))));
+    moving.lastFilteredIndex = source.limit<isLoop> (indexAhead (position, directionOf (speedAt (0))));
 
     for (size_t i = 0; i < numSamples; ++i)
     {
         speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
-        const auto frame = moving.readAt (source, position + distance, speed);
+        const auto frame = moving.readAt<isLoop> (source, position + distance, speed);
         destination[0][i] = frame[0];
         destination[1][i] = frame[1];
         distance += speed;
@@ -187,7 +207,8 @@ double SimpleResampler::render (std::array<float*, 2> destination, size_t numSam
 
     // Leaves the pre-filter where the next call expects to find it.
     if (const int direction = directionOf (speed); std::abs (speed) > preFilterAboveSpeed)
-        moving.preFilterUntil (source.limit (indexAhead (position + distance, direction)), source, direction);
+        moving.preFilterUntil<isLoop> (source.limit<isLoop> (indexAhead (position + distance, direction)), source,
+                                       direction);
 
     head = moving;
     return distance;

@@ -65,6 +65,7 @@ private:
     {
         void design (float cutOffHz) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
+        bool isDesigned() const noexcept { return lowGain > 0.0f; }
 
         struct Section
         {
@@ -80,7 +81,9 @@ private:
     {
         void refreshCoefficients (float speed) noexcept;
         StereoFrame filter (StereoFrame input) noexcept;
+        template <bool isLoop>
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
+        template <bool isLoop>
         void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
 
         LowPass lowPass;
@@ -93,6 +96,11 @@ private:
     template <typename SpeedAt>
     double render (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
                    SpeedAt&&) noexcept;
+
+    /** render() for a source that is or is not a loop, which decides how an index is kept inside it. */
+    template <bool isLoop, typename SpeedAt>
+    double renderFrom (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
+                       SpeedAt&&) noexcept;
 
     void applyEllipticFilter (std::span<float> samples) const;
 

@@ -1,3 +1,4 @@
+#include "dsp/Interpolation.h"
 #include "dsp/LiveResampler.h"
 #include "dsp/SimpleResampler.h"
 #include "support/TestRig.h"
@@ -403,6 +404,159 @@ TEST (SimpleResampler, StretchesOneCycleAndRemovesItsMean)
         EXPECT_EQ (SimpleResampler().resampleBuffer (stretched, cycle), length);
         EXPECT_NEAR (mean (stretched), 0.0, 1.0e-5);
         EXPECT_NEAR (toDecibels (rms (stretched) / (0.5 / std::sqrt (2.0))), -0.5, 0.8); // the filter's ripple is 1 dB
+    }
+}
+} // namespace spinroll::test
+
+namespace spinroll::test
+{
+namespace
+{
+/** A way of playing a clip, with what the read gave when it was first written: its energy in each channel, and the
+    samples at a few places of each channel. The figures hold the read to what it always did, to float rounding.
+*/
+struct KnownRead
+{
+    const char* name;
+    std::function<float (int)> speedAt;
+    double start;
+    bool wrap;
+    int blockSize;
+    std::array<double, 2> energy;
+    std::array<std::array<float, 4>, 2> samples;
+};
+
+constexpr int knownReadLength = 6000;
+constexpr std::array knownReadProbes { 700, 2100, 3333, 5999 };
+
+float stroke (int i, float depth, int period)
+{
+    return depth * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (period));
+}
+
+std::array<Signal, 2> readKnown (const KnownRead& known)
+{
+    const auto source = toBuffer ({ noise (0.5, defaultRate, 0.5f, 3), noise (0.5, defaultRate, 0.5f, 4) });
+    Signal speeds (knownReadLength);
+
+    for (size_t i = 0; i < speeds.size(); ++i)
+        speeds[i] = known.speedAt (static_cast<int> (i));
+
+    std::array<Signal, 2> output { Signal (speeds.size()), Signal (speeds.size()) };
+    SimpleResampler resampler;
+    double position = known.start;
+
+    for (size_t done = 0; done < speeds.size(); done += static_cast<size_t> (known.blockSize))
+    {
+        const auto count = std::min (static_cast<size_t> (known.blockSize), speeds.size() - done);
+        position +=
+            resampler.resample ({ output[0].data() + done, output[1].data() + done },
+                                { source.getReadPointer (0), source.getReadPointer (1) }, source.getNumSamples(),
+                                position, std::span (speeds).subspan (done, count), known.wrap);
+
+        if (known.wrap)
+            position = wrapPosition (position, source.getNumSamples());
+    }
+
+    return output;
+}
+} // namespace
+
+TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
+{
+    const std::vector<KnownRead> reads {
+        { "to and fro",
+          [] (int i) { return stroke (i, 4.0f, 2400); },
+          12000.0,
+          false,
+          512,
+          { 175.621775, 174.954718 },
+          { { { -0.220950633f, -0.163640991f, 0.0925364941f, -0.324891716f },
+              { 0.0166895129f, -0.22361663f, 0.218301028f, -0.310457855f } } } },
+        { "to and fro in odd blocks",
+          [] (int i) { return stroke (i, 4.0f, 2400); },
+          12000.0,
+          false,
+          61,
+          { 175.63204, 174.932896 },
+          { { { -0.220950633f, -0.163640991f, 0.0925364941f, -0.324891716f },
+              { 0.0166895129f, -0.22361663f, 0.218301028f, -0.310457855f } } } },
+        { "sample by sample",
+          [] (int i) { return stroke (i, 2.0f, 1700); },
+          12000.0,
+          false,
+          1,
+          { 262.791819, 253.360042 },
+          { { { 0.125285625f, 0.158062145f, -0.166077062f, -0.108658962f },
+              { -0.0359415896f, 0.0484382659f, -0.0438348353f, -0.364179343f } } } },
+        { "backwards over a loop's seam",
+          [] (int i) { return -2.5f + stroke (i, 0.8f, 900); },
+          300.0,
+          true,
+          128,
+          { 161.852657, 161.73644 },
+          { { { -0.0991373807f, -0.251058578f, -0.00768868811f, -0.260427445f },
+              { -0.093465969f, 0.0118978824f, -0.098562181f, -0.0244490579f } } } },
+        { "forwards over a loop's seam",
+          [] (int i) { return 3.0f + stroke (i, 2.9f, 1300); },
+          23000.0,
+          true,
+          100,
+          { 163.914778, 163.719537 },
+          { { { -0.0882935598f, 0.361528695f, 0.0214142594f, 0.10260348f },
+              { 0.0978419408f, 0.181581452f, 0.0742471814f, -0.413925111f } } } },
+        { "about unit speed",
+          [] (int i) { return 1.0f + stroke (i, 0.02f, 500); },
+          5000.0,
+          false,
+          64,
+          { 326.434011, 326.80275 },
+          { { { -0.433927208f, -0.0525590442f, -0.0159206539f, -0.0101426244f },
+              { -0.115742162f, -0.148127615f, 0.262556374f, 0.160641134f } } } },
+        { "held, then let go",
+          [] (int i) { return i < 1000 ? 0.0f : std::min (3.5f, static_cast<float> (i - 1000) / 800.0f); },
+          5000.0,
+          false,
+          333,
+          { 139.138922, 149.333495 },
+          { { { 0.0f, -0.0724696442f, -0.172082365f, 0.0199733526f },
+              { 0.0f, -0.0492561013f, 0.124555789f, -0.0109875258f } } } },
+        { "off both ends",
+          [] (int i) { return i < 3000 ? 9.0f : -12.0f; },
+          10000.0,
+          false,
+          256,
+          { 403.416799, 342.817177 },
+          { { { 0.0164015442f, -0.387558401f, -0.387558401f, 0.0136630228f },
+              { 0.0470477492f, 0.355746567f, 0.355746567f, 0.059909828f } } } },
+        { "speeds from nowhere",
+          [] (int i) { return i % 500 == 7 ? std::numeric_limits<float>::quiet_NaN() : 1.7f; },
+          100.0,
+          false,
+          97,
+          { 220.344938, 221.945599 },
+          { { { -0.0290948562f, 0.266475528f, 0.159224451f, 0.316358209f },
+              { 0.0207384601f, -0.113254622f, 0.0841615349f, -0.189593166f } } } },
+    };
+
+    for (const auto& known : reads)
+    {
+        SCOPED_TRACE (known.name);
+        const auto output = readKnown (known);
+
+        for (size_t c = 0; c < output.size(); ++c)
+        {
+            double energy = 0.0;
+
+            for (const float sample : output[c])
+                energy += (double) sample * sample;
+
+            EXPECT_NEAR (energy, known.energy[c], 1.0e-6 * known.energy[c]);
+
+            for (size_t p = 0; p < knownReadProbes.size(); ++p)
+                EXPECT_NEAR (output[c][(size_t) knownReadProbes[p]], known.samples[c][p], 1.0e-6f)
+                    << "at " << knownReadProbes[p];
+        }
     }
 }
 } // namespace spinroll::test
