@@ -133,6 +133,7 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     const float magnitude = std::abs (speed);
     const bool isFast = magnitude > preFilterAboveSpeed;
     const int direction = directionOf (speed);
+    // A whole-number position is its own sample behind, so it reads that sample unblended in either direction.
     const auto wholePosition = indexBehind (position, direction);
     const auto behind = source.limit<isLoop> (wholePosition);
     const auto ahead = source.limit<isLoop> (wholePosition + direction);
