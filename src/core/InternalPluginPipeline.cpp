@@ -5,6 +5,7 @@
 #include "effects_host/EffectsHost.h"
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
+#include "support/PluginMessageThread.h"
 
 #include <bit>
 
@@ -126,6 +127,28 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 
     prepareToPlay_internal (sampleRate, blockSize);
     keyboardState.reset();
+    setHostListening (true);
+}
+
+void InternalPlugin::releaseResources()
+{
+    setHostListening (false);
+}
+
+void InternalPlugin::setHostListening (bool isListening)
+{
+    if (! isMaster)
+        return;
+
+    hostListening = isListening;
+
+    for (auto* parameter : getParams())
+        parameter->setHostListening (isListening);
+
+    if (! isListening)
+        waitForPluginsOwnMessageThread();
+    else if (announcementHeld.exchange (false))
+        loadAnnouncement.trigger();
 }
 
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
