@@ -145,9 +145,13 @@ void InternalPlugin::setHostListening (bool isListening)
     for (auto* parameter : getParams())
         parameter->setHostListening (isListening);
 
-    if (! isListening)
+    // Only a plug-in's wrapper turns the message loop on a thread of its own. Elsewhere the message thread may itself
+    // be waiting for the thread that stops the audio (a sound server's, say).
+    const auto isWrapped = wrapperType != wrapperType_Standalone && wrapperType != wrapperType_Undefined;
+
+    if (! isListening && isWrapped)
         waitForPluginsOwnMessageThread();
-    else if (announcementHeld.exchange (false))
+    else if (isListening && announcementHeld.exchange (false))
         loadAnnouncement.trigger();
 }
 
