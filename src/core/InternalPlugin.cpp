@@ -153,7 +153,10 @@ void InternalPlugin::setAsMasterProcessor (bool shouldBeMaster)
         shared->registerInstance (this);
 
     for (auto* parameter : getParams())
+    {
         parameter->setUsesModBuffer (shouldBeMaster);
+        parameter->setFacesHost (shouldBeMaster);
+    }
 
     if (shouldBeMaster && effectsHost == nullptr)
     {

@@ -170,7 +170,7 @@ public:
     using AudioPluginInstance::processBlock;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     using AudioPluginInstance::processBlockBypassed;
-    void releaseResources() override {}
+    void releaseResources() override;
 
     /** Only the master keeps the host's play head. Hand members getPlayHeadForMembers(). */
     void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
@@ -427,6 +427,10 @@ private:
     void applyState (juce::ValueTree tree);
     void applySettings();
     void announceLoadedState();
+
+    /** From releaseResources to prepareToPlay a host may be taking its side down, so while the message thread is the
+        plug-in's own, the master's parameters and announcements wait. Stopping waits for a delivery under way. */
+    void setHostListening (bool isListening);
     void stepPreset (int steps);
     void adoptPreset (const PresetFile& file);
     bool writePreset (const juce::ValueTree& presetMeta);
@@ -434,6 +438,8 @@ private:
 
     const INTERNAL_PLUGIN_TYPE pluginType;
     std::atomic<bool> isMaster { false };
+    std::atomic<bool> hostListening { false };    ///< between prepareToPlay and releaseResources
+    std::atomic<bool> announcementHeld { false }; ///< for a host that was not listening
     std::atomic<bool> hasHadPlayHead { false };
     std::atomic<float> workingSampleRate { 44100.0f };
     std::atomic<float> cpuLoad { 0.0f };

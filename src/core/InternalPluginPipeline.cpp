@@ -5,6 +5,7 @@
 #include "effects_host/EffectsHost.h"
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
+#include "support/PluginMessageThread.h"
 
 #include <bit>
 
@@ -125,6 +126,32 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 
     prepareToPlay_internal (sampleRate, blockSize);
     keyboardState.reset();
+    setHostListening (true);
+}
+
+void InternalPlugin::releaseResources()
+{
+    setHostListening (false);
+}
+
+void InternalPlugin::setHostListening (bool isListening)
+{
+    if (! isMaster)
+        return;
+
+    hostListening = isListening;
+
+    for (auto* parameter : getParams())
+        parameter->setHostListening (isListening);
+
+    // Only a plug-in's wrapper turns the message loop on a thread of its own. Elsewhere the message thread may itself
+    // be waiting for the thread that stops the audio (a sound server's, say).
+    const auto isWrapped = wrapperType != wrapperType_Standalone && wrapperType != wrapperType_Undefined;
+
+    if (! isListening && isWrapped)
+        waitForPluginsOwnMessageThread();
+    else if (isListening && announcementHeld.exchange (false))
+        loadAnnouncement.trigger();
 }
 
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -5,6 +5,7 @@
 #include "core/SettingsLock.h"
 #include "core/StateKeys.h"
 #include "effects_host/EffectsHost.h"
+#include "support/PluginMessageThread.h"
 #include "support/SafeFiles.h"
 #include "support/TreeTools.h"
 
@@ -261,6 +262,11 @@ void InternalPlugin::applyState (juce::ValueTree tree)
 void InternalPlugin::announceLoadedState()
 {
     sendChangeMessage();
+
+    // A host that is not processing may be taking its side down; it hears of the load when it listens again.
+    if (isMaster && ! hostListening && isPluginsOwnMessageThread())
+        return announcementHeld.store (true);
+
     updateHostDisplay (
         ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
 }

@@ -199,6 +199,55 @@ TEST (Vst3, AClipIsHeardThroughTheDecksEffectAndTheCrossfaderAndASnapshotComesBa
     EXPECT_FLOAT_EQ (parameterOf (*plugin, "Crossfade").getValue(), 0.25f);
 }
 
+/** Counts what a host's parameter hears from threads other than the host's message thread. */
+struct HeardFromAnotherThread : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float value) override
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            lastValue = value;
+            ++count;
+        }
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    std::atomic<int> count { 0 };
+    std::atomic<float> lastValue { -1.0f };
+};
+
+// Until an editor opens, the plug-in's messages run on a thread of its own, and a host takes its side down while that
+// thread may be calling it: so the plug-in speaks to a host from there only while the host has it processing.
+TEST (Vst3, TellsAHostOfARestoredValueOnlyOnceItProcesses)
+{
+    juce::MemoryBlock saved;
+
+    {
+        const auto plugin = loadBuiltPlugin();
+        TestHost host (*plugin);
+        parameterOf (*plugin, "Crossfade").setValue (0.25f);
+        host.renderSilence (0.1);
+        saved = stateOf (*plugin);
+    }
+
+    const auto plugin = loadBuiltPlugin();
+    auto& crossfade = parameterOf (*plugin, "Crossfade");
+    HeardFromAnotherThread heard;
+    crossfade.addListener (&heard);
+
+    restore (*plugin, saved);
+    stateOf (*plugin); // waits for the load
+    EXPECT_FALSE (waitUntil ([&] { return heard.count > 0; }, 0.5));
+
+    {
+        TestHost host (*plugin);
+        EXPECT_TRUE (waitUntil ([&] { return heard.lastValue == 0.25f; }));
+    }
+
+    crossfade.removeListener (&heard);
+}
+
 TEST (Vst3, ItsEditorOpensAndClosesWhileAudioRuns)
 {
     const auto plugin = loadBuiltPlugin();

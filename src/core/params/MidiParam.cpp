@@ -1,5 +1,7 @@
 #include "core/params/MidiParam.h"
 
+#include "support/PluginMessageThread.h"
+
 namespace spinroll
 {
 namespace
@@ -138,6 +140,19 @@ void MidiParam::notifyHost() noexcept
     notifications.trigger();
 }
 
+void MidiParam::setHostListening (bool isListening) noexcept
+{
+    hostListening = isListening;
+
+    if (isListening && (hostNotificationPending || gestureEndPending))
+        notifications.trigger();
+}
+
+bool MidiParam::mayTellHost() const noexcept
+{
+    return hostListening || ! facesHost || ! isPluginsOwnMessageThread();
+}
+
 void MidiParam::PVO_Changed (ParameterValueObject& changed)
 {
     if (&changed != getParam())
@@ -171,6 +186,9 @@ void MidiParam::deliverNotifications()
         startTimer (gestureTimerMs);
 
     paramState.setProperty (valueKey, getValue(), nullptr);
+
+    if (! mayTellHost())
+        return;
 
     const bool wasPressed = pressPending.exchange (false);
 
@@ -342,7 +360,7 @@ void MidiParam::gestureChanged (ParameterValueObject& value)
 
 void MidiParam::setHostGesture (bool shouldBeOpen)
 {
-    if (! isRegistered() || hostGestureOpen.exchange (shouldBeOpen) == shouldBeOpen)
+    if (! isRegistered() || ! mayTellHost() || hostGestureOpen.exchange (shouldBeOpen) == shouldBeOpen)
         return;
 
     if (shouldBeOpen)
@@ -353,7 +371,7 @@ void MidiParam::setHostGesture (bool shouldBeOpen)
 
 void MidiParam::timerCallback()
 {
-    if (isGesturing() || juce::Time::getMillisecondCounter() - lastUpdateTime < gestureTailMs)
+    if (isGesturing() || juce::Time::getMillisecondCounter() - lastUpdateTime < gestureTailMs || ! mayTellHost())
         return;
 
     stopTimer();

@@ -84,6 +84,15 @@ public:
     /** Tells the host and the parameter's listeners the value, later, on the message thread. */
     void notifyHost() noexcept;
 
+    /** Marks a parameter of the processor that the host holds. */
+    void setFacesHost (bool shouldFaceHost) noexcept { facesHost = shouldFaceHost; }
+
+    /** Any thread. While the message thread is the plug-in's own, a parameter that faces the host tells it nothing
+        unless it is listening (from prepareToPlay to releaseResources), and what it held back follows when it listens
+        again. Whoever stops the listening then waits for a delivery under way (waitForPluginsOwnMessageThread).
+    */
+    void setHostListening (bool isListening) noexcept;
+
     /** While one lives, the values that its thread sets reach the parameters' listeners but not the host.
 
         A host hands a value that it was told back to the processor with a later block, so a value told during a load
@@ -246,6 +255,7 @@ private:
     void tellHostOfGesture (bool isStarting);
     void notePress() noexcept;
     void deliverNotifications();
+    bool mayTellHost() const noexcept;
 
     void PVO_Changed (ParameterValueObject&) override;
     void gestureChanged (ParameterValueObject&) override;
@@ -276,6 +286,8 @@ private:
     std::atomic<bool> pressPending { false };
     std::atomic<float> pressedValue { 0.0f };
     std::atomic<bool> hostNotificationPending { false };
+    std::atomic<bool> facesHost { false };
+    std::atomic<bool> hostListening { false };
     DeferredCall notifications { [this] { deliverNotifications(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MidiParam)
