@@ -142,6 +142,10 @@ void MidiParam::notifyHost() noexcept
 
 void MidiParam::setHostListening (bool isListening) noexcept
 {
+    // A gesture that the host has heard begin hears its end before the host stops listening, or it would stay open.
+    if (! isListening && isRegistered() && hostGestureOpen.exchange (false))
+        endChangeGesture();
+
     hostListening = isListening;
 
     if (isListening && (hostNotificationPending || gestureEndPending))
