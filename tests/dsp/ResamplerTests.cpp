@@ -464,23 +464,16 @@ std::array<Signal, 2> readKnown (const KnownRead& known)
 
 TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
 {
+    // One stroke in two block sizes: the samples at the probes are the same, the energies differ by the block edges.
+    const auto toAndFro = [] (int i) { return stroke (i, 4.0f, 2400); };
+    const std::array<std::array<float, 4>, 2> toAndFroSamples {
+        { { -0.220950633f, -0.163640991f, 0.0925364941f, -0.324891716f },
+          { 0.0166895129f, -0.22361663f, 0.218301028f, -0.310457855f } }
+    };
+
     const std::vector<KnownRead> reads {
-        { "to and fro",
-          [] (int i) { return stroke (i, 4.0f, 2400); },
-          12000.0,
-          false,
-          512,
-          { 175.621775, 174.954718 },
-          { { { -0.220950633f, -0.163640991f, 0.0925364941f, -0.324891716f },
-              { 0.0166895129f, -0.22361663f, 0.218301028f, -0.310457855f } } } },
-        { "to and fro in odd blocks",
-          [] (int i) { return stroke (i, 4.0f, 2400); },
-          12000.0,
-          false,
-          61,
-          { 175.63204, 174.932896 },
-          { { { -0.220950633f, -0.163640991f, 0.0925364941f, -0.324891716f },
-              { 0.0166895129f, -0.22361663f, 0.218301028f, -0.310457855f } } } },
+        { "to and fro", toAndFro, 12000.0, false, 512, { 175.621775, 174.954718 }, toAndFroSamples },
+        { "to and fro in odd blocks", toAndFro, 12000.0, false, 61, { 175.63204, 174.932896 }, toAndFroSamples },
         { "sample by sample",
           [] (int i) { return stroke (i, 2.0f, 1700); },
           12000.0,
