@@ -161,9 +161,15 @@ forcedinline StereoFrame LiveResampler::ReadHead::interpolate (float fraction, f
 {
     auto value = blend (behind, ahead, fraction);
 
-    // Faded before the post-filter, which smooths the fade where the speed passes through zero.
+    // Faded before the post-filter, which smooths the fade where the speed passes through zero. The fade goes with the
+    // sixth power of the speed: a hand that stops the record brings it to rest along the deck's speed filter, whose
+    // slow pole takes some 15 ms for each factor of e, and a linear fade would leave a held record audible for a fifth
+    // of a second after the touch.
     if (const auto magnitude = std::abs (speed); fadesAtStandstill && magnitude < slowestDesignSpeed)
-        value = value * (magnitude / slowestDesignSpeed);
+    {
+        const auto share = juce::square (magnitude / slowestDesignSpeed);
+        value = value * (share * share * share);
+    }
 
     if (! isPreFiltering())
         value = filter (value);

@@ -208,8 +208,8 @@ TEST_F (Scratch, ARecordHeldStillIsSilentAndComesBackWithoutAStep)
     const auto held = rig.host.render (constant (level, 3.0));
     EXPECT_NEAR (rig.deck.getLastSpeed(), 0.0f, 1.0e-6f);
 
-    // The hand brings the deck to rest within a tenth of a second; a tenth later the held record is silent.
-    EXPECT_LT (toDecibels (peak (slice (held, 0.2, 3.0))), -60.0);
+    // A tenth of a second after the touch the held record is silent.
+    EXPECT_LT (toDecibels (peak (slice (held, 0.1, 3.0))), -60.0);
 
     // The ring holds a constant, so the way back in is only as steep as the fade over the friction's ramp.
     rig.deck.setMouseScratching (false);
