@@ -6,6 +6,8 @@
 #include "effects_host/views/PluginWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -94,7 +96,11 @@ inline double measureGain (TestHost& host)
     return host.render (constant (level, 0.4, host.getSampleRate())).back() / level;
 }
 
-/** The libraries that another maker's editor loads keep memory when they are unloaded, which is no leak of ours. */
+/** The libraries that another maker's editor loads keep memory when they are unloaded, which is no leak of ours. A
+    graphics driver that such an editor loads, for one, goes again when the editor closes its display, from another
+    thread and after the editor has drawn; what the driver's globals pointed to is then taken for leaked at exit. So
+    every library loaded by then stays for the rest of the process.
+*/
 inline void showExternalEditor (PluginReferencer& slot)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,6 +109,18 @@ inline void showExternalEditor (PluginReferencer& slot)
 
     slot.showPlugUI();
     deliverMessages();
+
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr (
+        [] (dl_phdr_info* library, size_t, void*)
+        {
+            if (library->dlpi_name != nullptr && library->dlpi_name[0] != 0)
+                dlopen (library->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 inline void dismissMenusAndAlerts()
