@@ -8,6 +8,27 @@ namespace
 {
 constexpr double fadeSeconds = 0.01;
 constexpr float fadeInStartDb = -80.0f;
+
+/** At least as far as a read along these speeds can get from where it starts, either way; not finite when a speed is
+    not. Summed in four independent lanes, so that it costs a fraction of following the read.
+*/
+double reachOf (std::span<const float> speeds) noexcept
+{
+    constexpr size_t lanes = 4;
+    constexpr double roundingAllowance = 1.0e-3, sampleAllowance = 1.0;
+    std::array<float, lanes> sums {};
+    size_t i = 0;
+
+    for (; i + lanes <= speeds.size(); i += lanes)
+        for (size_t lane = 0; lane < lanes; ++lane)
+            sums[lane] += std::abs (speeds[i + lane]);
+
+    for (; i < speeds.size(); ++i)
+        sums[0] += std::abs (speeds[i]);
+
+    const auto total = static_cast<double> ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+    return total * (1.0 + roundingAllowance) + sampleAllowance;
+}
 } // namespace
 
 void ClipVoice::prepare (double sampleRate, int blockSize)
@@ -56,6 +77,15 @@ void ClipVoice::renderUntil (int sample) noexcept
 double ClipVoice::read (juce::AudioBuffer<float>& destination, int start, std::span<const float> speeds) noexcept
 {
     const double from = position, length = getClipLength(), margin = jumpFader.getFadeLength();
+    const std::array channels { destination.getWritePointer (0, start), destination.getWritePointer (1, start) };
+    const std::array clip { source.clip->getReadPointer (0), source.clip->getReadPointer (1) };
+
+    // Most reads stay far from the clip's ends, which the total of the speeds' sizes tells without following the read;
+    // the resampler then moves by the sum of the speeds, as the walk below would.
+    if (const auto reach = reachOf (speeds);
+        std::isfinite (reach) && (source.wraps || (from - reach > margin && from + reach < length - margin)))
+        return resampler.resample (channels, clip, getClipLength(), from, speeds, source.wraps);
+
     auto distance = 0.0, lowest = from, highest = from;
 
     for (const auto speed : speeds)
@@ -71,9 +101,7 @@ double ClipVoice::read (juce::AudioBuffer<float>& destination, int start, std::s
         return distance;
     }
 
-    const std::array channels { destination.getWritePointer (0, start), destination.getWritePointer (1, start) };
-    resampler.resample (channels, { source.clip->getReadPointer (0), source.clip->getReadPointer (1) }, getClipLength(),
-                        from, speeds, source.wraps);
+    resampler.resample (channels, clip, getClipLength(), from, speeds, source.wraps);
 
     if (! source.wraps && (lowest < margin || highest > length - margin))
         for (auto* samples : channels)

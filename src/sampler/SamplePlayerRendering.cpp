@@ -356,8 +356,11 @@ void SamplePlayer::buildFreqPath (int numSamples)
     speedRamp.setTargetValue (valueOf (PlayerParam::freq) * std::exp2 (valueOf (PlayerParam::speed) / 12.0f));
     speedArray.resize ((size_t) numSamples);
 
-    for (auto& speed : speedArray)
-        speed = speedRamp.getNextValue();
+    if (speedRamp.isSmoothing())
+        for (auto& speed : speedArray)
+            speed = speedRamp.getNextValue();
+    else
+        std::ranges::fill (speedArray, speedRamp.getTargetValue());
 
     currentSpeed = speedRamp.getCurrentValue();
 
