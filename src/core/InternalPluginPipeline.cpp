@@ -64,15 +64,19 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
                 sample = softClip (sample);
 }
 
-/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message. */
-void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& midi, juce::MidiBuffer& scratch,
-                    int numSamples)
+/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
+    Its lock is taken only when the keyboard may hold notes of its own to inject. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
+                    juce::MidiBuffer& scratch, int numSamples)
 {
     constexpr int noteMessageSize = 3;
 
     for (const auto event : midi)
         if (event.numBytes == noteMessageSize)
             keyboard.processNextMidiEvent (event.getMessage());
+
+    if (! mayHoldNotes)
+        return;
 
     scratch.clear();
     keyboard.processNextMidiBuffer (scratch, 0, numSamples, true);
@@ -172,7 +176,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     const auto startTicks = juce::Time::getHighResolutionTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
-    mergeKeyboard (keyboardState, midi, blockMidi, numSamples);
+    mergeKeyboard (keyboardState, keyboardWatch.takeChange(), midi, blockMidi, numSamples);
 
     if (isMaster)
     {
@@ -181,12 +185,14 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     inNode.processAudio (buffer);
+    const auto fadeOut = loadSave->isFadingOut();
     copyBlock (workingBuffer, buffer);
-    copyBlock (dryBuffer, buffer);
+
+    if (needsDryCopy (fadeOut))
+        copyBlock (dryBuffer, buffer);
+
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
-
-    const auto fadeOut = loadSave->isFadingOut();
     applyLoadFade (fadeOut, processUnlessLoading (midi));
 
     if (effectsHost != nullptr)
@@ -240,6 +246,12 @@ bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
 
     loadSave->endProcessing();
     return true;
+}
+
+/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. */
+bool InternalPlugin::needsDryCopy (bool fadeOut) const noexcept
+{
+    return isMaster || appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f;
 }
 
 void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
