@@ -174,7 +174,10 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (getSampleRate() <= 0.0 || numSamples == 0 || buffer.getNumChannels() == 0)
         return;
 
-    const auto startTicks = juce::Time::getHighResolutionTicks();
+    // A block too short for its load to be measured takes the time at which the outermost block began: a member's
+    // runs inside its master's, which has read the clock already.
+    const auto startTicks =
+        numSamples < shortestMeasuredBlock ? AudioThreadScope::getStartTicks() : juce::Time::getHighResolutionTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
     mergeKeyboard (keyboardState, keyboardWatch.takeChange(), midi, blockMidi, numSamples);
 
