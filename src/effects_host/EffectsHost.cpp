@@ -57,7 +57,9 @@ EffectsHost::~EffectsHost()
     for (auto* slot : slots)
         slot->removeChangeListener (this);
 
-    // Not under the list's lock, since a slot that goes closes its plug-in's windows.
+    // Nothing may find the slots through the published list once they go, and they go not under the list's lock,
+    // since a slot that goes closes its plug-in's windows.
+    slotsOfBlock.replace (std::make_unique<Slots>());
     decltype (slots) released;
     released.swapWith (slots);
 }
@@ -270,9 +272,8 @@ void EffectsHost::swapEffects (int a, int b)
 
 bool EffectsHost::isLoading() const
 {
-    const juce::ScopedTryLock scope (slots.getLock());
-    return scope.isLocked()
-           && std::any_of (slots.begin(), slots.end(), [] (const auto* slot) { return slot->isLoading(); });
+    const auto blockSlots = slotsOfBlock.read();
+    return std::ranges::any_of (*blockSlots, [] (const auto* slot) { return slot->isLoading(); });
 }
 
 void EffectsHost::setName (const juce::String& newName)
