@@ -410,7 +410,7 @@ private:
     class KeyboardWatch : private juce::MidiKeyboardState::Listener
     {
     public:
-        explicit KeyboardWatch (juce::MidiKeyboardState& state) : keyboard (state) { keyboard.addListener (this); }
+        explicit KeyboardWatch (juce::MidiKeyboardState& state);
         ~KeyboardWatch() override { keyboard.removeListener (this); }
 
         /** True once after each change. */

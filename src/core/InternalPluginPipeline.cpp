@@ -5,6 +5,7 @@
 #include "effects_host/EffectsHost.h"
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
+#include "support/JuceCompat.h"
 #include "support/PluginMessageThread.h"
 
 #include <bit>
@@ -92,6 +93,11 @@ void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<floa
         destination.copyFrom (channel, 0, processed, channel % numSources, 0, numSamples);
 }
 } // namespace
+
+InternalPlugin::KeyboardWatch::KeyboardWatch (juce::MidiKeyboardState& state) : keyboard (state)
+{
+    compat::addKeyboardListener (keyboard, *this);
+}
 
 void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 {
