@@ -105,13 +105,15 @@ void AudioNode::calculateCurrentVolume()
     refreshIfNeeded();
     reportSolo (solo.isOn());
 
-    const GainSettings now { volume.getParamValue(), pan.getParamValueProp(), volumeScale, mute.isOn() };
+    // The pan's position is worked out only when something has changed.
+    const GainSettings now { volume.getParamValue(), pan.getParamValue(), volumeScale, mute.isOn() };
 
     if (std::exchange (lastSettings, now) == now)
         return;
 
     const auto gain = now.muted ? 0.0f : juce::Decibels::decibelsToGain (now.volumeDb) * now.scale;
-    setGainTargets (gain * panGain (1.0f - now.panPosition), gain * panGain (now.panPosition));
+    const auto position = pan.convertTo0to1 (now.panPercent);
+    setGainTargets (gain * panGain (1.0f - position), gain * panGain (position));
 }
 
 void AudioNode::calcCurrentPanAndMuteOnly()

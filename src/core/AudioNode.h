@@ -88,7 +88,7 @@ private:
     /** What the gain targets were last worked out from. */
     struct GainSettings
     {
-        float volumeDb = 0.0f, panPosition = 0.0f, scale = 0.0f;
+        float volumeDb = 0.0f, panPercent = 0.0f, scale = 0.0f;
         bool muted = false;
         bool operator== (const GainSettings&) const = default;
     };

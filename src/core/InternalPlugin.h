@@ -405,6 +405,25 @@ private:
     class PresetSearcher;
     class Preset_Scanner;
 
+    /** Notes that the keyboard has changed, by a key on the screen or a note that came in, so that a block injects
+        the keyboard's own notes only when there can be some. Any thread. */
+    class KeyboardWatch : private juce::MidiKeyboardState::Listener
+    {
+    public:
+        explicit KeyboardWatch (juce::MidiKeyboardState& state);
+        ~KeyboardWatch() override { keyboard.removeListener (this); }
+
+        /** True once after each change. */
+        bool takeChange() noexcept { return changed.exchange (false); }
+
+    private:
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
+
+        juce::MidiKeyboardState& keyboard;
+        std::atomic<bool> changed { true };
+    };
+
     bool isInstrument() const noexcept;
     void setUpBaseParameters();
     void applyLiveMode();
@@ -414,6 +433,7 @@ private:
     void beginMasterBlock (int numSamples);
     bool processUnlessLoading (juce::MidiBuffer& midi);
     void applyLoadFade (bool fadeOut, bool wasProcessed);
+    bool needsDryCopy (bool fadeOut) const noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);
     void watchMasterMidi (const juce::MidiBuffer& midi);
     float measureModulatorInput (const juce::AudioBuffer<float>& buffer) const;
@@ -444,6 +464,7 @@ private:
     std::atomic<float> workingSampleRate { 44100.0f };
     std::atomic<float> cpuLoad { 0.0f };
 
+    KeyboardWatch keyboardWatch { keyboardState };
     juce::AudioBuffer<float> workingBuffer, dryBuffer;
     juce::MidiBuffer blockMidi, unusedMidi;
     juce::SmoothedValue<float> loadFade; ///< dB

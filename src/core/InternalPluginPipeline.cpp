@@ -5,6 +5,7 @@
 #include "effects_host/EffectsHost.h"
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
+#include "support/JuceCompat.h"
 #include "support/PluginMessageThread.h"
 
 #include <bit>
@@ -64,15 +65,19 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
                 sample = softClip (sample);
 }
 
-/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message. */
-void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::MidiBuffer& midi, juce::MidiBuffer& scratch,
-                    int numSamples)
+/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
+    Its lock is taken only when the keyboard may hold notes of its own to inject. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
+                    juce::MidiBuffer& scratch, int numSamples)
 {
     constexpr int noteMessageSize = 3;
 
     for (const auto event : midi)
         if (event.numBytes == noteMessageSize)
             keyboard.processNextMidiEvent (event.getMessage());
+
+    if (! mayHoldNotes)
+        return;
 
     scratch.clear();
     keyboard.processNextMidiBuffer (scratch, 0, numSamples, true);
@@ -88,6 +93,11 @@ void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<floa
         destination.copyFrom (channel, 0, processed, channel % numSources, 0, numSamples);
 }
 } // namespace
+
+InternalPlugin::KeyboardWatch::KeyboardWatch (juce::MidiKeyboardState& state) : keyboard (state)
+{
+    compat::addKeyboardListener (keyboard, *this);
+}
 
 void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 {
@@ -170,9 +180,12 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (getSampleRate() <= 0.0 || numSamples == 0 || buffer.getNumChannels() == 0)
         return;
 
-    const auto startTicks = juce::Time::getHighResolutionTicks();
+    // A block too short for its load to be measured takes the time at which the outermost block began: a member's
+    // runs inside its master's, which has read the clock already.
+    const auto startTicks =
+        numSamples < shortestMeasuredBlock ? AudioThreadScope::getStartTicks() : juce::Time::getHighResolutionTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
-    mergeKeyboard (keyboardState, midi, blockMidi, numSamples);
+    mergeKeyboard (keyboardState, keyboardWatch.takeChange(), midi, blockMidi, numSamples);
 
     if (isMaster)
     {
@@ -181,12 +194,14 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     inNode.processAudio (buffer);
+    const auto fadeOut = loadSave->isFadingOut();
     copyBlock (workingBuffer, buffer);
-    copyBlock (dryBuffer, buffer);
+
+    if (needsDryCopy (fadeOut))
+        copyBlock (dryBuffer, buffer);
+
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
-
-    const auto fadeOut = loadSave->isFadingOut();
     applyLoadFade (fadeOut, processUnlessLoading (midi));
 
     if (effectsHost != nullptr)
@@ -240,6 +255,12 @@ bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
 
     loadSave->endProcessing();
     return true;
+}
+
+/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. */
+bool InternalPlugin::needsDryCopy (bool fadeOut) const noexcept
+{
+    return isMaster || appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f;
 }
 
 void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)

@@ -13,7 +13,6 @@ const juce::Identifier numSlotsKey { "numOfEffects" };
 
 constexpr double mixRampSeconds = 0.05;
 constexpr size_t reservedMidiBytes = 4096;
-constexpr int reservedSlots = 64;
 constexpr int reservedChannels = 4;
 
 std::atomic<int> effectsHostCount { 0 };
@@ -58,7 +57,9 @@ EffectsHost::~EffectsHost()
     for (auto* slot : slots)
         slot->removeChangeListener (this);
 
-    // Not under the list's lock, since a slot that goes closes its plug-in's windows.
+    // Nothing may find the slots through the published list once they go, and they go not under the list's lock,
+    // since a slot that goes closes its plug-in's windows.
+    slotsOfBlock.replace (std::make_unique<Slots>());
     decltype (slots) released;
     released.swapWith (slots);
 }
@@ -74,7 +75,6 @@ void EffectsHost::prepareToPlay (double sampleRate, int blockSize)
 
     dryCopy.setSize (reservedChannels, InternalPlugin::blockHeadroom * std::max (0, blockSize), false, false, true);
     slotMidi.ensureSize (reservedMidiBytes);
-    slotsOfBlock.ensureStorageAllocated (reservedSlots);
 
     mixRamp.setLength (static_cast<int> (mixRampSeconds * sampleRate));
     mixRamp.finish();
@@ -87,12 +87,17 @@ void EffectsHost::setPlayHead (juce::AudioPlayHead* playHead)
             effect->setPlayHead (playHead);
 }
 
-const EffectsHost::Slots& EffectsHost::getSlotsForBlock()
+/** Under growthLock, after every change to the slots or their order, so that a block takes no lock to find them. */
+void EffectsHost::publishSlots()
 {
-    const juce::ScopedLock scope (slots.getLock());
-    slotsOfBlock.clearQuick();
-    slotsOfBlock.addArray (slots.data(), slots.size());
-    return slotsOfBlock;
+    auto snapshot = std::make_unique<Slots>();
+
+    {
+        const juce::ScopedLock scope (slots.getLock());
+        snapshot->assign (slots.begin(), slots.end());
+    }
+
+    slotsOfBlock.replace (std::move (snapshot));
 }
 
 void EffectsHost::processMidi (juce::MidiBuffer& midi, juce::MidiBuffer&)
@@ -102,7 +107,9 @@ void EffectsHost::processMidi (juce::MidiBuffer& midi, juce::MidiBuffer&)
 
     processParamMidi (midi);
 
-    for (auto* slot : getSlotsForBlock())
+    const auto blockSlots = slotsOfBlock.read();
+
+    for (auto* slot : *blockSlots)
         slot->processParamMidi (midi);
 }
 
@@ -116,7 +123,9 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     if (wet.start != 1.0f || wet.end != 1.0f)
         copyBlock (dryCopy, buffer);
 
-    for (auto* slot : getSlotsForBlock())
+    const auto blockSlots = slotsOfBlock.read();
+
+    for (auto* slot : *blockSlots)
     {
         if (auto* effect = slot->getEffect())
         {
@@ -140,6 +149,7 @@ void EffectsHost::appendSlot()
     const juce::ScopedLock scope (growthLock);
     const PluginReferencer::Ptr slot (new PluginReferencer (this, getNumSlots() + 1));
     slots.add (slot);
+    publishSlots();
 
     if (preparedSampleRate > 0.0)
         slot->getEffect()->prepareToPlay (preparedSampleRate, preparedBlockSize);
@@ -249,7 +259,12 @@ void EffectsHost::swapEffects (int a, int b)
     if (getSlot (a) == nullptr || getSlot (b) == nullptr)
         return;
 
-    slots.swap (a, b);
+    {
+        const juce::ScopedLock scope (growthLock);
+        slots.swap (a, b);
+        publishSlots();
+    }
+
     getSlot (a)->sendChangeMessage();
     getSlot (b)->sendChangeMessage();
     sendChangeMessage();
@@ -257,9 +272,8 @@ void EffectsHost::swapEffects (int a, int b)
 
 bool EffectsHost::isLoading() const
 {
-    const juce::ScopedTryLock scope (slots.getLock());
-    return scope.isLocked()
-           && std::any_of (slots.begin(), slots.end(), [] (const auto* slot) { return slot->isLoading(); });
+    const auto blockSlots = slotsOfBlock.read();
+    return std::ranges::any_of (*blockSlots, [] (const auto* slot) { return slot->isLoading(); });
 }
 
 void EffectsHost::setName (const juce::String& newName)

@@ -4,6 +4,7 @@
 #include "core/params/ObjectWithParamArray.h"
 #include "effects_host/PluginReferencer.h"
 #include "support/DeferredListener.h"
+#include "support/HandOver.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -155,11 +156,12 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { sendChangeMessage(); }
 
 private:
-    using Slots = juce::Array<PluginReferencer*>;
+    /** The slots in their order, as the audio thread runs them. The list owns none of them. */
+    using Slots = std::vector<PluginReferencer*>;
 
     PluginReferencer* getSlot (int index) const { return slots.getObjectPointer (index); }
     int findEffect (const std::function<bool (const PluginEffect&)>& matches) const;
-    const Slots& getSlotsForBlock();
+    void publishSlots();
     PluginReferencer::Ptr findOrAddFreeSlot();
     PluginEffect* getEffectOfControl (int controlId) const;
     void appendSlot();
@@ -177,7 +179,7 @@ private:
     WetDryRamp mixRamp { 1.0f, 0 };
     juce::AudioBuffer<float> dryCopy;
     juce::MidiBuffer slotMidi;
-    Slots slotsOfBlock;
+    HandOver<Slots> slotsOfBlock { std::make_unique<Slots>() };
 
     /** 0 until the chain has been prepared. */
     std::atomic<double> preparedSampleRate { 0.0 };

@@ -185,6 +185,10 @@ private:
     std::atomic<bool> loaded { false };
     std::atomic<int> numPauses { 0 };
 
+    /** Audio thread. The slot was empty at the end of the last block, with its fade done: until a plug-in comes, a
+        block has nothing to do here and need not take the lock. */
+    bool restsEmpty = false;
+
     // Under effectLock
     int instanceBlockSize = 0;
     WetDryRamp wetRamp { 0.0f, wetRampSamples };

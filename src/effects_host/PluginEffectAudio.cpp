@@ -78,7 +78,7 @@ void PluginEffect::setPlayHead (juce::AudioPlayHead* playHead)
 
 void PluginEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0)
+    if (buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0 || (restsEmpty && ! loaded.load()))
         return;
 
     const juce::ScopedLock scope (effectLock);
@@ -102,6 +102,7 @@ void PluginEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     }
 
     stepFader.process (buffer);
+    restsEmpty = instance == nullptr && stepFader.isIdle() && wetRamp.getGain() == 0.0f;
 }
 
 void PluginEffect::learnFrom (juce::MidiBuffer& midi)

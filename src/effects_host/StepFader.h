@@ -33,6 +33,9 @@ public:
         samplesLeft = fadeSamples;
     }
 
+    /** Nothing is left to add, and nothing is being heard that start() would fade. */
+    bool isIdle() const noexcept { return samplesLeft == 0 && offsets == Offsets {}; }
+
     /** Adds what is left of the step. */
     void process (juce::AudioBuffer<float>& buffer) noexcept
     {

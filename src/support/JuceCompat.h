@@ -90,4 +90,16 @@ inline void setToggleState (juce::Button& button, bool shouldBeOn, juce::Notific
     button.setToggleState (shouldBeOn, notification);
 }
 
+/** Adds a listener to a keyboard that is not in use yet, and resets the keyboard. JUCE 8's listener list allocates at
+    its first call, which would otherwise come with a note on the audio thread: a key goes down here, unheard, to make
+    that call. */
+inline void addKeyboardListener (juce::MidiKeyboardState& keyboard, juce::MidiKeyboardState::Listener& listener)
+{
+    keyboard.addListener (&listener);
+#if JUCE_MAJOR_VERSION >= 8
+    keyboard.noteOn (1, 0, 1.0f);
+#endif
+    keyboard.reset();
+}
+
 } // namespace spinroll::compat

@@ -2,6 +2,7 @@
 
 #include "turntable/SpeedLowPass.h"
 
+#include <optional>
 #include <vector>
 
 namespace spinroll
@@ -38,12 +39,20 @@ public:
     {
         auto next = events.begin();
 
-        for (size_t i = 0; i < speeds.size(); ++i)
+        if (const auto numTaken = countChangesAtRest (speeds.size()))
         {
-            if (next != events.end() && next->time <= (double) i)
-                ramp.setTargetValue ((next++)->speed);
+            std::ranges::fill (speeds, ramp.getTargetValue());
+            next += (std::ptrdiff_t) *numTaken;
+        }
+        else
+        {
+            for (size_t i = 0; i < speeds.size(); ++i)
+            {
+                if (next != events.end() && next->time <= (double) i)
+                    ramp.setTargetValue ((next++)->speed);
 
-            speeds[i] = ramp.getNextValue();
+                speeds[i] = ramp.getNextValue();
+            }
         }
 
         events.erase (events.begin(), next);
@@ -60,6 +69,30 @@ private:
     };
 
     static constexpr size_t mostEvents = 1024;
+
+    /** With the ramp at its target and every change that a block of this length takes asking for that same speed, the
+        block holds the speed throughout: the number of changes that it takes. Otherwise nothing. */
+    std::optional<size_t> countChangesAtRest (size_t numSamples) const noexcept
+    {
+        if (ramp.isSmoothing())
+            return std::nullopt;
+
+        size_t numTaken = 0;
+
+        // A change is taken at its own sample, or at the one after the change before it.
+        for (double sample = 0.0; numTaken < events.size(); ++numTaken, ++sample)
+        {
+            sample = std::max (sample, std::ceil (events[numTaken].time));
+
+            if (sample >= (double) numSamples)
+                break;
+
+            if (events[numTaken].speed != ramp.getTargetValue())
+                return std::nullopt;
+        }
+
+        return numTaken;
+    }
 
     juce::SmoothedValue<float> ramp;
     std::vector<SpeedEvent> events;

@@ -19,6 +19,25 @@ void addSteadyModulator (InternalPlugin& processor, MidiParam& target, float val
     dynamic_cast<MetaMod&> (*modulator).getMetaParam().updateValue (value, false);
     target.getParam()->setModScalar (processor.indexOfMod (modulator.get()), depth);
 }
+
+/** Keeps the notes that reach its blocks, as note numbers, negative for a release. */
+class NoteProbe : public ProbeProcessor
+{
+public:
+    void processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        for (const auto event : midi)
+            if (const auto message = event.getMessage(); message.isNoteOnOrOff())
+                notes.push_back (message.isNoteOn() ? message.getNoteNumber() : -message.getNoteNumber());
+
+        ProbeProcessor::processBlock_internal (buffer, midi);
+    }
+
+    std::vector<int> takeNotes() { return std::exchange (notes, {}); }
+
+private:
+    std::vector<int> notes;
+};
 } // namespace
 
 TEST (RunningRMS, AgreesWithAPlainSlidingWindowHoweverTheSignalIsCut)
@@ -154,6 +173,26 @@ TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
 
     processor.enabled.setParamValue (0.0f);
     EXPECT_NEAR (settledOutput (host, 0.1f), 0.1f, 1.0e-5f);
+}
+
+TEST (Pipeline, KeysOfTheKeyboardReachTheNextBlockOnceHoweverLongItWasUntouched)
+{
+    NoteProbe processor;
+    TestHost host (processor);
+    host.renderSilence (0.5);
+    EXPECT_TRUE (processor.takeNotes().empty());
+
+    processor.keyboardState.noteOn (1, 60, 1.0f);
+    host.renderSilence (0.05);
+    processor.keyboardState.noteOn (1, 62, 1.0f);
+    processor.keyboardState.noteOff (1, 60, 0.0f);
+    host.renderSilence (0.5);
+    EXPECT_EQ (processor.takeNotes(), (std::vector { 60, 62, -60 }));
+
+    host.addMidi (juce::MidiMessage::noteOn (1, 64, 1.0f));
+    host.renderSilence (0.5);
+    EXPECT_EQ (processor.takeNotes(), (std::vector { 64 })) << "a note that came in is not injected again";
+    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 64));
 }
 
 TEST (Pipeline, AllocatesNothingUnderMidiModulationAndOddBlocks)

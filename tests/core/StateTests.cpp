@@ -65,32 +65,38 @@ TEST (State, AnOlderOneHasFourModulatorsWhoseKindsAreToldByTheirContent)
 
 TEST (State, WhileItLoadsTheOutputIsDryAndASaveGivesItBack)
 {
-    juce::WaitableEvent loadMayEnd;
-    Probe master (true);
-    master.param (Probe::level).setParamValue (4.0f);
-    master.onLoad = [&] { loadMayEnd.wait(); };
+    // A member keeps its dry copy only while it may need one: for the fade around a load.
+    for (const bool asMaster : { true, false })
+    {
+        SCOPED_TRACE (asMaster ? "master" : "member");
+        juce::WaitableEvent loadMayEnd;
+        Probe processor (asMaster);
+        processor.param (Probe::level).setParamValue (4.0f);
+        processor.onLoad = [&] { loadMayEnd.wait(); };
 
-    TestHost host (master, defaultRate, 32768);
-    host.render (constant (0.1f, 2.0));
-    host.setBlockSizes ({ 64 });
+        TestHost host (processor, defaultRate, 32768);
+        host.render (constant (0.1f, 2.0));
+        host.setBlockSizes ({ 64 });
 
-    const auto state = stateWithLevel (2.0f);
-    restore (master, state);
-    EXPECT_EQ (stateOf (master), state);
+        const auto state = stateWithLevel (2.0f);
+        restore (processor, state);
+        EXPECT_EQ (stateOf (processor), state);
 
-    const auto fadeOut = host.render (constant (0.1f, 0.06));
-    EXPECT_NEAR (fadeOut.front(), 0.4f, 1.0e-4f);
-    EXPECT_NEAR (fadeOut[480], 0.1f + 0.3f * 0.1f, 2.0e-3f); // a fifth of the way down is -20 dB
-    EXPECT_LT (largestStep (fadeOut), 2.0e-3);
-    EXPECT_TRUE (master.isLoading());
-    EXPECT_EQ (host.render (constant (0.1f, 0.1)).back(), 0.1f);
-    EXPECT_EQ (stateOf (master), state);
+        const auto fadeOut = host.render (constant (0.1f, 0.06));
+        EXPECT_NEAR (fadeOut.front(), 0.4f, 1.0e-4f);
+        EXPECT_NEAR (fadeOut[480], 0.1f + 0.3f * 0.1f, 2.0e-3f); // a fifth of the way down is -20 dB
+        EXPECT_LT (largestStep (fadeOut), 2.0e-3);
+        EXPECT_TRUE (processor.isLoading());
+        EXPECT_EQ (host.render (constant (0.1f, 0.1)).back(), 0.1f);
+        EXPECT_EQ (stateOf (processor), state);
 
-    loadMayEnd.signal();
-    master.waitUntilIdle();
-    const auto fadeIn = host.render (constant (0.1f, 0.06));
-    EXPECT_LT (largestStep (fadeIn), 2.0e-3);
-    EXPECT_NEAR (fadeIn.back(), 0.2f, 1.0e-5f);
+        loadMayEnd.signal();
+        processor.waitUntilIdle();
+        const auto fadeIn = host.render (constant (0.1f, 0.06));
+        EXPECT_LT (largestStep (fadeIn), 2.0e-3);
+        EXPECT_NEAR (fadeIn.back(), 0.2f, 1.0e-5f);
+        EXPECT_EQ (host.render (constant (0.1f, 0.1)).back(), 0.2f);
+    }
 }
 
 TEST (State, AProcessorDestroyedDuringASlowLoadWaitsForItWithItsMembersAlive)

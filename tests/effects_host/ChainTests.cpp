@@ -83,6 +83,29 @@ TEST_F (Chain, SlotsRunInSeriesUnderTheirOwnMixAndTheChains)
     EXPECT_EQ (host.takeAllocationCount(), 0);
 }
 
+TEST_F (Chain, SlotsThatRestedEmptyAreHeardOnceFilledAndWhereverTheyAreMoved)
+{
+    processor.loadGain (0.0f, 2);
+    EXPECT_NEAR (measureGain (host), 1.0, 0.001);
+
+    processor.loadGain (halfInDecibels, 0);
+    EXPECT_NEAR (measureGain (host), 0.5, 0.001);
+
+    chain.swapEffects (0, 1);
+    EXPECT_NEAR (measureGain (host), 0.5, 0.001);
+    EXPECT_EQ (chain.getEffect (0)->getInternalPlugin(), nullptr);
+
+    chain.getEffect (1)->getMixParam().setParamValue (0.0f);
+    EXPECT_NEAR (measureGain (host), 1.0, 0.001) << "the moved slot is the one that runs";
+
+    processor.loadGain (halfInDecibels, 0);
+    EXPECT_NEAR (measureGain (host), 0.5, 0.001);
+
+    host.takeAllocationCount();
+    measureGain (host);
+    EXPECT_EQ (host.takeAllocationCount(), 0);
+}
+
 TEST_F (Chain, SwitchingRampsAndRemovingDoesNotClick)
 {
     processor.loadGain (-100.0f);

@@ -1,4 +1,5 @@
 #include "turntable/Instrument.h"
+#include "turntable/JogSpeed.h"
 #include "turntable/TurntableMidiAdaptor.h"
 #include "turntable/VinylAdaptor.h"
 
@@ -38,6 +39,70 @@ struct Scratch : testing::Test
     TurntableMidiAdaptor& adaptor = rig.deck.getMidiAdaptor();
 };
 } // namespace
+
+TEST (JogSpeed, HoldsItsSpeedThroughChangesThatAskForItAndRampsFromTheSampleOfOneThatDoesNot)
+{
+    constexpr double rate = 48000.0;
+    constexpr float rampStep = 1.0f / 240.0f; // a speed of 1 more or less in 5 ms
+    JogSpeed jog;
+    jog.prepare (rate);
+    jog.setTarget (1.0f);
+    std::vector<float> block (64);
+
+    const auto render = [&]
+    {
+        jog.render (block);
+        return block;
+    };
+
+    for (int i = 0; i < 8; ++i)
+        render();
+
+    ASSERT_EQ (block.back(), 1.0f);
+    const std::vector held (64, 1.0f);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        jog.queue (48.0, 1.0f);
+        EXPECT_EQ (render(), held);
+        EXPECT_FALSE (jog.hasEvents()) << "each block takes the change that it holds";
+    }
+
+    struct Case
+    {
+        std::vector<double> times;
+        int firstMovedSample;
+        int blocks;
+    };
+
+    // The last change asks for 2; each change waits for its own sample and comes after the one before it.
+    for (const auto& [times, firstMovedSample, blocks] :
+         { Case { { 10.0 }, 10, 1 }, Case { { 0.0, 0.0, 0.0, 0.0 }, 3, 1 }, Case { { 0.0, -5.0, 70.0 }, 70, 2 },
+           Case { { 62.5, 63.0 }, 64, 2 } })
+    {
+        SCOPED_TRACE (firstMovedSample);
+
+        for (size_t i = 0; i < times.size(); ++i)
+            jog.queue (times[i], i + 1 < times.size() ? 1.0f : 2.0f);
+
+        std::vector<float> speeds;
+
+        for (int i = 0; i < blocks; ++i)
+            speeds.insert (speeds.end(), block.begin(), (render(), block.end()));
+
+        for (int i = 0; i < firstMovedSample; ++i)
+            ASSERT_EQ (speeds[(size_t) i], 1.0f) << i;
+
+        EXPECT_NEAR (speeds[(size_t) firstMovedSample], 1.0f + rampStep, 1.0e-6f);
+        EXPECT_NEAR (speeds[(size_t) firstMovedSample + 1], 1.0f + 2.0f * rampStep, 1.0e-6f);
+        EXPECT_FALSE (jog.hasEvents());
+
+        jog.setTarget (1.0f);
+
+        for (int i = 0; i < 8; ++i)
+            render();
+    }
+}
 
 TEST_F (Scratch, ByMouse)
 {
