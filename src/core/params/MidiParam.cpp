@@ -2,6 +2,8 @@
 
 #include "support/PluginMessageThread.h"
 
+#include <thread>
+
 namespace spinroll
 {
 namespace
@@ -9,6 +11,9 @@ namespace
 constexpr int hostParameterVersion = 1;
 constexpr int gestureTimerMs = 10;
 constexpr juce::uint32 gestureTailMs = 100;
+
+/** How long the end of a gesture waits for the message thread to finish telling the host of its start. */
+constexpr juce::uint32 gestureStartWaitMs = 50;
 constexpr int stepsWhenQuantised = 32767;
 
 /** Readers hold a value object's pointer for one call or one block; this is far longer than either. */
@@ -143,8 +148,24 @@ void MidiParam::notifyHost() noexcept
 void MidiParam::setHostListening (bool isListening) noexcept
 {
     // A gesture that the host has heard begin hears its end before the host stops listening, or it would stay open.
-    if (! isListening && isRegistered() && hostGestureOpen.exchange (false))
-        endChangeGesture();
+    // The message thread may be telling the host of its start at this moment: the end waits for that, but not long.
+    for (const auto giveUp = juce::Time::getMillisecondCounter() + gestureStartWaitMs;
+         ! isListening && isRegistered() && juce::Time::getMillisecondCounter() <= giveUp;)
+    {
+        auto state = hostGesture.load();
+
+        if (state == HostGesture::open && hostGesture.compare_exchange_strong (state, HostGesture::closing))
+        {
+            endChangeGesture();
+            hostGesture = HostGesture::closed;
+            break;
+        }
+
+        if (state != HostGesture::opening && state != HostGesture::open)
+            break;
+
+        std::this_thread::yield();
+    }
 
     hostListening = isListening;
 
@@ -186,7 +207,7 @@ void MidiParam::deliverNotifications()
     if (gestureBeginPending.exchange (false))
         setHostGesture (true);
 
-    if (! DawSupportsSyncAutomation && hostGestureOpen && ! isTimerRunning())
+    if (! DawSupportsSyncAutomation && hostGesture == HostGesture::open && ! isTimerRunning())
         startTimer (gestureTimerMs);
 
     paramState.setProperty (valueKey, getValue(), nullptr);
@@ -364,13 +385,18 @@ void MidiParam::gestureChanged (ParameterValueObject& value)
 
 void MidiParam::setHostGesture (bool shouldBeOpen)
 {
-    if (! isRegistered() || ! mayTellHost() || hostGestureOpen.exchange (shouldBeOpen) == shouldBeOpen)
+    auto from = shouldBeOpen ? HostGesture::closed : HostGesture::open;
+
+    if (! isRegistered() || ! mayTellHost()
+        || ! hostGesture.compare_exchange_strong (from, shouldBeOpen ? HostGesture::opening : HostGesture::closing))
         return;
 
     if (shouldBeOpen)
         beginChangeGesture();
     else
         endChangeGesture();
+
+    hostGesture = shouldBeOpen ? HostGesture::open : HostGesture::closed;
 }
 
 void MidiParam::timerCallback()

@@ -280,7 +280,17 @@ private:
     std::atomic<juce::uint32> modColour { 0xffffffff };
     std::atomic<juce::uint32> lastUpdateTime { 0xffffffff };
 
-    std::atomic<bool> hostGestureOpen { false };
+    /** Where the host's gesture is. Opening and closing last while the message thread tells the host, so that the
+        thread that stops the host listening never ends a gesture whose start the host has not heard yet. */
+    enum class HostGesture
+    {
+        closed,
+        opening,
+        open,
+        closing
+    };
+
+    std::atomic<HostGesture> hostGesture { HostGesture::closed };
     std::atomic<bool> gestureBeginPending { false };
     std::atomic<bool> gestureEndPending { false };
     std::atomic<bool> pressPending { false };
