@@ -89,9 +89,11 @@ InternalPlugin::~InternalPlugin()
     masterReference.clear();
     api.stop();
 
-    // The registered parameters belong to juce::AudioProcessor, and live on until its destructor.
+    // The registered parameters belong to juce::AudioProcessor, and live on until its destructor. A host that still
+    // hears them hears the end of any gesture that is open, as it would when it stopped listening.
     for (auto* parameter : getParams())
     {
+        parameter->setHostListening (false);
         parameter->removeListener (this);
         parameter->getParamState().removeListener (this);
     }
