@@ -1,0 +1,197 @@
+#include "dsp/LiveResampler.h"
+#include "support/TestRig.h"
+
+namespace spinroll::test
+{
+namespace
+{
+/** A way of scratching a source, with what the read gave when it was first written: the position reached, the energy
+    in each channel, and the samples at a few places of each channel. The figures hold the read to what it always did,
+    to float rounding.
+*/
+struct KnownScratch
+{
+    const char* name;
+    std::function<float (int)> speedAt;
+    double start;
+    LiveResampler::Ends ends;
+    bool fadesAtStandstill;
+    int blockSize;
+    double end;
+    std::array<double, 2> energy;
+    std::array<std::array<float, 4>, 2> samples;
+};
+
+constexpr int knownLength = 6000;
+constexpr std::array knownProbes { 700, 2100, 3333, 5999 };
+
+float stroke (int i, float depth, int period)
+{
+    return depth * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (period));
+}
+
+struct ScratchResult
+{
+    std::array<Signal, 2> output;
+    double end;
+};
+
+ScratchResult scratchKnown (const KnownScratch& known)
+{
+    const auto source = toBuffer ({ noise (0.5, defaultRate, 0.5f, 3), noise (0.5, defaultRate, 0.5f, 4) });
+    Signal speeds (knownLength);
+
+    for (size_t i = 0; i < speeds.size(); ++i)
+        speeds[i] = known.speedAt (static_cast<int> (i));
+
+    juce::AudioBuffer<float> output (2, knownLength);
+    output.clear();
+    LiveResampler resampler;
+    resampler.prepareToPlay ((int) defaultRate);
+    resampler.setFadesAtStandstill (known.fadesAtStandstill);
+    double position = known.start;
+
+    for (int done = 0; done < knownLength; done += known.blockSize)
+    {
+        const auto count = std::min (known.blockSize, knownLength - done);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, done, count);
+        position = resampler.resample_Using_Freq_Array (
+            &source, block, std::span (speeds).subspan ((size_t) done, (size_t) count), position, known.ends);
+    }
+
+    return { { channel (output, 0), channel (output, 1) }, position };
+}
+} // namespace
+
+TEST (LiveResampler, ReadsAScratchAsItAlwaysHas)
+{
+    using Ends = LiveResampler::Ends;
+    const auto toAndFro = [] (int i) { return stroke (i, 4.0f, 2400); };
+
+    const std::vector<KnownScratch> reads {
+        { "to and fro",
+          toAndFro,
+          12000.0,
+          Ends::stop,
+          true,
+          512,
+          15055.773050155,
+          { 196.087385, 195.936107 },
+          { { { -0.29919222f, -0.2957367f, 0.265901893f, -0.388315588f },
+              { -0.0548073724f, -0.340032369f, 0.0925471038f, -0.17054677f } } } },
+        { "to and fro in odd blocks",
+          toAndFro,
+          12000.0,
+          Ends::stop,
+          true,
+          61,
+          15055.773050155,
+          { 196.087385, 195.936107 },
+          { { { -0.29919222f, -0.2957367f, 0.265901893f, -0.388315588f },
+              { -0.0548073724f, -0.340032369f, 0.0925471038f, -0.17054677f } } } },
+        { "sample by sample",
+          [] (int i) { return stroke (i, 2.0f, 1700); },
+          12000.0,
+          Ends::stop,
+          false,
+          1,
+          13073.222329802,
+          { 265.867252, 256.99358 },
+          { { { -0.103433713f, 0.187077969f, 0.0398201942f, -0.367488623f },
+              { -0.224640965f, -0.00623849593f, 0.0301441476f, -0.311683416f } } } },
+        { "backwards over the seam of a ring",
+          [] (int i) { return -2.5f + stroke (i, 0.8f, 900); },
+          300.0,
+          Ends::wrap,
+          true,
+          128,
+          9472.232924104,
+          { 182.407144, 181.856538 },
+          { { { -0.1841086f, -0.245590627f, 0.171434134f, -0.289585173f },
+              { -0.184524775f, 0.124387264f, 0.0885910466f, -0.0963616073f } } } },
+        { "forwards over the seam of a ring",
+          [] (int i) { return 3.0f + stroke (i, 2.9f, 1300); },
+          23000.0,
+          Ends::wrap,
+          true,
+          100,
+          18050.089838505,
+          { 181.407798, 183.197336 },
+          { { { -0.120230384f, 0.312657654f, 0.0911765173f, -0.142294839f },
+              { 0.298413873f, 0.219797507f, 0.174589291f, -0.452374518f } } } },
+        { "about unit speed",
+          [] (int i) { return 1.0f + stroke (i, 0.02f, 500); },
+          5000.0,
+          Ends::wrap,
+          true,
+          64,
+          10999.999992728,
+          { 354.389657, 354.146631 },
+          { { { -0.299320549f, -0.231289104f, -0.136738956f, 0.113596231f },
+              { -0.180052638f, -0.131144047f, 0.253624648f, 0.0543044768f } } } },
+        { "held, then let go",
+          [] (int i) { return i < 1000 ? 0.0f : std::min (3.5f, static_cast<float> (i - 1000) / 800.0f); },
+          5000.0,
+          Ends::wrap,
+          true,
+          333,
+          17598.25,
+          { 152.620876, 164.337086 },
+          { { { 0.0f, -0.0310869534f, -0.38064912f, 0.00293236598f },
+              { 0.0f, -0.10185466f, 0.0836775303f, -0.0326786414f } } } },
+        { "through standstill without the fade",
+          [] (int i) { return stroke (i, 0.3f, 3000); },
+          5000.0,
+          Ends::stop,
+          false,
+          256,
+          4999.999999163,
+          { 230.489326, 350.306088 },
+          { { { 0.235961586f, 0.0147305541f, -0.239217192f, 0.200037718f },
+              { -0.0224568173f, 0.0395733938f, 0.150977954f, 0.102939658f } } } },
+        { "off both ends",
+          [] (int i) { return i < 3000 ? 9.0f : -12.0f; },
+          10000.0,
+          Ends::stop,
+          true,
+          256,
+          1000.0,
+          { 46.8095541, 43.8891298 },
+          { { { 0.0893590152f, 0.0576703139f, 0.0576703139f, -0.102390118f },
+              { -0.00798662752f, 0.0491817519f, 0.0491817519f, -0.0438695922f } } } },
+        { "speeds from nowhere",
+          [] (int i) { return i % 500 == 7 ? std::numeric_limits<float>::quiet_NaN() : 1.7f; },
+          100.0,
+          Ends::stop,
+          true,
+          97,
+          10279.60028553,
+          { 228.516546, 230.947641 },
+          { { { 0.0527404137f, -0.131530106f, -0.0580767021f, 0.0477495454f },
+              { 0.153624833f, -0.0428642407f, -0.0631418452f, -0.0129586272f } } } },
+    };
+
+    for (const auto& known : reads)
+    {
+        SCOPED_TRACE (known.name);
+        const auto [output, end] = scratchKnown (known);
+        EXPECT_NEAR (end, known.end, 1.0e-9);
+
+        for (size_t c = 0; c < output.size(); ++c)
+        {
+            double energy = 0.0;
+
+            for (const float sample : output[c])
+                energy += (double) sample * sample;
+
+            EXPECT_NEAR (energy, known.energy[c], 1.0e-6 * known.energy[c]);
+
+            for (size_t p = 0; p < knownProbes.size(); ++p)
+            {
+                EXPECT_NEAR (output[c][(size_t) knownProbes[p]], known.samples[c][p], 1.0e-6f)
+                    << "at " << knownProbes[p];
+            }
+        }
+    }
+}
+} // namespace spinroll::test
