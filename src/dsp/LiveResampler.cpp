@@ -26,6 +26,31 @@ constexpr float riaaQ = 0.70710677f;
 constexpr float riaaShelfGain = 0.5f;
 constexpr float riaaStageMakeUp = 1.4125376f;
 
+/** The tangent of an angle, as the ratio rise / run.
+
+    The anti-alias filter is designed anew every few samples while the speed sweeps, and a library call there makes the
+    compiler keep the whole read head in memory. So in [0, pi / 2) it is a Pade approximant of order 7/6 in double,
+    within 2e-13 of the tangent up to a quarter turn; beyond that the tangent is the reciprocal of the complement's.
+*/
+struct Tangent
+{
+    double rise, run;
+};
+
+forcedinline Tangent tangentOf (float radians) noexcept
+{
+    if (! (radians >= 0.0f && radians < juce::MathConstants<float>::halfPi)) [[unlikely]]
+        return { (double) std::tan (radians), 1.0 };
+
+    constexpr double quarterTurn = juce::MathConstants<double>::halfPi / 2.0;
+    const auto isSteep = radians > quarterTurn;
+    const auto angle = isSteep ? juce::MathConstants<double>::halfPi - (double) radians : (double) radians;
+    const auto z = angle * angle;
+    const auto numerator = angle * (135135.0 + z * (-17325.0 + z * (378.0 - z)));
+    const auto denominator = 135135.0 + z * (-62370.0 + z * (3150.0 - 28.0 * z));
+    return isSteep ? Tangent { denominator, numerator } : Tangent { numerator, denominator };
+}
+
 float readRing (std::span<const float> ring, double position, float increment) noexcept
 {
     const auto index = static_cast<int> (position);
@@ -100,10 +125,12 @@ forcedinline void LiveResampler::ReadHead::design (float speed) noexcept
     }
 
     const float cutOffOverNyquist = speed > 1.0f ? 1.0f / speed : speed;
-    const float warped = std::tan (juce::MathConstants<float>::halfPi * cutOffOverNyquist);
+    const auto [rise, run] = tangentOf (juce::MathConstants<float>::halfPi * cutOffOverNyquist);
 
-    b0 = b1 = warped / (warped + 1.0f);
-    a1 = (warped - 1.0f) / (warped + 1.0f);
+    // With the tangent as w: b = w / (w + 1) and a = (w - 1) / (w + 1), in one division.
+    const auto scale = 1.0 / (rise + run);
+    b0 = b1 = (float) (rise * scale);
+    a1 = (float) ((rise - run) * scale);
 }
 
 forcedinline bool LiveResampler::ReadHead::wouldRedesign (float speed) const noexcept
@@ -279,7 +306,7 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
 {
     speeds = speeds.first (std::min (speeds.size(), static_cast<size_t> (destination.getNumSamples())));
 
-    if (source == nullptr || speeds.empty() || source->getNumChannels() == 0 || destination.getNumChannels() == 0)
+    if (! canRead (source, destination, speeds))
         return position;
 
     catchUp();
@@ -302,6 +329,12 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>*
     return resume->position;
 }
 
+bool LiveResampler::canRead (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
+                             std::span<const float> speeds) noexcept
+{
+    return source != nullptr && ! speeds.empty() && source->getNumChannels() > 0 && destination.getNumChannels() > 0;
+}
+
 bool LiveResampler::canPutOff (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
                                std::span<const float> speeds, Ends ends) const noexcept
 {
@@ -322,7 +355,9 @@ double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* sou
         catchUp();
 
     if (! canPutOff (source, destination, speeds, ends))
-        return resample_Using_Freq_Array (source, destination, speeds, position, ends);
+        return ends == Ends::wrap && canRead (source, destination, speeds)
+                   ? readUnheard (*source, destination.getNumChannels(), speeds, position)
+                   : resample_Using_Freq_Array (source, destination, speeds, position, ends);
 
     const Source input (*source, destination.getNumChannels(), ends);
 
@@ -340,6 +375,89 @@ double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* sou
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
     skipped->end = resume->position;
     return resume->position;
+}
+
+double LiveResampler::readUnheard (const juce::AudioBuffer<float>& ring, int numChannels, std::span<const float> speeds,
+                                   double position) noexcept
+{
+    catchUp();
+    const Source input (ring, numChannels, Ends::wrap);
+    auto nextIndex = findWalkStart (position, speeds.front());
+    const auto tail = speeds.last (rememberedLength (speeds));
+
+    if (tail.size() < speeds.size())
+        position = coast (speeds.first (speeds.size() - tail.size()), position, nextIndex);
+
+    position = walk (
+        input, tail.size(), [tail] (size_t i) { return tail[i]; }, position, nextIndex, [] (size_t, StereoFrame) {});
+    resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
+    return resume->position;
+}
+
+/** Moves the read head along the speeds as walk() would, but reads and filters nothing. The filter is designed for the
+    speed that the walk would have left it at, and forgets what it held.
+*/
+double LiveResampler::coast (std::span<const float> speeds, double position, juce::int64& nextIndex) noexcept
+{
+    auto filterSpeed = head.filterSpeed;
+
+    for (const auto given : speeds)
+    {
+        const float speed = std::isfinite (given) ? given : 0.0f;
+        const int direction = directionOf (speed);
+        const auto ahead = indexAhead (position, direction);
+        const auto magnitude = std::abs (speed);
+
+        if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
+            filterSpeed = magnitude;
+
+        if (filterSpeed <= 1.0f + unitSpeedTolerance || (ahead - nextIndex) * direction >= 0)
+            nextIndex = ahead + direction;
+
+        position += speed;
+    }
+
+    if (filterSpeed != head.filterSpeed)
+        head.design (filterSpeed);
+
+    head.behind = head.ahead = head.filterState = StereoFrame {};
+    return position;
+}
+
+/** How many samples at the end of a ring read the filter still remembers within float rounding, from a bound of its
+    pole at each speed: an error in what the filter holds shrinks by at least the pole's magnitude at each sample after
+    it. The filter follows the speed to within redesignStep; at a cut-off of c times Nyquist its pole is
+    tan (pi c / 2 - pi / 4), which lies within |2 c - 1|. Below slowestDesignSpeed, or where the filter may stand near
+    unit speed, nothing is taken as forgotten. The last two samples count for nothing: a pre-filtered read
+    interpolates between them.
+*/
+size_t LiveResampler::rememberedLength (std::span<const float> speeds) noexcept
+{
+    // Well below the rounding of a full-scale float, since the filter may hold twice the level of what it reads.
+    constexpr double rounding = 1.0e-8;
+    constexpr size_t uncounted = 2;
+    const auto cutOffShare = [] (float speed) { return speed > 1.0f ? 1.0f / speed : speed; };
+    double remembered = 1.0;
+
+    for (auto sample = std::max (speeds.size(), uncounted) - uncounted; sample-- > 0;)
+    {
+        const auto magnitude = std::isfinite (speeds[sample]) ? std::abs (speeds[sample]) : 0.0f;
+
+        if (magnitude >= slowestDesignSpeed)
+        {
+            const auto lowest = magnitude - redesignStep, highest = magnitude + redesignStep;
+            const auto pole = lowest <= 1.0f && highest >= 1.0f
+                                  ? 1.0f
+                                  : std::max (std::abs (2.0f * cutOffShare (lowest) - 1.0f),
+                                              std::abs (2.0f * cutOffShare (highest) - 1.0f));
+            remembered *= (double) pole;
+        }
+
+        if (remembered <= rounding)
+            return speeds.size() - sample;
+    }
+
+    return speeds.size();
 }
 
 void LiveResampler::catchUp() noexcept

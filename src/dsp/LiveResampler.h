@@ -63,7 +63,9 @@ public:
     /** For a read that nobody hears: leaves the resampler and returns the position as resample_Using_Freq_Array()
         would. A ring read at unit speed is put off: only its length is kept, and the filter
         catches up on it from the ring before the next read, over as much of it as still counts within float rounding.
-        Any other read is made, into `destination`.
+        Any other ring read only follows the speeds, and reads the samples at the end of the block that the filter
+        still remembers within float rounding; `destination` is left as it is. A read off a source with ends is made,
+        into `destination`.
     */
     double skip_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
                                   std::span<const float> speeds, double position, Ends ends = Ends::stop) noexcept;
@@ -148,6 +150,12 @@ private:
     double walk (const Source&, size_t numSamples, SpeedAt&&, double position, juce::int64& nextIndex,
                  Write&&) noexcept;
     void catchUp() noexcept;
+    static size_t rememberedLength (std::span<const float> speeds) noexcept;
+    static bool canRead (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
+                         std::span<const float> speeds) noexcept;
+    double readUnheard (const juce::AudioBuffer<float>& ring, int numChannels, std::span<const float> speeds,
+                        double position) noexcept;
+    double coast (std::span<const float> speeds, double position, juce::int64& nextIndex) noexcept;
 
     void convert (juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination, int span, ConvertChannel);
     void filterInPlace (juce::AudioBuffer<float>&) noexcept;

@@ -194,4 +194,82 @@ TEST (LiveResampler, ReadsAScratchAsItAlwaysHas)
         }
     }
 }
+
+TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<float (int)> speedAt;
+        int blockSize;
+    };
+
+    // Strokes that dwell where the filter remembers long (near standstill and about unit speed) and where it forgets
+    // at once, that turn sharply and that hold the record, over pre- and post-filtered reads, in blocks of any size.
+    const std::vector<Case> cases {
+        { "strokes of three times the speed", [] (int i) { return stroke (i, 3.0f, 12000); }, 512 },
+        { "strokes of three times the speed in small blocks", [] (int i) { return stroke (i, 3.0f, 12000); }, 64 },
+        { "slow strokes in odd blocks", [] (int i) { return stroke (i, 0.4f, 9000); }, 333 },
+        { "about unit speed", [] (int i) { return 1.0f + stroke (i, 0.006f, 7000); }, 512 },
+        { "fast and turning sharply", [] (int i) { return i / 700 % 2 == 0 ? 9.0f : -7.5f; }, 256 },
+        { "held, then spun", [] (int i) { return i % 5000 < 2000 ? 0.0f : 2.5f; }, 500 },
+        { "speeds from nowhere", [] (int i) { return i % 300 == 7 ? std::numeric_limits<float>::quiet_NaN() : -1.7f; },
+          128 },
+    };
+
+    const auto ring = toBuffer ({ noise (2.0, defaultRate, 0.5f, 5), noise (2.0, defaultRate, 0.5f, 6) });
+    constexpr int unheardLength = 30000, heardLength = 6000;
+
+    for (const auto& [name, speedAt, blockSize] : cases)
+    {
+        SCOPED_TRACE (name);
+        std::array<juce::AudioBuffer<float>, 2> heard;
+        std::array<double, 2> ends {};
+
+        for (const bool isSkipped : { false, true })
+        {
+            LiveResampler resampler;
+            resampler.prepareToPlay ((int) defaultRate);
+            resampler.setFadesAtStandstill (true);
+            juce::AudioBuffer<float> block (2, blockSize);
+            auto& output = heard[(size_t) isSkipped];
+            output.setSize (2, heardLength);
+            output.clear();
+            auto position = 70000.0;
+            Signal speeds ((size_t) blockSize);
+
+            for (int done = 0; done < unheardLength + heardLength; done += blockSize)
+            {
+                const auto count = std::min (blockSize, unheardLength + heardLength - done);
+                const auto isHeard = done >= unheardLength;
+
+                for (int i = 0; i < count; ++i)
+                    speeds[(size_t) i] = speedAt (done + i);
+
+                block.clear();
+                const auto blockSpeeds = Samples (speeds).first ((size_t) count);
+                position = isHeard || ! isSkipped
+                               ? resampler.resample_Using_Freq_Array (&ring, block, blockSpeeds, position,
+                                                                      LiveResampler::Ends::wrap)
+                               : resampler.skip_Using_Freq_Array (&ring, block, blockSpeeds, position,
+                                                                  LiveResampler::Ends::wrap);
+
+                if (isHeard)
+                    for (int channel = 0; channel < 2; ++channel)
+                        output.copyFrom (channel, done - unheardLength, block, channel, 0, count);
+            }
+
+            ends[(size_t) isSkipped] = position;
+        }
+
+        EXPECT_EQ (ends[0], ends[1]);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_GT (rms (test::channel (heard[0], channel)), 0.05);
+            EXPECT_LT (largestDifference (test::channel (heard[0], channel), test::channel (heard[1], channel)),
+                       1.0e-6);
+        }
+    }
+}
 } // namespace spinroll::test
