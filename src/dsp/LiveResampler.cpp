@@ -401,21 +401,44 @@ double LiveResampler::coast (std::span<const float> speeds, double position, juc
 {
     auto filterSpeed = head.filterSpeed;
 
+    // After a post-filtered sample the walk goes on from the index beyond the one that it read ahead, which is only
+    // worked out where a pre-filtered sample or the end needs it.
+    auto lastRead = position;
+    auto lastDirection = 1;
+    auto isIndexDue = false;
+    const auto takeUpIndex = [&]
+    {
+        if (std::exchange (isIndexDue, false))
+            nextIndex = indexAhead (lastRead, lastDirection) + lastDirection;
+    };
+
     for (const auto given : speeds)
     {
         const float speed = std::isfinite (given) ? given : 0.0f;
-        const int direction = directionOf (speed);
-        const auto ahead = indexAhead (position, direction);
         const auto magnitude = std::abs (speed);
 
         if (std::abs (filterSpeed - magnitude) >= redesignStep && magnitude >= slowestDesignSpeed)
             filterSpeed = magnitude;
 
-        if (filterSpeed <= 1.0f + unitSpeedTolerance || (ahead - nextIndex) * direction >= 0)
-            nextIndex = ahead + direction;
+        if (filterSpeed <= 1.0f + unitSpeedTolerance)
+        {
+            lastRead = position;
+            lastDirection = directionOf (speed);
+            isIndexDue = true;
+        }
+        else
+        {
+            takeUpIndex();
+            const int direction = directionOf (speed);
+
+            if (const auto ahead = indexAhead (position, direction); (ahead - nextIndex) * direction >= 0)
+                nextIndex = ahead + direction;
+        }
 
         position += speed;
     }
+
+    takeUpIndex();
 
     if (filterSpeed != head.filterSpeed)
         head.design (filterSpeed);

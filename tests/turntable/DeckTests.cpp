@@ -5,6 +5,8 @@
 #include "turntable/TurntableMidiAdaptor.h"
 #include "turntable/VinylAdaptor.h"
 
+#include <numeric>
+
 namespace spinroll::test
 {
 TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
@@ -326,6 +328,38 @@ TEST_F (Crossfader, ACutEndsAtTheSampleOfItsRelease)
     EXPECT_LT (largestStep (out), level / 200.0);
     EXPECT_EQ (fader.getParamValue(), 0.5f);
     EXPECT_EQ (rig.host.takeAllocationCount(), 0);
+}
+
+TEST_F (Crossfader, AMovingFaderGivesTheLevelsAndTheQueuedGainsThatItAlwaysHas)
+{
+    // Cuts and moves that begin and end within blocks of odd lengths, also while the gain still ramps to a move before.
+    // The figures are what the deck gave when they were written: the levels within float rounding, and the queue that
+    // a view reads, by its length and its sum.
+    auto& queue = rig.processor->getDeck().getGainQueue();
+    queue.discard (queue.getNumReady());
+    rig.host.setBlockSizes ({ 700, 61, 1287, 2048 });
+    fader.setParamValue (0.7f);
+    press (2, 150);
+    release (2, 900);
+    press (0, 1000);
+    release (0, 1030);
+    auto out = rig.host.render (Signal (4096));
+    fader.setParamValue (0.85f);
+    const auto moved = rig.host.render (Signal (2048));
+    out.insert (out.end(), moved.begin(), moved.end());
+
+    Signal queued ((size_t) queue.getNumReady());
+    queue.readFrom (queued.data(), (int) queued.size());
+    const auto sum = [] (Samples values) { return std::accumulate (values.begin(), values.end(), 0.0); };
+    EXPECT_NEAR (sum (out), 2019.00468, 1.0e-6 * 2019.0);
+    EXPECT_EQ (queued.size(), 135u);
+    EXPECT_NEAR (sum (queued), 33.6204548, 1.0e-6);
+
+    for (const auto& [probe, level] :
+         { std::pair (160, 0.487774163f), std::pair (400, 0.0232666004f), std::pair (910, 0.29799968f),
+           std::pair (1015, 0.5f), std::pair (1040, 0.5f), std::pair (1300, 0.488882393f),
+           std::pair (4100, 0.488600254f), std::pair (4300, 0.20962581f) })
+        EXPECT_NEAR (out[(size_t) probe], level, 1.0e-6f) << "at " << probe;
 }
 
 TEST_F (Crossfader, OverlappingCutsReturnToWhereTheFirstBegan)
