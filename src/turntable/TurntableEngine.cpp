@@ -275,19 +275,36 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         }
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // In runs of one fader position and one volume: the gain changes only while the ramp moves, and is queued where it
+    // changes and every samplesPerQueuedGain samples.
+    for (int start = 0, end = 0; start < numSamples; start = end)
     {
-        if (i == 0 || crossfader[i] != crossfader[i - 1])
-            gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[i]));
+        if (start == 0 || crossfader[start] != crossfader[start - 1])
+            gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
 
-        if (i == 0 || volumeDb[i] != volumeDb[i - 1])
-            volumeGain = juce::Decibels::decibelsToGain (volumeDb[i]);
+        if (start == 0 || volumeDb[start] != volumeDb[start - 1])
+            volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
 
-        gainCurve[(size_t) i] = gainRamp.getNextValue() * volumeGain;
+        for (end = start + 1;
+             end < numSamples && crossfader[end] == crossfader[start] && volumeDb[end] == volumeDb[start];)
+            ++end;
+
+        auto i = start;
+
+        for (; i < end && gainRamp.isSmoothing(); ++i)
+            gainCurve[(size_t) i] = gainRamp.getNextValue() * volumeGain;
+
+        std::fill (gainCurve.begin() + i, gainCurve.begin() + end, gainRamp.getTargetValue() * volumeGain);
+
+        const auto queued = juce::jmap (faderGain, -0.9f, 0.9f);
 
         if (std::exchange (lastQueued, faderGain * volumeGain) != faderGain * volumeGain
-            || i % samplesPerQueuedGain == 0)
-            gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
+            || start % samplesPerQueuedGain == 0)
+            gainQueue.push (queued);
+
+        for (auto due = (start / samplesPerQueuedGain + 1) * samplesPerQueuedGain; due < end;
+             due += samplesPerQueuedGain)
+            gainQueue.push (queued);
     }
 }
 } // namespace spinroll
