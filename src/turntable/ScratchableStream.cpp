@@ -105,9 +105,6 @@ void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> 
             ? resampler.resample_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap)
             : resampler.skip_Using_Freq_Array (&ring, block, speeds, readPosition, LiveResampler::Ends::wrap);
 
-    if (! outputIsHeard)
-        block.clear();
-
     if (reachesWriteHead)
         readPosition = getWriteIndex();
 }
