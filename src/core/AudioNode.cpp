@@ -153,6 +153,18 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     }
 }
 
+bool AudioNode::isAtRest()
+{
+    calculateCurrentVolume();
+
+    if (metersWereRead.load (std::memory_order_relaxed)
+        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate())
+        return false;
+
+    return std::ranges::none_of (channels, [] (const Channel& channel)
+                                 { return channel.gain.isSmoothing() || ! channel.levelQueue->isFull(); });
+}
+
 bool AudioNode::keepsMetering (int numSamples) noexcept
 {
     const auto limit = secondsUntilMetersStop * (int) sharedData->getSampleRate();

@@ -396,6 +396,13 @@ protected:
     /** Audio thread. Where the mix ramp is heading, 0 to 1. */
     float getMixTarget() const noexcept { return mixRamp.getTargetValue(); }
 
+    /** Audio thread. Offered a block in place of the pipeline while the pipeline has nothing to do: no MIDI, no load
+        or fade around one, the strips at rest, no modulator of its own and no effect loaded. A processor that would
+        render silence and change nothing else leaves the block as the pipeline would and returns true; any other
+        returns false having changed nothing, and the block takes the pipeline.
+    */
+    virtual bool processBlockAtRest (juce::AudioBuffer<float>&) { return false; }
+
     /** Hold a ScopedSettingsLock while using it. loadSettings() is called with the lock held. */
     juce::ValueTree getSettingsTree() const { return settings; }
 
@@ -432,6 +439,7 @@ private:
 
     void beginMasterBlock (int numSamples);
     bool processUnlessLoading (juce::MidiBuffer& midi);
+    bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void applyLoadFade (bool fadeOut, bool wasProcessed);
     bool needsDryCopy (bool fadeOut) const noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);

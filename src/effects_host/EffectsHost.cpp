@@ -138,6 +138,20 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     blendWithDry (buffer, dryCopy, wet.start, wet.end);
 }
 
+bool EffectsHost::restsOnSilence() const noexcept
+{
+    if (! mixRamp.isSettledAt (enable.isOn() ? mix.getValue() : 0.0f))
+        return false;
+
+    const auto blockSlots = slotsOfBlock.read();
+    return std::ranges::all_of (*blockSlots,
+                                [] (const auto* slot)
+                                {
+                                    const auto* effect = slot->getEffect();
+                                    return effect == nullptr || effect->restsEmptyNow();
+                                });
+}
+
 void EffectsHost::addEffect()
 {
     if (! juce::Thread::currentThreadShouldExit())

@@ -53,6 +53,10 @@ public:
     /** Audio thread. Runs the slots in place. Each gets the block's MIDI, which comes back unchanged. */
     void applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
+    /** Audio thread. True when applyEffects() would leave a silent block silent and the chain as it stands: every
+        slot empty with its fade done, and the wet/dry ramp where it is heading. */
+    bool restsOnSilence() const noexcept;
+
     /** The length of the wet/dry ramp, until the next prepareToPlay(). */
     void setFadeSpeed (int samples) noexcept { mixRamp.setLength (samples); }
 
