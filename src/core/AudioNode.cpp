@@ -155,14 +155,14 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
 
 bool AudioNode::isAtRest()
 {
-    calculateCurrentVolume();
-
+    // A strip that is not at rest goes through processAudio(), which works the targets out in its turn.
     if (metersWereRead.load (std::memory_order_relaxed)
-        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate())
+        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate()
+        || ! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
         return false;
 
-    return std::ranges::none_of (channels, [] (const Channel& channel)
-                                 { return channel.gain.isSmoothing() || ! channel.levelQueue->isFull(); });
+    calculateCurrentVolume();
+    return ! (channels[0].gain.isSmoothing() || channels[1].gain.isSmoothing());
 }
 
 bool AudioNode::keepsMetering (int numSamples) noexcept

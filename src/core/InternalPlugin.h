@@ -403,6 +403,9 @@ protected:
     */
     virtual bool processBlockAtRest (juce::AudioBuffer<float>&) { return false; }
 
+    /** Set in the constructor of a processor that supplies processBlockAtRest(); the others' blocks are not offered. */
+    bool restsWhenIdle = false;
+
     /** Hold a ScopedSettingsLock while using it. loadSettings() is called with the lock held. */
     juce::ValueTree getSettingsTree() const { return settings; }
 

@@ -268,7 +268,8 @@ bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
 */
 bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
 {
-    if (isMaster || appliesOwnMix || processesMods || ! midi.isEmpty() || midiInActivity.getLevel() != 0.0f)
+    if (! restsWhenIdle || isMaster || appliesOwnMix || processesMods || ! midi.isEmpty()
+        || midiInActivity.getLevel() != 0.0f)
         return false;
 
     if (loadFade.getCurrentValue() != 0.0f || loadFade.isSmoothing() || loadSave->isFadingOut())

@@ -188,6 +188,10 @@ void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce:
 */
 bool SamplePlayer::processBlockAtRest (juce::AudioBuffer<float>& block)
 {
+    // What the other threads change goes under the lock, but most of it can be seen to be moving without it.
+    if (recording || stacking || playState == SamplerState::Playing)
+        return false;
+
     const juce::ScopedTryLock guard (transportLock);
 
     if (! guard.isLocked() || ! isAtRest())
