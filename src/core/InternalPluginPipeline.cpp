@@ -166,7 +166,12 @@ void InternalPlugin::setHostListening (bool isListening)
 
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    // A member's block runs inside its master's, whose flags hold already; setting them costs a wait on the pipeline.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+
+    if (! AudioThreadScope::isActive())
+        noDenormals.emplace();
+
     const AudioThreadScope audioThread;
     const auto numSamples = buffer.getNumSamples();
 
