@@ -403,8 +403,9 @@ protected:
     */
     virtual bool processBlockAtRest (juce::AudioBuffer<float>&) { return false; }
 
-    /** Set in the constructor of a processor that supplies processBlockAtRest(); the others' blocks are not offered. */
-    bool restsWhenIdle = false;
+    /** Audio thread. False when the processor can be seen not to be at rest without a lock, so that the pipeline
+        need not look at its own parts first; a processor without processBlockAtRest() is never offered a block. */
+    virtual bool mayBeAtRest() const noexcept { return false; }
 
     /** Hold a ScopedSettingsLock while using it. loadSettings() is called with the lock held. */
     juce::ValueTree getSettingsTree() const { return settings; }
@@ -423,8 +424,8 @@ private:
         explicit KeyboardWatch (juce::MidiKeyboardState& state);
         ~KeyboardWatch() override { keyboard.removeListener (this); }
 
-        /** True once after each change. */
-        bool takeChange() noexcept { return changed.exchange (false); }
+        /** True once after each change. Most blocks see none, and are spared the exchange. */
+        bool takeChange() noexcept { return changed.load (std::memory_order_relaxed) && changed.exchange (false); }
 
     private:
         void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed = true; }

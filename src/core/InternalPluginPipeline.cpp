@@ -273,7 +273,7 @@ bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
 */
 bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
 {
-    if (! restsWhenIdle || isMaster || appliesOwnMix || processesMods || ! midi.isEmpty()
+    if (! mayBeAtRest() || isMaster || appliesOwnMix || processesMods || ! midi.isEmpty()
         || midiInActivity.getLevel() != 0.0f)
         return false;
 

@@ -29,7 +29,6 @@ SamplePlayer::SamplePlayer() : index (numPlayersBuilt++)
         cuePoints[(size_t) cue] = (float) cue / (float) numCues;
 
     enabled.setName ("enabled");
-    restsWhenIdle = true;
     playPoints.reserve (mostPlayPoints);
     clip.setSampleRate (shared->getSampleRate());
 

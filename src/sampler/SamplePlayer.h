@@ -260,6 +260,7 @@ public:
     using InternalPlugin::processBlock;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     bool processBlockAtRest (juce::AudioBuffer<float>&) override;
+    bool mayBeAtRest() const noexcept override;
     void globalFocusChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;

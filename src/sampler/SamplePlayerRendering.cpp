@@ -186,12 +186,14 @@ void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce:
     brings the pipeline back), keeps the clock, and leaves its output silent and marked so, which the mix then skips.
     The transport is only tried: while another thread holds it the block takes the pipeline, which waits.
 */
+// What the other threads change goes under the lock, but most of it can be seen to be moving without it.
+bool SamplePlayer::mayBeAtRest() const noexcept
+{
+    return ! (recording || stacking || playState == SamplerState::Playing);
+}
+
 bool SamplePlayer::processBlockAtRest (juce::AudioBuffer<float>& block)
 {
-    // What the other threads change goes under the lock, but most of it can be seen to be moving without it.
-    if (recording || stacking || playState == SamplerState::Playing)
-        return false;
-
     const juce::ScopedTryLock guard (transportLock);
 
     if (! guard.isLocked() || ! isAtRest())
