@@ -1,3 +1,4 @@
+#include "effects_host/EffectsHost.h"
 #include "turntable/Instrument.h"
 
 namespace spinroll::test
@@ -124,4 +125,15 @@ TEST_F (PlayersAtRest, ReadTheSameMetersOnceTheirWindowHasFilledAgain)
 
     EXPECT_GT (resting.player.inNode.getOutputLevel (-1), 0.01f);
 }
+TEST_F (PlayersAtRest, ComeBackWhenTheirChainIsGivenAnEffect)
+{
+    renderBoth (noise (metersStopSeconds));
+    ASSERT_TRUE (restedThroughLastBlock (resting.player));
+
+    auto* chain = resting.player.getEffectsHost();
+    ASSERT_NE (chain, nullptr);
+    chain->loadEffect (InternalPlugin::CreatePluginInstance (INTERNAL_PLUGIN_TYPE::delay).release());
+    EXPECT_TRUE (resting.host.renderUntil ([&] { return ! restedThroughLastBlock (resting.player); }));
+}
+
 } // namespace spinroll::test
