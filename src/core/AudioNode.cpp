@@ -153,6 +153,18 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     }
 }
 
+bool AudioNode::isAtRest()
+{
+    // A strip that is not at rest goes through processAudio(), which works the targets out in its turn.
+    if (metersWereRead.load (std::memory_order_relaxed)
+        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate()
+        || ! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
+        return false;
+
+    calculateCurrentVolume();
+    return ! (channels[0].gain.isSmoothing() || channels[1].gain.isSmoothing());
+}
+
 bool AudioNode::keepsMetering (int numSamples) noexcept
 {
     const auto limit = secondsUntilMetersStop * (int) sharedData->getSampleRate();

@@ -46,6 +46,12 @@ public:
     /** Sets the gain targets from the parameters. */
     void calculateCurrentVolume();
 
+    /** Sets the gain targets, and tells whether processAudio() would leave the strip as it stands and change the
+        samples only by a steady gain: its gains settled, its meters stopped with nobody reading them, and the taps
+        full with nobody draining them. A view that reads the meters or a tap brings the strip back at once.
+    */
+    bool isAtRest();
+
     /** Sets them from pan and mute alone, by a law that never raises a channel. */
     void calcCurrentPanAndMuteOnly();
 

@@ -396,6 +396,17 @@ protected:
     /** Audio thread. Where the mix ramp is heading, 0 to 1. */
     float getMixTarget() const noexcept { return mixRamp.getTargetValue(); }
 
+    /** Audio thread. Offered a block in place of the pipeline while the pipeline has nothing to do: no MIDI, no load
+        or fade around one, the strips at rest, no modulator of its own and no effect loaded. A processor that would
+        render silence and change nothing else leaves the block as the pipeline would and returns true; any other
+        returns false having changed nothing, and the block takes the pipeline.
+    */
+    virtual bool processBlockAtRest (juce::AudioBuffer<float>&) { return false; }
+
+    /** Audio thread. False when the processor can be seen not to be at rest without a lock, so that the pipeline
+        need not look at its own parts first; a processor without processBlockAtRest() is never offered a block. */
+    virtual bool mayBeAtRest() const noexcept { return false; }
+
     /** Hold a ScopedSettingsLock while using it. loadSettings() is called with the lock held. */
     juce::ValueTree getSettingsTree() const { return settings; }
 
@@ -413,8 +424,8 @@ private:
         explicit KeyboardWatch (juce::MidiKeyboardState& state);
         ~KeyboardWatch() override { keyboard.removeListener (this); }
 
-        /** True once after each change. */
-        bool takeChange() noexcept { return changed.exchange (false); }
+        /** True once after each change. Most blocks see none, and are spared the exchange. */
+        bool takeChange() noexcept { return changed.load (std::memory_order_relaxed) && changed.exchange (false); }
 
     private:
         void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
@@ -432,6 +443,7 @@ private:
 
     void beginMasterBlock (int numSamples);
     bool processUnlessLoading (juce::MidiBuffer& midi);
+    bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void applyLoadFade (bool fadeOut, bool wasProcessed);
     bool needsDryCopy (bool fadeOut) const noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);

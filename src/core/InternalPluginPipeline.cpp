@@ -166,7 +166,12 @@ void InternalPlugin::setHostListening (bool isListening)
 
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    // A member's block runs inside its master's, whose flags hold already; setting them costs a wait on the pipeline.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+
+    if (! AudioThreadScope::isActive())
+        noDenormals.emplace();
+
     const AudioThreadScope audioThread;
     const auto numSamples = buffer.getNumSamples();
 
@@ -185,7 +190,12 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto startTicks =
         numSamples < shortestMeasuredBlock ? AudioThreadScope::getStartTicks() : juce::Time::getHighResolutionTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
-    mergeKeyboard (keyboardState, keyboardWatch.takeChange(), midi, blockMidi, numSamples);
+    const auto keyboardChanged = keyboardWatch.takeChange();
+
+    if (! keyboardChanged && restsThrough (buffer, midi))
+        return measureCpuLoad (startTicks, numSamples);
+
+    mergeKeyboard (keyboardState, keyboardChanged, midi, blockMidi, numSamples);
 
     if (isMaster)
     {
@@ -255,6 +265,32 @@ bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
 
     loadSave->endProcessing();
     return true;
+}
+
+/** A member with nothing to do hands the block to processBlockAtRest(). What it would have done otherwise leaves all
+    as it stands: each check below is of something that the pipeline changes, or that changes the block. The strips'
+    gain targets are worked out all the same, so that a change of volume meanwhile ramps as it would have.
+*/
+bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
+    if (! mayBeAtRest() || isMaster || appliesOwnMix || processesMods || ! midi.isEmpty()
+        || midiInActivity.getLevel() != 0.0f)
+        return false;
+
+    if (loadFade.getCurrentValue() != 0.0f || loadFade.isSmoothing() || loadSave->isFadingOut())
+        return false;
+
+    const auto inputRests = inNode.isAtRest();
+
+    if (! (outNode.isAtRest() && inputRests) || (effectsHost != nullptr && ! effectsHost->restsOnSilence()))
+        return false;
+
+    if (isLoading() || ! loadSave->tryBeginProcessing())
+        return false;
+
+    const auto rested = processBlockAtRest (buffer);
+    loadSave->endProcessing();
+    return rested;
 }
 
 /** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. */

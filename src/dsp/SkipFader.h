@@ -33,6 +33,9 @@ public:
     void processFades (juce::dsp::AudioBlock<float> block) noexcept;
     void processFades (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** False once the fade-in and the tail are over, when processFades() leaves a block as it is. */
+    bool isFading() const noexcept { return fadeInRemaining > 0 || tailRemaining > 0; }
+
 private:
     void renderTail (double start, const juce::AudioBuffer<float>& source, float gain, float rate, int offset) noexcept;
     float nextFadeInGain() noexcept;

@@ -98,6 +98,7 @@ void EffectsHost::publishSlots()
     }
 
     slotsOfBlock.replace (std::move (snapshot));
+    noteSlotsChanged();
 }
 
 void EffectsHost::processMidi (juce::MidiBuffer& midi, juce::MidiBuffer&)
@@ -136,6 +137,31 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     }
 
     blendWithDry (buffer, dryCopy, wet.start, wet.end);
+}
+
+bool EffectsHost::restsOnSilence() noexcept
+{
+    if (! mixRamp.isSettledAt (enable.isOn() ? mix.getValue() : 0.0f))
+        return false;
+
+    // An empty slot stays at rest until it is given a plug-in, which is counted after it is seen to be loaded.
+    const auto changes = slotChanges.load();
+
+    if (changes == changesSeenResting)
+        return true;
+
+    const auto blockSlots = slotsOfBlock.read();
+    const auto allRest = std::ranges::all_of (*blockSlots,
+                                              [] (const auto* slot)
+                                              {
+                                                  const auto* effect = slot->getEffect();
+                                                  return effect == nullptr || effect->restsEmptyNow();
+                                              });
+
+    if (allRest)
+        changesSeenResting = changes;
+
+    return allRest;
 }
 
 void EffectsHost::addEffect()

@@ -53,6 +53,14 @@ public:
     /** Audio thread. Runs the slots in place. Each gets the block's MIDI, which comes back unchanged. */
     void applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
+    /** Audio thread. True when applyEffects() would leave a silent block silent and the chain as it stands: every
+        slot empty with its fade done, and the wet/dry ramp where it is heading. The slots are looked at again only
+        after a change to them. */
+    bool restsOnSilence() noexcept;
+
+    /** Any thread, after a slot is added, removed or given a plug-in or none. */
+    void noteSlotsChanged() noexcept { ++slotChanges; }
+
     /** The length of the wet/dry ramp, until the next prepareToPlay(). */
     void setFadeSpeed (int samples) noexcept { mixRamp.setLength (samples); }
 
@@ -180,6 +188,8 @@ private:
     juce::AudioBuffer<float> dryCopy;
     juce::MidiBuffer slotMidi;
     HandOver<Slots> slotsOfBlock { std::make_unique<Slots>() };
+    std::atomic<juce::uint32> slotChanges { 0 };
+    std::optional<juce::uint32> changesSeenResting; ///< the audio thread's
 
     /** 0 until the chain has been prepared. */
     std::atomic<double> preparedSampleRate { 0.0 };

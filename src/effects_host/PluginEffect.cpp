@@ -220,6 +220,9 @@ void PluginEffect::exchangeInstance (std::shared_ptr<juce::AudioPluginInstance> 
     loadedDescription = description;
     loaded = instance != nullptr;
     setPlayHead (playHeadOfChain);
+
+    if (auto* chain = getHost())
+        chain->noteSlotsChanged();
 }
 
 void PluginEffect::dropInstance()

@@ -116,6 +116,9 @@ public:
     /** Audio thread. Channels beyond the first two pass unchanged. The plug-in may change the MIDI. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
+    /** Audio thread. True while the slot is empty with its fade done, when a block passes through it untouched. */
+    bool restsEmptyNow() const noexcept { return restsEmpty && ! loaded.load(); }
+
 private:
     /** While one lives, the audio thread leaves the plug-in alone. */
     class ScopedPause

@@ -27,6 +27,12 @@ public:
     void finish() noexcept { jumpTo (ramp.getTargetValue()); }
     float getGain() const noexcept { return ramp.getCurrentValue(); }
 
+    /** Audio thread. True when advance (target, …) would leave the gain where it is. */
+    bool isSettledAt (float target) const noexcept
+    {
+        return ! ramp.isSmoothing() && getGain() == target && wantedLength == length;
+    }
+
     /** Audio thread. */
     Span advance (float target, int numSamples) noexcept;
 

@@ -53,6 +53,14 @@ void ClipVoice::begin (int numSamples, const Source& newSource) noexcept
     output.clear();
 }
 
+void ClipVoice::renderSilence (int numSamples) noexcept
+{
+    jassert (isSilent());
+    begin (numSamples, {});
+    fadeInLeft = std::max (0, fadeInLeft - numSamples);
+    numRendered = numSamples;
+}
+
 void ClipVoice::renderUntil (int sample) noexcept
 {
     const auto start = numRendered, length = sample - start;

@@ -31,6 +31,12 @@ public:
     void jumpTo (double newPosition) noexcept;
     void stop() noexcept;
 
+    /** True when the voice is stopped and its last fade is over, so that a block renders silence. */
+    bool isSilent() const noexcept { return ! isSounding && ! jumpFader.isFading(); }
+
+    /** In place of begin() and renderUntil() for a silent voice: the block's output is silence, marked as such. */
+    void renderSilence (int numSamples) noexcept;
+
     /** Between blocks: stops with a tail read from `clip`, which must hold what the voice has been playing. For a clip
         that is about to be replaced, whose samples must not be read again afterwards.
     */

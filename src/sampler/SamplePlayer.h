@@ -259,6 +259,8 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using InternalPlugin::processBlock;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    bool processBlockAtRest (juce::AudioBuffer<float>&) override;
+    bool mayBeAtRest() const noexcept override;
     void globalFocusChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
@@ -307,6 +309,8 @@ private:
     // Rendering
     void renderFadesWhileSkipped (int numSamples);
     void renderStopped (int numSamples) noexcept;
+    bool isAtRest() const noexcept;
+    bool waitsForMeasure() const noexcept;
     void processInsetLoop (int numSamples);
     void buildPlayRealTime();
     void launchChanged (RealTimeCurve);

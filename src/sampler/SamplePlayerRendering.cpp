@@ -182,6 +182,59 @@ void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce:
     blockWasRendered = true;
 }
 
+/** Most of an evening a player sits stopped or empty. Such a block still takes the button points of its own (a press
+    brings the pipeline back), keeps the clock, and leaves its output silent and marked so, which the mix then skips.
+    The transport is only tried: while another thread holds it the block takes the pipeline, which waits.
+*/
+// What the other threads change goes under the lock, but most of it can be seen to be moving without it.
+bool SamplePlayer::mayBeAtRest() const noexcept
+{
+    return ! (recording || stacking || playState == SamplerState::Playing);
+}
+
+bool SamplePlayer::processBlockAtRest (juce::AudioBuffer<float>& block)
+{
+    const juce::ScopedTryLock guard (transportLock);
+
+    if (! guard.isLocked() || ! isAtRest())
+        return false;
+
+    voice.renderSilence (block.getNumSamples());
+    block.clear();
+    blockWasRendered = true;
+    return true;
+}
+
+/** What the block would change otherwise: a point to play or a press to handle, a recording or a layer, a sound or its
+    fade, an entry at the measure, or a long press to time. Under the transport's lock. */
+bool SamplePlayer::isAtRest() const noexcept
+{
+    const auto buttonsRest = [this]
+    {
+        for (const auto button : { PlayerParam::play, PlayerParam::launch })
+            if (param (button).getParam()->getRealTimePoints().size() > 0)
+                return false;
+
+        for (int cue = 0; cue < numCues; ++cue)
+            if (param (PlayerParam::firstCue + cue).getParam()->getRealTimePoints().size() > 0)
+                return false;
+
+        return ! (isLoop() && isOn (PlayerParam::launch));
+    };
+
+    return hasPlayHead() && playPoints.empty() && voice.isSilent() && ! isPlaying() && ! recording && ! stacking
+           && ! stopPending && ! stackPending && stackFade == 0.0f && ! gateWasReleased && ! recordHelper.isCutting()
+           && ! waitsForMeasure() && buttonsRest();
+}
+
+bool SamplePlayer::waitsForMeasure() const noexcept
+{
+    if (! hasSamples())
+        return false;
+
+    return isLoop() ? loopOn : isTrack() && entryType != 0 && loopOn != loopRunning;
+}
+
 void SamplePlayer::mixOutputTo (juce::AudioBuffer<float>& destination) const
 {
     if (! blockWasRendered || (shared->isSoloActive() && ! outNode.solo.isOn()))

@@ -29,6 +29,9 @@ public:
     /** Any thread. */
     int getNumReady() const noexcept { return fifo.getNumReady(); }
 
+    /** Any thread. A full queue takes nothing more until its reader takes some. */
+    bool isFull() const noexcept { return fifo.getFreeSpace() == 0; }
+
     /** Writer. Appends what fits; of a block that the queue could never hold, only the newest values count. */
     void writeTo (const float* source, int numValues) noexcept;
 
