@@ -51,6 +51,14 @@ public:
         return StereoFrame { channels[0][at], channels[1][at] };
     }
 
+    /** Whether two neighbours, `index` and the one after it, are both in the source and need no limit. */
+    template <bool inLoop>
+    bool holdsPairFrom (juce::int64 index) const noexcept
+    {
+        // One unsigned compare: a negative index wraps to a large one.
+        return inLoop ? ! isEmpty() : static_cast<juce::uint64> (index) < static_cast<juce::uint64> (lastPairStart);
+    }
+
     template <bool inLoop>
     juce::int64 limit (juce::int64 index) const noexcept
     {
@@ -61,6 +69,7 @@ public:
 private:
     std::array<const float*, 2> channels;
     int length;
+    juce::int64 lastPairStart = std::max (length - 1, 0);
     bool isLoop;
 };
 
@@ -111,17 +120,27 @@ template <bool isLoop>
 forcedinline void SimpleResampler::ReadHead::preFilterUntil (juce::int64 target, const Source& source,
                                                              int direction) noexcept
 {
-    if (! filteringEnabled || source.isEmpty() || (target - lastFilteredIndex) * direction <= 0)
+    if (! filteringEnabled || source.isEmpty())
         return;
 
-    // Whether the low-pass is designed holds for the whole stretch, which then runs without a test on each sample.
-    const bool isDesigned = lowPass.isDesigned();
+    advancePreFilter<isLoop> (target, source, direction);
+}
+
+template <bool isLoop>
+forcedinline void SimpleResampler::ReadHead::advancePreFilter (juce::int64 target, const Source& source,
+                                                               int direction) noexcept
+{
+    // Only fast reads come here, and a fast speed always has a low-pass designed for it.
+    jassert (lowPass.isDesigned());
+
+    if ((target - lastFilteredIndex) * direction <= 0)
+        return;
 
     for (auto index = lastFilteredIndex; index != target;)
     {
         index += direction;
         prevSample = nextSample;
-        nextSample = isDesigned ? lowPass.process (source.read<isLoop> (index)) : source.read<isLoop> (index);
+        nextSample = lowPass.process (source.read<isLoop> (index));
     }
 
     lastFilteredIndex = target;
@@ -135,10 +154,20 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     const int direction = directionOf (speed);
     // A whole-number position is its own sample behind, so it reads that sample unblended in either direction.
     const auto wholePosition = indexBehind (position, direction);
-    const auto behind = source.limit<isLoop> (wholePosition);
-    const auto ahead = source.limit<isLoop> (wholePosition + direction);
+    const auto weight = static_cast<float> (std::abs (position - static_cast<double> (wholePosition)));
 
     refreshCoefficients (magnitude);
+
+    // Most of a scratch reads fast and far from the ends, where neither index needs a limit.
+    if (isFast && filteringEnabled
+        && source.holdsPairFrom<isLoop> (std::min (wholePosition, wholePosition + direction)))
+    {
+        advancePreFilter<isLoop> (wholePosition + direction, source, direction);
+        return blend (prevSample, nextSample, weight);
+    }
+
+    const auto behind = source.limit<isLoop> (wholePosition);
+    const auto ahead = source.limit<isLoop> (wholePosition + direction);
 
     if (isFast && filteringEnabled && behind != ahead)
     {
@@ -151,7 +180,6 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
         nextSample = source.read<isLoop> (ahead);
     }
 
-    const auto weight = static_cast<float> (std::abs (position - static_cast<double> (wholePosition)));
     const auto value = blend (prevSample, nextSample, weight);
 
     return isFast ? value : filter (magnitude < standstillSpeed ? value * (magnitude / standstillSpeed) : value);

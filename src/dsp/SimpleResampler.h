@@ -85,6 +85,9 @@ private:
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
         template <bool isLoop>
         void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
+        /** preFilterUntil() for a source that is not empty, with filtering on. */
+        template <bool isLoop>
+        void advancePreFilter (juce::int64 target, const Source&, int direction) noexcept;
 
         LowPass lowPass;
         StereoFrame prevSample {}, nextSample {};
