@@ -78,9 +78,11 @@ void SimpleResampler::LowPass::design (float cutOffHz) noexcept
     const float warped = std::tan (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
     const float scale = 2.0f / (1.0f + warped * (juce::MathConstants<float>::sqrt2 + warped));
 
-    bandFeedback = scale - 1.0f;
-    coupling = scale * warped;
-    lowGain = coupling * warped;
+    const auto lanes = [] (float value) { return StereoFrame { value, value, value, value }; };
+
+    bandFeedback = lanes (scale - 1.0f);
+    coupling = lanes (scale * warped);
+    lowGain = lanes (scale * warped * warped);
 }
 
 forcedinline StereoFrame SimpleResampler::LowPass::process (StereoFrame input) noexcept

@@ -65,14 +65,15 @@ private:
     {
         void design (float cutOffHz) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
-        bool isDesigned() const noexcept { return lowGain > 0.0f; }
+        bool isDesigned() const noexcept { return lowGain[0] > 0.0f; }
 
         struct Section
         {
             StereoFrame band {}, low {};
         };
 
-        float bandFeedback = 0.0f, coupling = 0.0f, lowGain = 0.0f;
+        // In every lane, so that a read does not spread them out again for each stretch it filters.
+        StereoFrame bandFeedback {}, coupling {}, lowGain {};
         std::array<Section, 2> sections;
     };
 
