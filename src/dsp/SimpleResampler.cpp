@@ -161,25 +161,36 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     refreshCoefficients (magnitude);
 
     // Most of a scratch reads fast and far from the ends, where neither index needs a limit.
-    if (isFast && filteringEnabled
-        && source.holdsPairFrom<isLoop> (std::min (wholePosition, wholePosition + direction)))
+    const auto first = std::min (wholePosition, wholePosition + direction);
+    const bool needsNoLimit = source.holdsPairFrom<isLoop> (first);
+
+    if (isFast && filteringEnabled && needsNoLimit)
     {
         advancePreFilter<isLoop> (wholePosition + direction, source, direction);
         return blend (prevSample, nextSample, weight);
     }
 
-    const auto behind = source.limit<isLoop> (wholePosition);
-    const auto ahead = source.limit<isLoop> (wholePosition + direction);
-
-    if (isFast && filteringEnabled && behind != ahead)
+    if (! isFast && needsNoLimit)
     {
-        preFilterUntil<isLoop> (ahead, source, direction);
+        lastFilteredIndex = first;
+        prevSample = source.read<isLoop> (wholePosition);
+        nextSample = source.read<isLoop> (wholePosition + direction);
     }
-    else if (! source.isEmpty())
+    else
     {
-        lastFilteredIndex = std::min (behind, ahead);
-        prevSample = source.read<isLoop> (behind);
-        nextSample = source.read<isLoop> (ahead);
+        const auto behind = source.limit<isLoop> (wholePosition);
+        const auto ahead = source.limit<isLoop> (wholePosition + direction);
+
+        if (isFast && filteringEnabled && behind != ahead)
+        {
+            preFilterUntil<isLoop> (ahead, source, direction);
+        }
+        else if (! source.isEmpty())
+        {
+            lastFilteredIndex = std::min (behind, ahead);
+            prevSample = source.read<isLoop> (behind);
+            nextSample = source.read<isLoop> (ahead);
+        }
     }
 
     const auto value = blend (prevSample, nextSample, weight);
