@@ -552,4 +552,31 @@ TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
         }
     }
 }
+
+TEST (SimpleResampler, HoldsTheEndSamplesOnceAReadRunsOffAClip)
+{
+    // Unfiltered, a ramp of 0...9 reads back its position, interpolated, and the nearer end beyond it; the reads
+    // cross the last pair of samples at either end, slow and fast.
+    Signal ramp (10);
+    std::iota (ramp.begin(), ramp.end(), 0.0f);
+    const auto source = toBuffer ({ ramp, ramp });
+
+    for (const auto& [start, speed] :
+         { std::pair (7.0, 0.5f), { 7.0, 1.5f }, { 6.25, 2.25f }, { 2.0, -0.5f }, { 2.0, -1.5f }, { 3.25, -2.25f } })
+    {
+        SimpleResampler resampler;
+        resampler.setFilteringEnabled (false);
+        std::array<Signal, 2> output { Signal (12), Signal (12) };
+        resampler.resample ({ output[0].data(), output[1].data() },
+                            { source.getReadPointer (0), source.getReadPointer (1) }, source.getNumSamples(), start,
+                            Signal (12, speed), false);
+
+        for (size_t i = 0; i < output[0].size(); ++i)
+        {
+            const auto expected = static_cast<float> (std::clamp (start + speed * static_cast<double> (i), 0.0, 9.0));
+            EXPECT_EQ (output[0][i], expected) << start << " at " << speed << ", output " << i;
+            EXPECT_EQ (output[1][i], expected) << start << " at " << speed << ", output " << i;
+        }
+    }
+}
 } // namespace spinroll::test
