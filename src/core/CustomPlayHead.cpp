@@ -40,8 +40,8 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
 
     if (const auto signature = position->getTimeSignature())
     {
-        numerator = signature->numerator;
-        denominator = signature->denominator;
+        publish (numerator, signature->numerator);
+        publish (denominator, signature->denominator);
     }
 
     // A host without a tempo keeps the last one; a tempo of 0 counts as 120, or a measure would never end.
@@ -49,32 +49,39 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
         storeTempo (*hostBpm == 0.0 ? defaultTempo : *hostBpm);
 
     if (const auto hostPpq = position->getPpqPosition(); hostPpq && std::abs (*hostPpq) < furthestPosition)
-        previousPpq = *hostPpq;
+        publish (previousPpq, *hostPpq);
 
-    ppq = previousPpq.load();
-    lastBarStart = position->getPpqPositionOfLastBarStart().orFallback (0.0);
+    publish (ppq, previousPpq.load (std::memory_order_relaxed));
+    publish (lastBarStart, position->getPpqPositionOfLastBarStart().orFallback (0.0));
 
     const auto frameRate = position->getFrameRate().orFallback (FrameRate());
-    baseFrameRate = frameRate.getBaseRate();
-    dropFrames = frameRate.isDrop();
-    pullDown = frameRate.isPullDown();
+    publish (baseFrameRate, frameRate.getBaseRate());
+    publish (dropFrames, frameRate.isDrop());
+    publish (pullDown, frameRate.isPullDown());
 
-    timeInSamples = position->getTimeInSamples().orFallback (0);
-    timeInSeconds = position->getTimeInSeconds().orFallback (0.0);
-    hasTimeInSamples = position->getTimeInSamples().hasValue();
-    hasTimeInSeconds = position->getTimeInSeconds().hasValue();
+    const auto samples = position->getTimeInSamples();
+    const auto seconds = position->getTimeInSeconds();
+    publish (timeInSamples, (juce::int64) samples.orFallback (0));
+    publish (timeInSeconds, seconds.orFallback (0.0));
+    publish (hasTimeInSamples, samples.hasValue());
+    publish (hasTimeInSeconds, seconds.hasValue());
 
-    playing = position->getIsPlaying();
-    recording = position->getIsRecording();
-    looping = position->getIsLooping();
+    publish (playing, position->getIsPlaying());
+    publish (recording, position->getIsRecording());
+    publish (looping, position->getIsLooping());
 }
 
 void CustomPlayHead::moveMarkers (int numSamples, float sampleRate) noexcept
 {
-    previousPpq = ppq.load();
-    ppq = previousPpq + numSamples * bpm / (60.0 * sampleRate);
-    timeInSeconds = (double) (timeInSamples += numSamples) / sampleRate;
-    hasTimeInSamples = hasTimeInSeconds = playing = true;
+    const auto from = ppq.load (std::memory_order_relaxed);
+    const auto samples = timeInSamples.load (std::memory_order_relaxed) + numSamples;
+    publish (previousPpq, from);
+    publish (ppq, from + numSamples * bpm.load (std::memory_order_relaxed) / (60.0 * sampleRate));
+    publish (timeInSamples, samples);
+    publish (timeInSeconds, (double) samples / sampleRate);
+    publish (hasTimeInSamples, true);
+    publish (hasTimeInSeconds, true);
+    publish (playing, true);
 }
 
 void CustomPlayHead::setBpm (float newBpm) noexcept
@@ -84,7 +91,8 @@ void CustomPlayHead::setBpm (float newBpm) noexcept
 
 void CustomPlayHead::storeTempo (double newBpm) noexcept
 {
-    if (std::isfinite (newBpm) && newBpm > 0.0)
+    // A host tells the same tempo every block, and the metronome may set it meanwhile: only a change is written.
+    if (std::isfinite (newBpm) && newBpm > 0.0 && bpm.load (std::memory_order_relaxed) != newBpm)
         bpm = newBpm;
 }
 

@@ -57,6 +57,15 @@ private:
 
     void storeTempo (double newBpm) noexcept;
 
+    /** Only the audio thread moves the transport, and a reader takes each field on its own: a release store is all
+        it needs, and it spares the audio thread the full fence of a sequentially consistent one, once a field and a
+        block. */
+    template <typename Value>
+    static void publish (std::atomic<Value>& field, std::type_identity_t<Value> value) noexcept
+    {
+        field.store (value, std::memory_order_release);
+    }
+
     std::atomic<double> bpm { defaultTempo };
     std::atomic<double> ppq { 0.0 };
     std::atomic<double> previousPpq { 0.0 };

@@ -60,8 +60,10 @@ void ScratchableStream::processBlock (juce::AudioBuffer<float>& block, juce::Mid
     else
         readPosition = getWriteIndex();
 
-    readTime =
-        writeTime - (juce::int64) std::ceil (wrapPosition (getWriteIndex() - readPosition, ring.getNumSamples()));
+    // Only this thread writes the two times, and a view reads each on its own: release stores are enough.
+    const auto lagBehind =
+        (juce::int64) std::ceil (wrapPosition (getWriteIndex() - readPosition, ring.getNumSamples()));
+    readTime.store (writeTime.load (std::memory_order_relaxed) - lagBehind, std::memory_order_release);
 }
 
 void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
@@ -83,7 +85,7 @@ void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
     }
 
     levels.add (block);
-    writeTime += block.getNumSamples();
+    writeTime.store (writeTime.load (std::memory_order_relaxed) + numSamples, std::memory_order_release);
 }
 
 void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,

@@ -72,7 +72,8 @@ void Turntable::processBlock_internal (juce::AudioBuffer<float>& block, juce::Mi
     vinylAdaptor->processBlock (block, midi);
     midiAdaptor->processMidi (midi, numSamples);
 
-    if (snapToNormalSpeed.exchange (false))
+    // Looked at before it is taken, which spares a locked exchange in every block but the one after a resync.
+    if (snapToNormalSpeed.load (std::memory_order_relaxed) && snapToNormalSpeed.exchange (false))
         speedRamp.setCurrentAndTargetValue (1.0);
 
     speedRamp.setTargetValue (calculateCurrentFreq());
@@ -134,7 +135,7 @@ void Turntable::buildFreqPath (int numSamples)
     checkSlip (numSamples);
     moveInset();
 
-    lastSpeed = speedArray.back();
+    lastSpeed.store (speedArray.back(), std::memory_order_release);
     set (DeckParam::freqTarget, speedArray.back());
 }
 
