@@ -1,5 +1,5 @@
+#include "KnownReads.h"
 #include "dsp/LiveResampler.h"
-#include "support/TestRig.h"
 
 namespace spinroll::test
 {
@@ -24,11 +24,6 @@ struct KnownScratch
 
 constexpr int knownLength = 6000;
 constexpr std::array knownProbes { 700, 2100, 3333, 5999 };
-
-float stroke (int i, float depth, int period)
-{
-    return depth * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (period));
-}
 
 struct ScratchResult
 {
@@ -176,22 +171,7 @@ TEST (LiveResampler, ReadsAScratchAsItAlwaysHas)
         SCOPED_TRACE (known.name);
         const auto [output, end] = scratchKnown (known);
         EXPECT_NEAR (end, known.end, 1.0e-9);
-
-        for (size_t c = 0; c < output.size(); ++c)
-        {
-            double energy = 0.0;
-
-            for (const float sample : output[c])
-                energy += (double) sample * sample;
-
-            EXPECT_NEAR (energy, known.energy[c], 1.0e-6 * known.energy[c]);
-
-            for (size_t p = 0; p < knownProbes.size(); ++p)
-            {
-                EXPECT_NEAR (output[c][(size_t) knownProbes[p]], known.samples[c][p], 1.0e-6f)
-                    << "at " << knownProbes[p];
-            }
-        }
+        expectKnownRead (output, known.energy, known.samples, knownProbes);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "KnownReads.h"
 #include "dsp/Interpolation.h"
 #include "dsp/LiveResampler.h"
 #include "dsp/SimpleResampler.h"
@@ -429,11 +430,6 @@ struct KnownRead
 constexpr int knownReadLength = 6000;
 constexpr std::array knownReadProbes { 700, 2100, 3333, 5999 };
 
-float stroke (int i, float depth, int period)
-{
-    return depth * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i) / static_cast<float> (period));
-}
-
 std::array<Signal, 2> readKnown (const KnownRead& known)
 {
     const auto source = toBuffer ({ noise (0.5, defaultRate, 0.5f, 3), noise (0.5, defaultRate, 0.5f, 4) });
@@ -535,21 +531,7 @@ TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
     for (const auto& known : reads)
     {
         SCOPED_TRACE (known.name);
-        const auto output = readKnown (known);
-
-        for (size_t c = 0; c < output.size(); ++c)
-        {
-            double energy = 0.0;
-
-            for (const float sample : output[c])
-                energy += (double) sample * sample;
-
-            EXPECT_NEAR (energy, known.energy[c], 1.0e-6 * known.energy[c]);
-
-            for (size_t p = 0; p < knownReadProbes.size(); ++p)
-                EXPECT_NEAR (output[c][(size_t) knownReadProbes[p]], known.samples[c][p], 1.0e-6f)
-                    << "at " << knownReadProbes[p];
-        }
+        expectKnownRead (readKnown (known), known.energy, known.samples, knownReadProbes);
     }
 }
 
