@@ -50,8 +50,25 @@ WindowRig::WindowRig (juce::Component& viewToShow, int width, int height) : view
         view.addToDesktop (0);
 
     view.setVisible (true);
-    view.toFront (true);
-    EXPECT_TRUE (waitUntil ([this] { return view.getPeer()->isFocused(); })) << "The window never got the focus";
+
+    // JUCE asks X for the focus only once the window is viewable, and the window manager maps it when it gets round to
+    // it, and gives it the focus or not by rules of its own. So the rig asks again until the window has it.
+    auto lastAsked = 0.0;
+    EXPECT_TRUE (waitUntil (
+        [this, &lastAsked]
+        {
+            if (view.getPeer()->isFocused())
+                return true;
+
+            if (const auto now = juce::Time::getMillisecondCounterHiRes(); now - lastAsked > 100.0)
+            {
+                view.toFront (true);
+                lastAsked = now;
+            }
+
+            return false;
+        }))
+        << "The window never got the focus";
 
     // The window manager's late reports of the opening would close the first menu, and take the keyboard focus away.
     wakeEventReaderOf (view.getPeer()->getNativeHandle());
