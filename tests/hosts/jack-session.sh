@@ -9,7 +9,19 @@ export HOME JACK_DEFAULT_SERVER=spinroll-tests JACK_NO_START_SERVER=1 JACK_NO_AU
 # What it starts closes the lock, so that a program left running holds no later run up.
 exec 9>"${TMPDIR:-/tmp}/spinroll-jack-tests.lock"
 flock -w 240 9 || { echo "Another run kept the JACK server for four minutes." >&2; exit 1; }
-trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$HOME"' EXIT
+
+# The clients go by KILL, since a client that JACK's library closes from its signal handler can deadlock there; the
+# server drops them, and ends on its own signal. Nothing is waited for without a bound.
+end_session() {
+    local job
+    for job in $(jobs -p); do [[ $job == "${server:-}" ]] || kill -KILL "$job" 2>/dev/null || true; done
+    [[ -z ${server:-} ]] || kill "$server" 2>/dev/null || true
+    for _ in {1..100}; do [[ -z $(jobs -rp) ]] && break; sleep 0.1; done
+    kill -KILL $(jobs -rp) 2>/dev/null || true
+    wait || true
+    rm -rf "$HOME"
+}
+trap end_session EXIT
 
 await() {
     local deadline=$((SECONDS + 40))
@@ -19,9 +31,18 @@ await() {
 }
 
 first_window() { wmctrl -l | awk 'NR == 1 { print $1; found = 1 } END { exit !found }'; }
-has_port() { jack_lsp | grep -qx "$1"; }
+
+# JACK's client library can deadlock in its own close, after the tool's work is done. So every call of a JACK tool has a
+# bound, and what it did is read back rather than taken from its exit status.
+jack_tool() { timeout -s KILL 10 "$@"; }
+ports() { jack_tool jack_lsp "$@" 2>/dev/null || true; }
+has_port() { ports | grep -qx "$1"; }
+# is_connected SOURCE DESTINATION: jack_lsp -c lists each port, then the ports it is connected to, indented.
+is_connected() { ports -c "$1" | awk -v to="$2" 'NR > 1 && $1 == to { found = 1 } END { exit !found }'; }
+connect() { is_connected "$1" "$2" || { jack_tool jack_connect "$1" "$2" &>/dev/null || true; is_connected "$1" "$2"; }; }
 
 jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync -d dummy --rate 48000 --period 1024 &>/dev/null 9>&- &
+server=$!
 await has_port system:playback_1
 
 # The wrapper mutes the input until the user says otherwise.
@@ -40,8 +61,8 @@ start_standalone() {
     "$1" 9>&- &
     standalone=$!
     await has_port Spinroll:out_2
-    await jack_connect "$2" Spinroll:in_1
-    await jack_connect "$2" Spinroll:in_2
+    await connect "$2" Spinroll:in_1
+    await connect "$2" Spinroll:in_2
     await first_window
     window=$(first_window)
 }
@@ -61,7 +82,7 @@ quit_standalone() {
 }
 
 # record FILE SECONDS
-record() { jack_rec -f "$1" -d "$2" -b 32 -B 262144 Spinroll:out_1 >/dev/null; }
+record() { jack_tool jack_rec -f "$1" -d "$2" -b 32 -B 262144 Spinroll:out_1 >/dev/null; }
 
 # measure FILE WHAT, where WHAT is a row of sox's statistics such as "Maximum amplitude"
 measure() { sox "$1" -n stat 2>&1 | tr -s ' ' | awk -F': ' -v row="$2" '$1 == row { print $2 }'; }
