@@ -3,6 +3,7 @@
 #include "dsp/ChunkedInterpolation.h"
 #include "dsp/Interpolation.h"
 
+#include <atomic>
 #include <numeric>
 
 namespace spinroll
@@ -23,6 +24,22 @@ constexpr float ellipticTransitionWidth = 0.025f;
 constexpr float ellipticPassbandDb = -1.0f;
 constexpr float ellipticStopbandDb = -48.0f;
 constexpr size_t numPeriods = 3;
+
+#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#define SPINROLL_FUSED_BUILD 1
+#define SPINROLL_FUSED_TARGET __attribute__ ((target ("avx2,fma")))
+
+/** Asked once, as the library loads: before that, reads take the build for every processor. */
+const bool processorFuses = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}();
+
+std::atomic<bool> fusedBuildAllowed { true };
+#else
+#define SPINROLL_FUSED_BUILD 0
+#endif
 
 float cutOffFor (float speed) noexcept
 {
@@ -213,6 +230,13 @@ void SimpleResampler::reset (float value) noexcept
     head.lowPass.sections.fill ({ level, level });
 }
 
+void SimpleResampler::setFusedBuildAllowed ([[maybe_unused]] bool isAllowed) noexcept
+{
+#if SPINROLL_FUSED_BUILD
+    fusedBuildAllowed.store (isAllowed, std::memory_order_relaxed);
+#endif
+}
+
 float SimpleResampler::filterSample (float input) noexcept
 {
     return head.filter (StereoFrame { input, input })[0];
@@ -225,13 +249,33 @@ double SimpleResampler::render (std::array<float*, 2> destination, size_t numSam
     if (numSamples == 0)
         return 0.0;
 
+#if SPINROLL_FUSED_BUILD
+    // The filters' recursions are most of a fast read's work, and with three-operand instructions and fused
+    // multiply-adds they take a third fewer steps; the result is the same to float rounding.
+    if (processorFuses && fusedBuildAllowed.load (std::memory_order_relaxed))
+        return source.wraps() ? renderFused<true> (destination, numSamples, source, position, speedAt)
+                              : renderFused<false> (destination, numSamples, source, position, speedAt);
+#endif
+
     return source.wraps() ? renderFrom<true> (destination, numSamples, source, position, speedAt)
                           : renderFrom<false> (destination, numSamples, source, position, speedAt);
 }
 
+#if SPINROLL_FUSED_BUILD
+// renderFrom() and all that it calls are inlined here, so they are compiled for this target; nothing of it is left
+// behind where the build for every processor could call it.
 template <bool isLoop, typename SpeedAt>
-double SimpleResampler::renderFrom (std::array<float*, 2> destination, size_t numSamples, const Source& source,
-                                    double position, SpeedAt&& speedAt) noexcept
+SPINROLL_FUSED_TARGET double SimpleResampler::renderFused (std::array<float*, 2> destination, size_t numSamples,
+                                                           const Source& source, double position,
+                                                           SpeedAt&& speedAt) noexcept
+{
+    return renderFrom<isLoop> (destination, numSamples, source, position, speedAt);
+}
+#endif
+
+template <bool isLoop, typename SpeedAt>
+forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destination, size_t numSamples,
+                                                 const Source& source, double position, SpeedAt&& speedAt) noexcept
 {
     auto moving = head;
     double distance = 0.0;

@@ -30,6 +30,11 @@ public:
 
     void setFilteringEnabled (bool shouldFilter) noexcept { head.filteringEnabled = shouldFilter; }
 
+    /** Lets reads take the build for processors with fused multiply-adds, where this one has them, as they do unless
+        told otherwise; for every instance at once. The two builds agree to float rounding.
+    */
+    static void setFusedBuildAllowed (bool isAllowed) noexcept;
+
     /** The speed that the low-pass was last set for; 0 before the first design. */
     double getFilterSpeed() const noexcept { return head.filterSpeed; }
 
@@ -105,6 +110,11 @@ private:
     template <bool isLoop, typename SpeedAt>
     double renderFrom (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
                        SpeedAt&&) noexcept;
+
+    /** renderFrom() built for processors that have AVX2 and fused multiply-adds, where render() finds them. */
+    template <bool isLoop, typename SpeedAt>
+    double renderFused (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
+                        SpeedAt&&) noexcept;
 
     void applyEllipticFilter (std::span<float> samples) const;
 

@@ -528,11 +528,19 @@ TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
               { 0.0207384601f, -0.113254622f, 0.0841615349f, -0.189593166f } } } },
     };
 
-    for (const auto& known : reads)
+    // Both builds of the read, where this processor has the fused one; they must agree to float rounding.
+    for (const bool fused : { true, false })
     {
-        SCOPED_TRACE (known.name);
-        expectKnownRead (readKnown (known), known.energy, known.samples, knownReadProbes);
+        SimpleResampler::setFusedBuildAllowed (fused);
+
+        for (const auto& known : reads)
+        {
+            SCOPED_TRACE (std::string (known.name) + (fused ? "" : ", without fused multiply-adds"));
+            expectKnownRead (readKnown (known), known.energy, known.samples, knownReadProbes);
+        }
     }
+
+    SimpleResampler::setFusedBuildAllowed (true);
 }
 
 TEST (SimpleResampler, HoldsTheEndSamplesOnceAReadRunsOffAClip)
