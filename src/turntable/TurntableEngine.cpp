@@ -245,9 +245,13 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
 
     gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
 
+    // Players that all rest leave the mix cleared, and silence under any gain is silence.
     for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
-                                               gainCurve.data(), numSamples);
+        if (mixBuffer.hasBeenCleared())
+            block.clear (channel, 0, numSamples);
+        else
+            juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
+                                                   gainCurve.data(), numSamples);
 }
 
 void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
