@@ -1,5 +1,6 @@
 #include "turntable/ScratchableStream.h"
 
+#include "support/SteadyValues.h"
 #include "turntable/MeterPhase.h"
 #include "turntable/Turntable.h"
 
@@ -91,10 +92,15 @@ void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
 void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,
                               double distanceToWriteHead) noexcept
 {
-    auto moved = 0.0, furthest = 0.0;
+    auto furthest = 0.0;
 
-    for (const auto speed : speeds)
-        furthest = std::max (furthest, moved += speed);
+    // At one speed throughout the walk is a product, exactly the sum that it replaces: a float times a block's count
+    // of samples fits a double's mantissa.
+    if (! speeds.empty() && holdsOneValue (speeds))
+        furthest = std::max (0.0, (double) speeds.front() * (double) speeds.size());
+    else
+        for (auto moved = 0.0; const auto speed : speeds)
+            furthest = std::max (furthest, moved += speed);
 
     const auto reachesWriteHead = furthest >= distanceToWriteHead - roundingAllowance;
 

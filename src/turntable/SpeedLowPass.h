@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SteadyValues.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <span>
@@ -39,8 +41,7 @@ public:
     void process (std::span<float> speeds) noexcept
     {
         // Settled on the one speed that it is given throughout, the filter gives the same all along.
-        if (! speeds.empty() && isSettledOn (speeds.front())
-            && std::ranges::all_of (speeds, [first = speeds.front()] (float speed) { return speed == first; }))
+        if (! speeds.empty() && isSettledOn (speeds.front()) && holdsOneValue (speeds))
         {
             std::ranges::fill (speeds, (float) y1);
             return;

@@ -8,6 +8,7 @@ void StreamLevels::prepare (int samplesToKeep)
     numBinsDone = 0;
     openBin = {};
     samplesInOpenBin = 0;
+    openBinIndex = 0;
 }
 
 namespace
@@ -54,13 +55,16 @@ void StreamLevels::add (const juce::AudioBuffer<float>& block) noexcept
         if ((samplesInOpenBin += length) < samplesPerBin)
             continue;
 
-        auto& bin = energies[(size_t) numBinsDone % energies.size()];
+        auto& bin = energies[openBinIndex];
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             bin[channel].store (std::exchange (openBin[channel], 0.0f), std::memory_order_relaxed);
 
         samplesInOpenBin = 0;
-        ++numBinsDone;
+        openBinIndex = openBinIndex + 1 < energies.size() ? openBinIndex + 1 : 0;
+
+        // Only this thread counts the bins: a release store publishes the one just closed, without a locked increment.
+        numBinsDone.store (numBinsDone.load (std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 }
 

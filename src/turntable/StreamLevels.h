@@ -29,5 +29,6 @@ private:
     std::atomic<juce::int64> numBinsDone { 0 };
     std::array<float, numChannels> openBin {};
     int samplesInOpenBin = 0;
+    size_t openBinIndex = 0; ///< the bin that the open one is stored in: the count of bins done, wrapped
 };
 } // namespace spinroll

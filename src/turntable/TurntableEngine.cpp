@@ -1,6 +1,7 @@
 // The deck's work on the audio thread: its speed, its slicer and the mix of its players.
 
 #include "sampler/SamplePlayer.h"
+#include "support/SteadyValues.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableManager.h"
 #include "turntable/TurntableMidiAdaptor.h"
@@ -244,9 +245,13 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
 
     gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
 
+    // Players that all rest leave the mix cleared, and silence under any gain is silence.
     for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
-                                               gainCurve.data(), numSamples);
+        if (mixBuffer.hasBeenCleared())
+            block.clear (channel, 0, numSamples);
+        else
+            juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
+                                                   gainCurve.data(), numSamples);
 }
 
 void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
@@ -258,8 +263,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     gainCurve.resize ((size_t) numSamples);
 
     // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
-    const auto isSteady = [numSamples] (const float* values)
-    { return numSamples > 0 && std::equal (values + 1, values + numSamples, values); };
+    const auto isSteady = [numSamples] (const float* values) {
+        return numSamples > 0 && holdsOneValue ({ values, (size_t) numSamples });
+    };
 
     if (isSteady (crossfader) && isSteady (volumeDb))
     {

@@ -1,5 +1,7 @@
 #include "core/params/RealTimePoints.h"
 
+#include <bit>
+
 namespace spinroll
 {
 using Lock = juce::SpinLock::ScopedLockType;
@@ -56,7 +58,15 @@ void RealTimePoints::dropPointsOutside (int numSamples)
 
 const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float restingValue)
 {
+    // A curve at rest on the value that it rests on already is left as it is. A point that arrives meanwhile is taken
+    // by the next block, as it would be had it arrived a moment later.
+    if (numPoints.load (std::memory_order_relaxed) == 0 && ! restartWanted.load (std::memory_order_relaxed)
+        && lastSampleRate == sampleRate && ! smoother.isSmoothing() && smoother.getTargetValue() == restingValue
+        && numSamples <= restingLength && std::bit_cast<juce::uint32> (restingValue) == restingBits)
+        return curve.data();
+
     const Lock guard (lock);
+    restingLength = 0;
 
     if ((int) curve.size() < numSamples)
         curve.resize ((size_t) numSamples);
@@ -79,6 +89,11 @@ const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float r
             if (! smoother.isSmoothing())
             {
                 std::fill (curve.begin() + i, curve.begin() + numSamples, restingValue);
+
+                if (i == 0)
+                    std::tie (restingLength, restingBits) =
+                        std::pair (numSamples, std::bit_cast<juce::uint32> (restingValue));
+
                 break;
             }
         }

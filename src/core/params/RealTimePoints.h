@@ -48,6 +48,8 @@ private:
     std::atomic<int> numPoints { 0 }; ///< spares a look at an empty list its lock
 
     std::vector<float> curve;
+    int restingLength = 0;        ///< how much of the curve holds the value below alone, with nothing left to ramp
+    juce::uint32 restingBits = 0; ///< that value's bits: a zero of the other sign would not be the same curve
     juce::SmoothedValue<float> smoother;
     int lastSampleRate = 0;
     std::atomic<bool> restartWanted { false };

@@ -265,6 +265,34 @@ TEST (RealTimePoints, RampToEachPointAndThenHeadForTheCurrentValue)
     EXPECT_EQ (value.buildAutomationCurve (64, 48000)[63], 0.5f);
 }
 
+TEST (RealTimePoints, ACurveLeftAtRestIsTheOneThatWouldBeBuiltAgain)
+{
+    RealTimePoints points;
+    points.reserve (64);
+    const auto build = [&points] (int numSamples, float restingValue)
+    {
+        const auto* curve = points.buildCurve (numSamples, 48000, restingValue);
+        return std::vector<float> (curve, curve + numSamples);
+    };
+
+    build (64, 0.5f);
+    EXPECT_EQ (build (64, 0.5f), std::vector<float> (64, 0.5f));
+    EXPECT_EQ (build (1000, 0.5f), std::vector<float> (1000, 0.5f)) << "a longer block than the one that rested";
+
+    const auto ramp = build (64, 1.0f);
+    EXPECT_NEAR (ramp[0], 0.5f + 0.5f / 24.0f, 1.0e-6f) << "a new value without a point ramps";
+    EXPECT_EQ (ramp[63], 1.0f);
+
+    build (64, 0.0f);
+    EXPECT_TRUE (std::signbit (build (64, -0.0f)[0])) << "a zero of the other sign";
+
+    points.add ({ 0.25f, 10.0 });
+    const auto moved = build (64, 0.25f);
+    EXPECT_EQ (moved[9], 0.0f);
+    EXPECT_NEAR (moved[10], 0.25f / 24.0f, 1.0e-6f);
+    EXPECT_EQ (moved[63], 0.25f) << "a point that arrives while the curve rests";
+}
+
 TEST (ObjectWithParamArray, MirrorsAnotherListWithoutItsEnabledAndLetsGoOfTheOneBefore)
 {
     ObjectWithParamArray mirror, first, second;
