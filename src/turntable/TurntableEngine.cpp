@@ -1,6 +1,7 @@
 // The deck's work on the audio thread: its speed, its slicer and the mix of its players.
 
 #include "sampler/SamplePlayer.h"
+#include "support/RampFill.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableManager.h"
 #include "turntable/TurntableMidiAdaptor.h"
@@ -116,12 +117,7 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    if (speedRamp.isSmoothing())
-        for (auto& speed : speedArray)
-            speed = (float) speedRamp.getNextValue();
-    else
-        std::ranges::fill (speedArray, (float) speedRamp.getTargetValue());
-
+    fillFromRamp (speedRamp, speedArray);
     speedFilter.process (speedArray);
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
