@@ -253,21 +253,25 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
     gainCurve.resize ((size_t) numSamples);
 
+    // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
+    auto ramp = gainRamp;
+
     // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
     const auto isSteady = [numSamples] (const float* values)
     { return numSamples > 0 && std::equal (values + 1, values + numSamples, values); };
 
     if (isSteady (crossfader) && isSteady (volumeDb))
     {
-        gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
+        ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
 
-        if (! gainRamp.isSmoothing())
+        if (! ramp.isSmoothing())
         {
-            std::ranges::fill (gainCurve, gainRamp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
+            std::ranges::fill (gainCurve, ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
 
             for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
 
+            gainRamp = ramp;
             return;
         }
     }
@@ -277,7 +281,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     for (int start = 0, end = 0; start < numSamples; start = end)
     {
         if (start == 0 || crossfader[start] != crossfader[start - 1])
-            gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
+            ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
 
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
@@ -288,10 +292,10 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 
         auto i = start;
 
-        for (; i < end && gainRamp.isSmoothing(); ++i)
-            gainCurve[(size_t) i] = gainRamp.getNextValue() * volumeGain;
+        for (; i < end && ramp.isSmoothing(); ++i)
+            gainCurve[(size_t) i] = ramp.getNextValue() * volumeGain;
 
-        std::fill (gainCurve.begin() + i, gainCurve.begin() + end, gainRamp.getTargetValue() * volumeGain);
+        std::fill (gainCurve.begin() + i, gainCurve.begin() + end, ramp.getTargetValue() * volumeGain);
 
         const auto queued = juce::jmap (faderGain, -0.9f, 0.9f);
 
@@ -303,5 +307,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
              due += samplesPerQueuedGain)
             gainQueue.push (queued);
     }
+
+    gainRamp = ramp;
 }
 } // namespace spinroll
