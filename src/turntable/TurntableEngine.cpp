@@ -260,7 +260,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     const auto isSteady = [numSamples] (const float* values)
     { return numSamples > 0 && std::equal (values + 1, values + numSamples, values); };
 
-    if (isSteady (crossfader) && isSteady (volumeDb))
+    const auto isOneRun = isSteady (crossfader) && isSteady (volumeDb);
+
+    if (isOneRun)
     {
         ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
 
@@ -286,7 +288,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
 
-        for (end = start + 1;
+        for (end = isOneRun ? numSamples : start + 1;
              end < numSamples && crossfader[end] == crossfader[start] && volumeDb[end] == volumeDb[start];)
             ++end;
 
