@@ -1,5 +1,6 @@
 #include "turntable/ScratchableStream.h"
 
+#include "dsp/SpeedReach.h"
 #include "turntable/MeterPhase.h"
 #include "turntable/Turntable.h"
 
@@ -91,10 +92,12 @@ void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
 void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,
                               double distanceToWriteHead) noexcept
 {
+    // Most blocks stay well behind the write head, which the sizes of the speeds tell without following the read.
+    const auto mayReachWriteHead = ! (reachOf (speeds) < distanceToWriteHead - roundingAllowance);
     auto moved = 0.0, furthest = 0.0;
 
-    for (const auto speed : speeds)
-        furthest = std::max (furthest, moved += speed);
+    for (size_t i = 0; i < speeds.size() && mayReachWriteHead; ++i)
+        furthest = std::max (furthest, moved += speeds[i]);
 
     const auto reachesWriteHead = furthest >= distanceToWriteHead - roundingAllowance;
 
