@@ -44,15 +44,20 @@ void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
             buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
-/** Leaves samples up to 1 alone, and bends the rest towards 1.25. */
+/** Leaves samples up to 1 alone, and bends the rest towards 1.25; what is not a number becomes 0.
+
+    It is worked out on the bit patterns, and picks its result with masks rather than branches, so that a block clips in
+    vector code: a floating-point comparison may trap, which keeps the compiler from vectorising one.
+*/
 float softClip (float sample) noexcept
 {
-    const auto level = std::min (std::abs (sample), 1.5f);
-
-    if (level > 1.0f)
-        return std::copysign (level - juce::square (level - 1.0f), sample);
-
-    return std::isnan (sample) ? 0.0f : sample;
+    const auto bits = std::bit_cast<int> (sample);
+    const auto sizeBits = bits & INT_MAX;
+    const auto level = std::bit_cast<float> (std::min (sizeBits, std::bit_cast<int> (1.5f)));
+    const auto bentBits = std::bit_cast<int> (level - juce::square (level - 1.0f)) | (bits & INT_MIN);
+    const auto isNumber = -static_cast<int> (sizeBits <= std::bit_cast<int> (std::numeric_limits<float>::infinity()));
+    const auto isBent = isNumber & -static_cast<int> (sizeBits > std::bit_cast<int> (1.0f));
+    return std::bit_cast<float> ((bentBits & isBent) | (bits & isNumber & ~isBent));
 }
 
 void softClip (juce::AudioBuffer<float>& buffer) noexcept

@@ -412,6 +412,18 @@ double LiveResampler::coast (std::span<const float> speeds, double position, juc
             nextIndex = indexAhead (lastRead, lastDirection) + lastDirection;
     };
 
+    // Along a stretch of pre-filtered samples in one direction the position moves only that way, and so does the index
+    // ahead of it: the walk's next index is the one beyond the stretch's last sample, unless it lies further on
+    // already. It is worked out once, where the stretch ends.
+    auto stretchDirection = 0;
+    auto stretchEnd = position;
+    const auto endStretch = [&]
+    {
+        if (const auto direction = std::exchange (stretchDirection, 0); direction != 0)
+            if (const auto ahead = indexAhead (stretchEnd, direction); (ahead - nextIndex) * direction >= 0)
+                nextIndex = ahead + direction;
+    };
+
     for (const auto given : speeds)
     {
         const float speed = std::isfinite (given) ? given : 0.0f;
@@ -422,6 +434,7 @@ double LiveResampler::coast (std::span<const float> speeds, double position, juc
 
         if (filterSpeed <= 1.0f + unitSpeedTolerance)
         {
+            endStretch();
             lastRead = position;
             lastDirection = directionOf (speed);
             isIndexDue = true;
@@ -429,15 +442,20 @@ double LiveResampler::coast (std::span<const float> speeds, double position, juc
         else
         {
             takeUpIndex();
-            const int direction = directionOf (speed);
 
-            if (const auto ahead = indexAhead (position, direction); (ahead - nextIndex) * direction >= 0)
-                nextIndex = ahead + direction;
+            if (const int direction = directionOf (speed); direction != stretchDirection)
+            {
+                endStretch();
+                stretchDirection = direction;
+            }
+
+            stretchEnd = position;
         }
 
         position += speed;
     }
 
+    endStretch();
     takeUpIndex();
 
     if (filterSpeed != head.filterSpeed)

@@ -1,5 +1,6 @@
 #include "sampler/ClipVoice.h"
 
+#include "dsp/SpeedReach.h"
 #include "turntable/MeterPhase.h"
 
 namespace spinroll
@@ -8,27 +9,6 @@ namespace
 {
 constexpr double fadeSeconds = 0.01;
 constexpr float fadeInStartDb = -80.0f;
-
-/** At least as far as a read along these speeds can get from where it starts, either way; not finite when a speed is
-    not. Summed in four independent lanes, so that it costs a fraction of following the read.
-*/
-double reachOf (std::span<const float> speeds) noexcept
-{
-    constexpr size_t lanes = 4;
-    constexpr double roundingAllowance = 1.0e-3, sampleAllowance = 1.0;
-    std::array<float, lanes> sums {};
-    size_t i = 0;
-
-    for (; i + lanes <= speeds.size(); i += lanes)
-        for (size_t lane = 0; lane < lanes; ++lane)
-            sums[lane] += std::abs (speeds[i + lane]);
-
-    for (; i < speeds.size(); ++i)
-        sums[0] += std::abs (speeds[i]);
-
-    const auto total = static_cast<double> ((sums[0] + sums[1]) + (sums[2] + sums[3]));
-    return total * (1.0 + roundingAllowance) + sampleAllowance;
-}
 } // namespace
 
 void ClipVoice::prepare (double sampleRate, int blockSize)

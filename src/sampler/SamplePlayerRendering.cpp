@@ -2,6 +2,7 @@
 
 #include "dsp/LiveResampler.h"
 #include "sampler/SamplePlayer.h"
+#include "support/RampFill.h"
 #include "turntable/MeterPhase.h"
 #include "turntable/TimedPoints.h"
 #include "turntable/Turntable.h"
@@ -409,12 +410,7 @@ void SamplePlayer::buildFreqPath (int numSamples)
     speedRamp.setTargetValue (valueOf (PlayerParam::freq) * std::exp2 (valueOf (PlayerParam::speed) / 12.0f));
     speedArray.resize ((size_t) numSamples);
 
-    if (speedRamp.isSmoothing())
-        for (auto& speed : speedArray)
-            speed = speedRamp.getNextValue();
-    else
-        std::ranges::fill (speedArray, speedRamp.getTargetValue());
-
+    fillFromRamp (speedRamp, speedArray);
     currentSpeed = speedRamp.getCurrentValue();
 
     if (auto* linked = getLinkedTurntable(); linked != nullptr && linked->getSpeedArray().size() == speedArray.size())

@@ -1,5 +1,6 @@
 #include "turntable/ScratchableStream.h"
 
+#include "dsp/SpeedReach.h"
 #include "support/SteadyValues.h"
 #include "turntable/MeterPhase.h"
 #include "turntable/Turntable.h"
@@ -92,13 +93,15 @@ void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
 void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,
                               double distanceToWriteHead) noexcept
 {
+    // Most blocks stay well behind the write head, which the sizes of the speeds tell without following the read. At
+    // one speed throughout the walk is a product, exactly the sum that it replaces: a float times a block's count of
+    // samples fits a double's mantissa.
+    const auto mayReachWriteHead = ! (reachOf (speeds) < distanceToWriteHead - roundingAllowance);
     auto furthest = 0.0;
 
-    // At one speed throughout the walk is a product, exactly the sum that it replaces: a float times a block's count
-    // of samples fits a double's mantissa.
-    if (! speeds.empty() && holdsOneValue (speeds))
+    if (mayReachWriteHead && ! speeds.empty() && holdsOneValue (speeds))
         furthest = std::max (0.0, (double) speeds.front() * (double) speeds.size());
-    else
+    else if (mayReachWriteHead)
         for (auto moved = 0.0; const auto speed : speeds)
             furthest = std::max (furthest, moved += speed);
 

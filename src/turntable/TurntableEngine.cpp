@@ -1,6 +1,7 @@
 // The deck's work on the audio thread: its speed, its slicer and the mix of its players.
 
 #include "sampler/SamplePlayer.h"
+#include "support/RampFill.h"
 #include "support/SteadyValues.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableManager.h"
@@ -117,12 +118,7 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    if (speedRamp.isSmoothing())
-        for (auto& speed : speedArray)
-            speed = (float) speedRamp.getNextValue();
-    else
-        std::ranges::fill (speedArray, (float) speedRamp.getTargetValue());
-
+    fillFromRamp (speedRamp, speedArray);
     speedFilter.process (speedArray);
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
@@ -262,22 +258,28 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
     gainCurve.resize ((size_t) numSamples);
 
+    // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
+    auto ramp = gainRamp;
+
     // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
     const auto isSteady = [numSamples] (const float* values) {
         return numSamples > 0 && holdsOneValue ({ values, (size_t) numSamples });
     };
 
-    if (isSteady (crossfader) && isSteady (volumeDb))
-    {
-        gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
+    const auto isOneRun = isSteady (crossfader) && isSteady (volumeDb);
 
-        if (! gainRamp.isSmoothing())
+    if (isOneRun)
+    {
+        ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
+
+        if (! ramp.isSmoothing())
         {
-            std::ranges::fill (gainCurve, gainRamp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
+            std::ranges::fill (gainCurve, ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
 
             for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
 
+            gainRamp = ramp;
             return;
         }
     }
@@ -287,21 +289,21 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     for (int start = 0, end = 0; start < numSamples; start = end)
     {
         if (start == 0 || crossfader[start] != crossfader[start - 1])
-            gainRamp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
+            ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
 
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
 
-        for (end = start + 1;
+        for (end = isOneRun ? numSamples : start + 1;
              end < numSamples && crossfader[end] == crossfader[start] && volumeDb[end] == volumeDb[start];)
             ++end;
 
         auto i = start;
 
-        for (; i < end && gainRamp.isSmoothing(); ++i)
-            gainCurve[(size_t) i] = gainRamp.getNextValue() * volumeGain;
+        for (; i < end && ramp.isSmoothing(); ++i)
+            gainCurve[(size_t) i] = ramp.getNextValue() * volumeGain;
 
-        std::fill (gainCurve.begin() + i, gainCurve.begin() + end, gainRamp.getTargetValue() * volumeGain);
+        std::fill (gainCurve.begin() + i, gainCurve.begin() + end, ramp.getTargetValue() * volumeGain);
 
         const auto queued = juce::jmap (faderGain, -0.9f, 0.9f);
 
@@ -313,5 +315,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
              due += samplesPerQueuedGain)
             gainQueue.push (queued);
     }
+
+    gainRamp = ramp;
 }
 } // namespace spinroll

@@ -158,6 +158,24 @@ TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)
         EXPECT_NEAR (settledOutput (host, input), expected, 1.0e-5f) << input;
 
     EXPECT_NEAR (master.inNode.getOutputLevel (0), 0.5f, 1.0e-4f);
+
+    // A block that mixes the tame ones is bent sample by sample; a wild one would silence all of it.
+    Signal mixed, expectedMix;
+
+    while (mixed.size() < 20000)
+        for (const auto& [input, expected] : cases)
+        {
+            if (! (std::abs (input) <= 100.0f))
+                continue;
+
+            mixed.push_back (input);
+            expectedMix.push_back (expected);
+        }
+
+    const auto output = host.render (mixed);
+
+    for (auto i = output.size() - 64; i < output.size(); ++i)
+        EXPECT_NEAR (output[i], expectedMix[i], 1.0e-5f) << mixed[i];
 }
 
 TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)

@@ -80,13 +80,16 @@ const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float r
     dropPointsOutside (numSamples);
     auto next = points.begin();
 
+    // Stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite the smoother's fields.
+    auto ramp = smoother;
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (next == points.end())
         {
-            smoother.setTargetValue (restingValue);
+            ramp.setTargetValue (restingValue);
 
-            if (! smoother.isSmoothing())
+            if (! ramp.isSmoothing())
             {
                 std::fill (curve.begin() + i, curve.begin() + numSamples, restingValue);
 
@@ -99,12 +102,13 @@ const float* RealTimePoints::buildCurve (int numSamples, int sampleRate, float r
         }
         else if (next->time <= i)
         {
-            smoother.setTargetValue ((next++)->value);
+            ramp.setTargetValue ((next++)->value);
         }
 
-        curve[(size_t) i] = smoother.getNextValue();
+        curve[(size_t) i] = ramp.getNextValue();
     }
 
+    smoother = ramp;
     points.erase (points.begin(), next);
     numPoints.store ((int) points.size(), std::memory_order_relaxed);
     return curve.data();
