@@ -119,11 +119,15 @@ forcedinline StereoFrame SimpleResampler::LowPass::process (StereoFrame input) n
     return runSection (sections[1], runSection (sections[0], input));
 }
 
-forcedinline void SimpleResampler::ReadHead::refreshCoefficients (float speed) noexcept
+forcedinline bool SimpleResampler::ReadHead::keepsDesignFor (float speed) const noexcept
 {
     const auto mean = 0.5f * (filterSpeed + speed);
+    return mean < standstillSpeed || std::abs (filterSpeed - speed) < redesignHysteresis * mean;
+}
 
-    if (mean < standstillSpeed || std::abs (filterSpeed - speed) < redesignHysteresis * mean)
+forcedinline void SimpleResampler::ReadHead::refreshCoefficients (float speed) noexcept
+{
+    if (keepsDesignFor (speed))
         return;
 
     filterSpeed = speed;
@@ -181,7 +185,9 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     const auto first = std::min (wholePosition, wholePosition + direction);
     const bool needsNoLimit = source.holdsPairFrom<isLoop> (first);
 
-    if (isFast && filteringEnabled && needsNoLimit)
+    preFilteredLastRead = isFast && filteringEnabled && needsNoLimit;
+
+    if (preFilteredLastRead)
     {
         advancePreFilter<isLoop> (wholePosition + direction, source, direction);
         return blend (prevSample, nextSample, weight);
@@ -213,6 +219,43 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     const auto value = blend (prevSample, nextSample, weight);
 
     return isFast ? value : filter (magnitude < standstillSpeed ? value * (magnitude / standstillSpeed) : value);
+}
+
+template <bool isLoop, int direction, typename SpeedAt>
+forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2> destination, size_t from,
+                                                           size_t numSamples, const Source& source, double position,
+                                                           double& distance, float& speed, SpeedAt& speedAt) noexcept
+{
+    auto i = from;
+
+    for (; i < numSamples; ++i)
+    {
+        // A speed that is not a number fails the first test, and one without end the second.
+        const auto next = speedAt (i);
+
+        if (! (next * direction > preFilterAboveSpeed) || ! keepsDesignFor (next * direction))
+            break;
+
+        const auto at = position + distance;
+        const auto wholePosition = indexBehind (at, direction);
+
+        // A pre-filter that stands at or beyond a read's sample ahead is left to readAt(), as are the ends.
+        const auto target = wholePosition + direction;
+
+        if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, target))
+            || (target - lastFilteredIndex) * direction <= 0)
+            break;
+
+        advancePreFilter<isLoop> (target, source, direction);
+        const auto frame =
+            blend (prevSample, nextSample, static_cast<float> (std::abs (at - static_cast<double> (wholePosition))));
+        destination[0][i] = frame[0];
+        destination[1][i] = frame[1];
+        distance += next;
+        speed = next;
+    }
+
+    return i;
 }
 
 //==============================================================================
@@ -282,13 +325,31 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
     float speed = 0.0f;
     moving.lastFilteredIndex = source.limit<isLoop> (indexAhead (position, directionOf (speedAt (0))));
 
-    for (size_t i = 0; i < numSamples; ++i)
+    // A call may start anywhere: the first read finds its own way.
+    moving.preFilteredLastRead = false;
+
+    for (size_t i = 0; i < numSamples;)
     {
+        // Most of a scratch goes on fast in one direction, where each read is the same few steps.
+        if (std::exchange (moving.preFilteredLastRead, false))
+        {
+            const auto end = speed > 0.0f ? moving.readOnFast<isLoop, 1> (destination, i, numSamples, source, position,
+                                                                          distance, speed, speedAt)
+                                          : moving.readOnFast<isLoop, -1> (destination, i, numSamples, source, position,
+                                                                           distance, speed, speedAt);
+
+            if (end == numSamples)
+                break;
+
+            i = end;
+        }
+
         speed = std::isfinite (speedAt (i)) ? speedAt (i) : 0.0f;
         const auto frame = moving.readAt<isLoop> (source, position + distance, speed);
         destination[0][i] = frame[0];
         destination[1][i] = frame[1];
         distance += speed;
+        ++i;
     }
 
     // Leaves the pre-filter where the next call expects to find it.

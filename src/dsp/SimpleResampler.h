@@ -85,10 +85,17 @@ private:
     /** All that changes from sample to sample. A read works on a copy, which the compiler can keep in registers. */
     struct ReadHead
     {
+        /** Whether a speed's magnitude is close enough to the last design for the low-pass to stay as it is. */
+        bool keepsDesignFor (float speed) const noexcept;
         void refreshCoefficients (float speed) noexcept;
         StereoFrame filter (StereoFrame input) noexcept;
         template <bool isLoop>
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
+        /** Goes on reading from output `from`, as readAt() would, for as long as each read is fast in `direction`, away
+            from the ends, and keeps the low-pass's design. Call it only after such a read. Returns where it stopped. */
+        template <bool isLoop, int direction, typename SpeedAt>
+        size_t readOnFast (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
+                           double position, double& distance, float& speed, SpeedAt&) noexcept;
         template <bool isLoop>
         void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
         /** preFilterUntil() for a source that is not empty, with filtering on. */
@@ -100,6 +107,8 @@ private:
         juce::int64 lastFilteredIndex = 0;
         float filterSpeed = 0.0f;
         bool filteringEnabled = true;
+        /** Whether the last read was fast and away from the ends, so that the pre-filter stands at its sample ahead. */
+        bool preFilteredLastRead = false;
     };
 
     template <typename SpeedAt>
