@@ -185,9 +185,7 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     const auto first = std::min (wholePosition, wholePosition + direction);
     const bool needsNoLimit = source.holdsPairFrom<isLoop> (first);
 
-    preFilteredLastRead = isFast && filteringEnabled && needsNoLimit;
-
-    if (preFilteredLastRead)
+    if (isFast && filteringEnabled && needsNoLimit)
     {
         advancePreFilter<isLoop> (wholePosition + direction, source, direction);
         return blend (prevSample, nextSample, weight);
@@ -325,13 +323,10 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
     float speed = 0.0f;
     moving.lastFilteredIndex = source.limit<isLoop> (indexAhead (position, directionOf (speedAt (0))));
 
-    // A call may start anywhere: the first read finds its own way.
-    moving.preFilteredLastRead = false;
-
     for (size_t i = 0; i < numSamples;)
     {
         // Most of a scratch goes on fast in one direction, where each read is the same few steps.
-        if (std::exchange (moving.preFilteredLastRead, false))
+        if (moving.filteringEnabled && std::abs (speed) > preFilterAboveSpeed)
         {
             const auto end = speed > 0.0f ? moving.readOnFast<isLoop, 1> (destination, i, numSamples, source, position,
                                                                           distance, speed, speedAt)

@@ -91,8 +91,9 @@ private:
         StereoFrame filter (StereoFrame input) noexcept;
         template <bool isLoop>
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
-        /** Goes on reading from output `from`, as readAt() would, for as long as each read is fast in `direction`, away
-            from the ends, and keeps the low-pass's design. Call it only after such a read. Returns where it stopped. */
+        /** Goes on reading from output `from`, as readAt() would, for as long as each read is fast in `direction`,
+            away from the ends, and keeps the low-pass's design; with filtering on. Returns the output at which it
+            stopped. */
         template <bool isLoop, int direction, typename SpeedAt>
         size_t readOnFast (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
                            double position, double& distance, float& speed, SpeedAt&) noexcept;
@@ -107,8 +108,6 @@ private:
         juce::int64 lastFilteredIndex = 0;
         float filterSpeed = 0.0f;
         bool filteringEnabled = true;
-        /** Whether the last read was fast and away from the ends, so that the pre-filter stands at its sample ahead. */
-        bool preFilteredLastRead = false;
     };
 
     template <typename SpeedAt>
