@@ -224,14 +224,25 @@ forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2>
                                                            size_t numSamples, const Source& source, double position,
                                                            double& distance, float& speed, SpeedAt& speedAt) noexcept
 {
+    // The fast speeds that keep the design, worked out once and a hundred-thousandth inside the bounds that
+    // keepsDesignFor() draws, where float rounding is a thousand times smaller than the margin: a speed between them
+    // passes both tests. One outside is left to readAt(). Neither a speed that is not a number nor one without end is
+    // between them.
+    constexpr double margin = 1.0e-5, halfHysteresis = 0.5 * redesignHysteresis;
+    const double designed = filterSpeed;
+    const auto slowest =
+        static_cast<float> (std::max (static_cast<double> (preFilterAboveSpeed),
+                                      designed * (1.0 - halfHysteresis) / (1.0 + halfHysteresis) * (1.0 + margin)));
+    const auto fastest =
+        static_cast<float> (designed * (1.0 + halfHysteresis) / (1.0 - halfHysteresis) * (1.0 - margin));
+    jassert (fastest <= slowest || (keepsDesignFor (slowest) && keepsDesignFor (fastest)));
     auto i = from;
 
     for (; i < numSamples; ++i)
     {
-        // A speed that is not a number fails the first test, and one without end the second.
         const auto next = speedAt (i);
 
-        if (! (next * direction > preFilterAboveSpeed) || ! keepsDesignFor (next * direction))
+        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
             break;
 
         const auto at = position + distance;
