@@ -219,30 +219,35 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     return isFast ? value : filter (magnitude < standstillSpeed ? value * (magnitude / standstillSpeed) : value);
 }
 
+forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTheDesign() const noexcept
+{
+    // A hundred-thousandth inside the bounds that keepsDesignFor() draws, where float rounding is a thousand times
+    // smaller than the margin: a speed between them passes its test. Neither a speed that is not a number nor one
+    // without end is between them, and none is before the first design.
+    constexpr double margin = 1.0e-5, halfHysteresis = 0.5 * redesignHysteresis;
+    const double designed = filterSpeed;
+    const auto slowest =
+        static_cast<float> (designed * (1.0 - halfHysteresis) / (1.0 + halfHysteresis) * (1.0 + margin));
+    const auto fastest =
+        static_cast<float> (designed * (1.0 + halfHysteresis) / (1.0 - halfHysteresis) * (1.0 - margin));
+    jassert (fastest <= slowest || (keepsDesignFor (slowest) && keepsDesignFor (fastest)));
+    return { slowest, fastest };
+}
+
 template <bool isLoop, int direction, typename SpeedAt>
 forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2> destination, size_t from,
                                                            size_t numSamples, const Source& source, double position,
                                                            double& distance, float& speed, SpeedAt& speedAt) noexcept
 {
-    // The fast speeds that keep the design, worked out once and a hundred-thousandth inside the bounds that
-    // keepsDesignFor() draws, where float rounding is a thousand times smaller than the margin: a speed between them
-    // passes both tests. One outside is left to readAt(). Neither a speed that is not a number nor one without end is
-    // between them.
-    constexpr double margin = 1.0e-5, halfHysteresis = 0.5 * redesignHysteresis;
-    const double designed = filterSpeed;
-    const auto slowest =
-        static_cast<float> (std::max (static_cast<double> (preFilterAboveSpeed),
-                                      designed * (1.0 - halfHysteresis) / (1.0 + halfHysteresis) * (1.0 + margin)));
-    const auto fastest =
-        static_cast<float> (designed * (1.0 + halfHysteresis) / (1.0 - halfHysteresis) * (1.0 - margin));
-    jassert (fastest <= slowest || (keepsDesignFor (slowest) && keepsDesignFor (fastest)));
+    const auto [slowest, fastest] = speedsThatKeepTheDesign();
     auto i = from;
 
     for (; i < numSamples; ++i)
     {
         const auto next = speedAt (i);
 
-        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
+        if (const auto magnitude = next * direction;
+            ! (magnitude > std::max (slowest, preFilterAboveSpeed) && magnitude < fastest))
             break;
 
         const auto at = position + distance;
@@ -258,6 +263,49 @@ forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2>
         advancePreFilter<isLoop> (target, source, direction);
         const auto frame =
             blend (prevSample, nextSample, static_cast<float> (std::abs (at - static_cast<double> (wholePosition))));
+        destination[0][i] = frame[0];
+        destination[1][i] = frame[1];
+        distance += next;
+        speed = next;
+    }
+
+    return i;
+}
+
+template <bool isLoop, int direction, typename SpeedAt>
+forcedinline size_t SimpleResampler::ReadHead::readOnSlow (std::array<float*, 2> destination, size_t from,
+                                                           size_t numSamples, const Source& source, double position,
+                                                           double& distance, float& speed, SpeedAt& speedAt) noexcept
+{
+    if (! lowPass.isDesigned())
+        return from;
+
+    // Slow enough to be filtered after the blend, and not so slow as to fade.
+    const auto [slowest, fastest] = speedsThatKeepTheDesign();
+    const auto lowest = std::max (slowest, std::nextafter (standstillSpeed, 0.0f));
+    const auto highest = std::min (fastest, std::nextafter (preFilterAboveSpeed, 2.0f));
+    auto i = from;
+
+    for (; i < numSamples; ++i)
+    {
+        const auto next = speedAt (i);
+
+        if (const auto magnitude = next * direction; ! (magnitude > lowest && magnitude < highest))
+            break;
+
+        const auto at = position + distance;
+        const auto wholePosition = indexBehind (at, direction);
+        const auto ahead = wholePosition + direction;
+        const auto first = std::min (wholePosition, ahead);
+
+        if (! source.holdsPairFrom<isLoop> (first))
+            break;
+
+        lastFilteredIndex = first;
+        prevSample = source.read<isLoop> (wholePosition);
+        nextSample = source.read<isLoop> (ahead);
+        const auto frame = lowPass.process (
+            blend (prevSample, nextSample, static_cast<float> (std::abs (at - static_cast<double> (wholePosition)))));
         destination[0][i] = frame[0];
         destination[1][i] = frame[1];
         distance += next;
@@ -336,13 +384,18 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
 
     for (size_t i = 0; i < numSamples;)
     {
-        // Most of a scratch goes on fast in one direction, where each read is the same few steps.
-        if (moving.filteringEnabled && std::abs (speed) > preFilterAboveSpeed)
+        // Most of a scratch goes on in one direction, fast or slow, where each read is the same few steps.
+        if (moving.filteringEnabled && std::abs (speed) >= standstillSpeed)
         {
-            const auto end = speed > 0.0f ? moving.readOnFast<isLoop, 1> (destination, i, numSamples, source, position,
-                                                                          distance, speed, speedAt)
-                                          : moving.readOnFast<isLoop, -1> (destination, i, numSamples, source, position,
-                                                                           distance, speed, speedAt);
+            const auto fast = std::abs (speed) > preFilterAboveSpeed;
+            const auto end = speed > 0.0f ? (fast ? moving.readOnFast<isLoop, 1> (destination, i, numSamples, source,
+                                                                                  position, distance, speed, speedAt)
+                                                  : moving.readOnSlow<isLoop, 1> (destination, i, numSamples, source,
+                                                                                  position, distance, speed, speedAt))
+                                          : (fast ? moving.readOnFast<isLoop, -1> (destination, i, numSamples, source,
+                                                                                   position, distance, speed, speedAt)
+                                                  : moving.readOnSlow<isLoop, -1> (destination, i, numSamples, source,
+                                                                                   position, distance, speed, speedAt));
 
             if (end == numSamples)
                 break;
