@@ -219,19 +219,19 @@ forcedinline StereoFrame SimpleResampler::ReadHead::readAt (const Source& source
     return isFast ? value : filter (magnitude < standstillSpeed ? value * (magnitude / standstillSpeed) : value);
 }
 
-forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTheDesign() const noexcept
+forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTheDesign (float above,
+                                                                                         float below) const noexcept
 {
     // A hundred-thousandth inside the bounds that keepsDesignFor() draws, where float rounding is a thousand times
     // smaller than the margin: a speed between them passes its test. Neither a speed that is not a number nor one
     // without end is between them, and none is before the first design.
     constexpr double margin = 1.0e-5, halfHysteresis = 0.5 * redesignHysteresis;
-    const double designed = filterSpeed;
-    const auto slowest =
-        static_cast<float> (designed * (1.0 - halfHysteresis) / (1.0 + halfHysteresis) * (1.0 + margin));
-    const auto fastest =
-        static_cast<float> (designed * (1.0 + halfHysteresis) / (1.0 - halfHysteresis) * (1.0 - margin));
+    constexpr double lowest = (1.0 - halfHysteresis) / (1.0 + halfHysteresis) * (1.0 + margin);
+    constexpr double highest = (1.0 + halfHysteresis) / (1.0 - halfHysteresis) * (1.0 - margin);
+    const auto slowest = static_cast<float> (filterSpeed * lowest),
+               fastest = static_cast<float> (filterSpeed * highest);
     jassert (fastest <= slowest || (keepsDesignFor (slowest) && keepsDesignFor (fastest)));
-    return { slowest, fastest };
+    return { std::max (slowest, above), std::min (fastest, below) };
 }
 
 template <bool isLoop, int direction, typename SpeedAt>
@@ -239,15 +239,16 @@ forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2>
                                                            size_t numSamples, const Source& source, double position,
                                                            double& distance, float& speed, SpeedAt& speedAt) noexcept
 {
-    const auto [slowest, fastest] = speedsThatKeepTheDesign();
+    // Neither a speed that is not a number nor one without end is fast here.
+    constexpr auto above = preFilterAboveSpeed, below = std::numeric_limits<float>::max();
+    const auto [slowest, fastest] = speedsThatKeepTheDesign (above, below);
     auto i = from;
 
     for (; i < numSamples; ++i)
     {
         const auto next = speedAt (i);
 
-        if (const auto magnitude = next * direction;
-            ! (magnitude > std::max (slowest, preFilterAboveSpeed) && magnitude < fastest))
+        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
             break;
 
         const auto at = position + distance;
@@ -281,16 +282,15 @@ forcedinline size_t SimpleResampler::ReadHead::readOnSlow (std::array<float*, 2>
         return from;
 
     // Slow enough to be filtered after the blend, and not so slow as to fade.
-    const auto [slowest, fastest] = speedsThatKeepTheDesign();
-    const auto lowest = std::max (slowest, std::nextafter (standstillSpeed, 0.0f));
-    const auto highest = std::min (fastest, std::nextafter (preFilterAboveSpeed, 2.0f));
+    const auto above = std::nextafter (standstillSpeed, 0.0f), below = std::nextafter (preFilterAboveSpeed, 2.0f);
+    const auto [slowest, fastest] = speedsThatKeepTheDesign (above, below);
     auto i = from;
 
     for (; i < numSamples; ++i)
     {
         const auto next = speedAt (i);
 
-        if (const auto magnitude = next * direction; ! (magnitude > lowest && magnitude < highest))
+        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
             break;
 
         const auto at = position + distance;

@@ -101,8 +101,9 @@ private:
         template <bool isLoop, int direction, typename SpeedAt>
         size_t readOnSlow (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
                            double position, double& distance, float& speed, SpeedAt&) noexcept;
-        /** The magnitudes of speed strictly between which the low-pass keeps its design. */
-        std::pair<float, float> speedsThatKeepTheDesign() const noexcept;
+        /** The magnitudes of speed strictly between which the low-pass keeps its design, and that are strictly
+            between `above` and `below`. */
+        std::pair<float, float> speedsThatKeepTheDesign (float above, float below) const noexcept;
         template <bool isLoop>
         void preFilterUntil (juce::int64 target, const Source&, int direction) noexcept;
         /** preFilterUntil() for a source that is not empty, with filtering on. */
