@@ -60,11 +60,15 @@ float softClip (float sample) noexcept
     return std::bit_cast<float> ((bentBits & isBent) | (bits & isNumber & ~isBent));
 }
 
+/** The channels that copyBack() takes. */
+constexpr int numOutputSources = 2;
+
+/** Only the channels that become the output: the others are left as they are, since nobody hears them. */
 void softClip (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
 
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    for (int channel = 0; channel < juce::jmin (numOutputSources, buffer.getNumChannels()); ++channel)
         if (! staysWithin (buffer.getReadPointer (channel), numSamples, 1.0f))
             for (auto& sample : std::span (buffer.getWritePointer (channel), (size_t) numSamples))
                 sample = softClip (sample);
@@ -91,7 +95,7 @@ void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::
 
 void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<float>& destination) noexcept
 {
-    const auto numSources = juce::jmin (2, processed.getNumChannels());
+    const auto numSources = juce::jmin (numOutputSources, processed.getNumChannels());
     const auto numSamples = juce::jmin (processed.getNumSamples(), destination.getNumSamples());
 
     for (int channel = 0; channel < destination.getNumChannels() && numSources > 0; ++channel)

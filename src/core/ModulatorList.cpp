@@ -132,6 +132,7 @@ ModulatorList::ModPtr ModulatorList::append (ModType kind)
         auto slot = makeSlot (modulator);
         const juce::ScopedLock audioExcluded (modsLock);
         slots.push_back (std::move (slot));
+        countRunnable();
         changes.sendChangeMessage();
     }
 
@@ -165,6 +166,7 @@ ModulatorList::ModPtr ModulatorList::set (int index, ModType kind)
         retire (slot);
         slot.modulator = next;
         next->addState (slot.state);
+        countRunnable();
     }
 
     keepMidiModulatorLast();
@@ -201,6 +203,7 @@ void ModulatorList::resize (int count)
             const juce::ScopedLock audioExcluded (modsLock);
             last = std::move (slots.back());
             slots.pop_back();
+            countRunnable();
         }
 
         retire (last);
@@ -301,8 +304,24 @@ void ModulatorList::prepare (int blockSize)
         slot.state->reserve (blockSize);
 }
 
+void ModulatorList::countRunnable() noexcept
+{
+    numRunnable = (int) std::ranges::count_if (
+        slots, [] (const Slot& slot) { return slot.getKind() != ModType::none && slot.getKind() != ModType::midi; });
+}
+
 void ModulatorList::process (int numSamples, const std::function<float()>& measureInput)
 {
+    // With no modulator that runs, the pass comes to each value's own: it only lets a value that was modulated come
+    // back. The slots are then not looked at, and their lock is not needed.
+    if (numRunnable.load (std::memory_order_acquire) == 0)
+    {
+        for (auto* parameter : params.getParams())
+            parameter->getParam()->applyModulation();
+
+        return;
+    }
+
     const juce::ScopedLock guard (modsLock);
     std::optional<float> inputLevel;
 

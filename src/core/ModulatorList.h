@@ -52,6 +52,7 @@ private:
     bool isFreeFor (int index, const MidiParam& base) const;
     void loadSlot (int index, const juce::ValueTree& scene);
     void modulate (MidiParam& parameter) const;
+    void countRunnable() noexcept;
 
     ObjectWithParamArray& params;
     juce::ChangeBroadcaster& changes;
@@ -60,6 +61,10 @@ private:
     juce::CriticalSection modsLock; ///< keeps a change from meeting the audio thread
     std::vector<Slot> slots;
     int longestBlock = 0;
+
+    /** Slots of a kind that runs, counted under modsLock after each change. A kind only ever turns into "none"
+        outside that lock, so the count may be high for a while, but never low. */
+    std::atomic<int> numRunnable { 0 };
 
     std::vector<ModPtr> retired; ///< under the edit lock, until the message thread lets them go
     DeferredCall cleanUp { [this] { freeRetired(); } };

@@ -119,7 +119,13 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     if (buffer.getNumSamples() == 0 || (! enable.isOn() && mixRamp.getGain() == 0.0f))
         return;
 
-    const auto wet = mixRamp.advance (enable.isOn() ? mix.getValue() : 0.0f, buffer.getNumSamples());
+    // Empty slots with their fades done, and all of the block wet, give back the block as it came.
+    const auto target = enable.isOn() ? mix.getValue() : 0.0f;
+
+    if (target == 1.0f && restsOnSilence())
+        return;
+
+    const auto wet = mixRamp.advance (target, buffer.getNumSamples());
 
     if (wet.start != 1.0f || wet.end != 1.0f)
         copyBlock (dryCopy, buffer);

@@ -331,6 +331,40 @@ TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)
     EXPECT_EQ (depth.getParamValue(), 20.0f);
 }
 
+TEST (Modulators, LetTheMastersValuesAndTheirDisplayComeBackOnceNoneRuns)
+{
+    ProbeProcessor master (true);
+    auto& depth = master.param (ProbeProcessor::depth);
+    depth.setParamValue (20.0f);
+    depth.setRange (0.0f, 60.0f);
+    TestHost host (master);
+    host.setBlockSizes ({ 64, 17, 1 });
+    const auto& modulation = *depth.getParam();
+
+    // The display holds the last block, which is whole here.
+    const auto renderAndShow = [&]
+    {
+        host.setBlockSizes ({ 64 });
+        host.render (Signal (640, 0.0f));
+        Signal shown;
+
+        for (int index = 0; index < 64; ++index)
+            shown.push_back (modulation.getVisualModSample (index));
+
+        return std::pair (shown, depth.getVisualModValue());
+    };
+
+    addSteadyModulator (master, depth, 1.0f, 0.25f);
+    host.renderSilence (0.1);
+    EXPECT_EQ (renderAndShow(), std::pair (Signal (64, 0.25f), 0.25f));
+    EXPECT_NEAR (depth.getParamValue(), 45.0f, 1.0e-3f);
+
+    // With no slot of a kind that runs, the pass no longer looks at the slots.
+    master.setMod (0, ModType::none);
+    EXPECT_EQ (renderAndShow(), std::pair (Signal (64, 0.0f), 0.0f));
+    EXPECT_EQ (depth.getParamValue(), 20.0f);
+}
+
 TEST (Modulators, TakeTheirDepthsAlongWhenTheyMove)
 {
     ProbeProcessor processor;

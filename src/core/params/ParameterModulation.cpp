@@ -9,10 +9,6 @@ struct ParameterModulation::Buffers
 {
     std::array<float, modBufferSize> current {};
     std::array<std::atomic<float>, modBufferSize> visual {};
-
-    // Most parameters are never modulated, and their buffers are left alone.
-    int usedLength = 0;
-    int visualLength = 0;
 };
 
 ParameterModulation::~ParameterModulation()
@@ -60,12 +56,12 @@ void ParameterModulation::allocateModBuffer()
         buffers = new Buffers();
 }
 
-void ParameterModulation::clearModBuffer (int numSamples) noexcept
+void ParameterModulation::clearUsedModBuffer() noexcept
 {
-    modSum.store (0.0f, std::memory_order_relaxed);
+    if (auto* b = buffers.load (std::memory_order_acquire))
+        std::fill_n (b->current.begin(), usedLength, 0.0f);
 
-    if (auto* b = buffers.load (std::memory_order_acquire); b != nullptr && numSamples > 0)
-        std::fill_n (b->current.begin(), std::exchange (b->usedLength, 0), 0.0f);
+    usedLength = 0;
 }
 
 void ParameterModulation::addToModBuffer (std::span<const float> values, float depth) noexcept
@@ -74,23 +70,21 @@ void ParameterModulation::addToModBuffer (std::span<const float> values, float d
     {
         const auto length = juce::jmin ((int) values.size(), modBufferSize);
         juce::FloatVectorOperations::addWithMultiply (b->current.data(), values.data(), depth, length);
-        b->usedLength = juce::jmax (b->usedLength, length);
+        usedLength = juce::jmax (usedLength, length);
     }
 }
 
-void ParameterModulation::commitVisualModulation (int numSamples) noexcept
+void ParameterModulation::copyToVisual (int numSamples) noexcept
 {
-    visualModSum.store (getModSum(), std::memory_order_relaxed);
-
     if (auto* b = buffers.load (std::memory_order_acquire))
     {
-        const auto length = juce::jmax (b->visualLength, juce::jmin (numSamples, b->usedLength));
+        const auto length = juce::jmax (visualLength, juce::jmin (numSamples, usedLength));
 
         for (size_t i = 0; i < (size_t) length; ++i)
             b->visual[i].store (b->current[i], std::memory_order_relaxed);
-
-        b->visualLength = b->usedLength;
     }
+
+    visualLength = usedLength;
 }
 
 std::span<const float> ParameterModulation::getModBuffer() const noexcept

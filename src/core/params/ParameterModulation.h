@@ -32,11 +32,28 @@ public:
     /** Makes room for per-sample modulation, which only the master's parameters get. */
     void allocateModBuffer();
 
+    /** Audio thread. A value that no modulator moves passes through these two in a couple of steps, since every
+        processor calls them for all of its parameters in every block.
+    */
+    void clearModBuffer (int numSamples) noexcept
+    {
+        modSum.store (0.0f, std::memory_order_relaxed);
+
+        if (usedLength > 0 && numSamples > 0)
+            clearUsedModBuffer();
+    }
+
+    void commitVisualModulation (int numSamples) noexcept
+    {
+        visualModSum.store (getModSum(), std::memory_order_relaxed);
+
+        if (usedLength > 0 || visualLength > 0)
+            copyToVisual (numSamples);
+    }
+
     /** Audio thread. */
-    void clearModBuffer (int numSamples) noexcept;
     void addToModBuffer (std::span<const float> values, float depth) noexcept;
     void addToModSum (float amount) noexcept { modSum.store (getModSum() + amount, std::memory_order_relaxed); }
-    void commitVisualModulation (int numSamples) noexcept;
     std::span<const float> getModBuffer() const noexcept;
 
     /** Any thread. */
@@ -47,11 +64,19 @@ public:
 private:
     struct Buffers;
 
+    void clearUsedModBuffer() noexcept;
+    void copyToVisual (int numSamples) noexcept;
+
     std::array<std::atomic<float>, maxModulators> depths {};
     std::atomic<int> numDepths { 0 };
     std::atomic<float> modSum { 0.0f };
     std::atomic<float> visualModSum { 0.0f };
     std::atomic<Buffers*> buffers { nullptr };
+
+    // The audio thread's: how much of each buffer holds other than 0. Most parameters are never modulated, and their
+    // buffers are left alone.
+    int usedLength = 0;
+    int visualLength = 0;
 };
 
 } // namespace spinroll
