@@ -170,6 +170,7 @@ private:
 
     // The audio thread's own
     std::vector<float> speedArray, gainCurve;
+    std::optional<float> flatGain; ///< while the gain holds one value through the block, which the curve then lacks
     juce::SmoothedValue<double> speedRamp;
     juce::SmoothedValue<float> gainRamp;
     SpeedLowPass speedFilter;

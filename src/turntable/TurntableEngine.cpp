@@ -239,12 +239,23 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
             player.mixOutputTo (mixBuffer);
         });
 
-    gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
+    if (! flatGain)
+        gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
 
     // Players that all rest leave the mix cleared, and silence under any gain is silence.
-    for (int channel = 0; channel < numChannels; ++channel)
-        if (mixBuffer.hasBeenCleared())
+    if (mixBuffer.hasBeenCleared())
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
             block.clear (channel, 0, numSamples);
+
+        return;
+    }
+
+    // A flat gain multiplies each sample as a curve of that one value would.
+    for (int channel = 0; channel < numChannels; ++channel)
+        if (flatGain)
+            juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
+                                                   *flatGain, numSamples);
         else
             juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
                                                    gainCurve.data(), numSamples);
@@ -256,12 +267,12 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     const auto index = getIndex();
     const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
-    gainCurve.resize ((size_t) numSamples);
 
     // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
     auto ramp = gainRamp;
 
-    // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
+    // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat, and is kept
+    // as its one value: a block whose players all rest never reads it.
     const auto isSteady = [numSamples] (const float* values) {
         return numSamples > 0 && holdsOneValue ({ values, (size_t) numSamples });
     };
@@ -274,7 +285,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 
         if (! ramp.isSmoothing())
         {
-            std::ranges::fill (gainCurve, ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
+            flatGain = ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]);
 
             for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
@@ -286,6 +297,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 
     // In runs of one fader position and one volume: the gain changes only while the ramp moves, and is queued where it
     // changes and every samplesPerQueuedGain samples.
+    flatGain.reset();
+    gainCurve.resize ((size_t) numSamples);
+
     for (int start = 0, end = 0; start < numSamples; start = end)
     {
         if (start == 0 || crossfader[start] != crossfader[start - 1])
