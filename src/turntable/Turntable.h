@@ -153,7 +153,7 @@ private:
     void buildFreqPath (int numSamples);
     void recordSpeedHistory() noexcept;
     void checkSlip (int numSamples);
-    void moveInset();
+    void moveInset (std::optional<float> heldSpeed);
     void mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi);
 
     TurntableManager* const manager;

@@ -118,19 +118,38 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    fillFromRamp (speedRamp, speedArray);
-    speedFilter.process (speedArray);
+    // A ramp at rest into a filter settled on its target gives the filter's last output at every sample, which is
+    // then filled in once.
+    std::optional<float> heldSpeed;
+
+    if (const auto target = static_cast<float> (speedRamp.getTargetValue());
+        ! speedRamp.isSmoothing() && numSamples > 0 && speedFilter.isSettledOn (target))
+    {
+        heldSpeed = speedFilter.getOutput();
+        std::ranges::fill (speedArray, *heldSpeed);
+    }
+    else
+    {
+        fillFromRamp (speedRamp, speedArray);
+        speedFilter.process (speedArray);
+    }
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
         vinylAdaptor->getType() != TimecodeReader::none && vinyl.size() == speedArray.size())
+    {
         juce::FloatVectorOperations::multiply (speedArray.data(), vinyl.data(), numSamples);
+        heldSpeed.reset();
+    }
 
     if (const auto jog = midiAdaptor->getSpeedOffsets(); midiScratching && jog.size() == speedArray.size())
+    {
         juce::FloatVectorOperations::add (speedArray.data(), jog.data(), numSamples);
+        heldSpeed.reset();
+    }
 
     recordSpeedHistory();
     checkSlip (numSamples);
-    moveInset();
+    moveInset (heldSpeed);
 
     lastSpeed.store (speedArray.back(), std::memory_order_release);
     set (DeckParam::freqTarget, speedArray.back());
@@ -167,14 +186,20 @@ void Turntable::checkSlip (int numSamples)
         set (DeckParam::sync, 1.0f);
 }
 
-void Turntable::moveInset()
+void Turntable::moveInset (std::optional<float> heldSpeed)
 {
     const double window = sliceLength;
     auto sliceStart = slicePosition.load();
     auto position = sliceStart;
 
-    // Without a slice nothing wraps, and the block's movement is a sum, in four running sums at once.
-    if (window == 0.0)
+    // Without a slice nothing wraps, and the block's movement is a sum, in four running sums at once. Of one speed
+    // throughout, each running sum is an exact multiple of it, as a float times a block's count of samples fits a
+    // double's mantissa, and so is their total: the product.
+    if (window == 0.0 && heldSpeed)
+    {
+        position += (double) *heldSpeed * (double) speedArray.size();
+    }
+    else if (window == 0.0)
     {
         std::array<double, 4> sums {};
         size_t i = 0;
