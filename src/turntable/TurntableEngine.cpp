@@ -22,6 +22,12 @@ constexpr size_t samplesPerHistoryValue = 32;
 constexpr int samplesPerQueuedGain = 100;
 } // namespace
 
+// Beside the mix, which asks it of every player in every block and can then have it inline.
+bool Turntable::isLinked (const SamplePlayer& player) const noexcept
+{
+    return player.getLinkedTurntable() == this;
+}
+
 void Turntable::setMouseScratching (bool isNowScratching)
 {
     mouseScratching = isNowScratching;
