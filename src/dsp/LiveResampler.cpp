@@ -2,6 +2,9 @@
 
 #include "dsp/ChunkedInterpolation.h"
 #include "dsp/Interpolation.h"
+#include "support/SteadyValues.h"
+
+#include <bit>
 
 namespace spinroll
 {
@@ -63,6 +66,30 @@ float readRing (std::span<const float> ring, double position, float increment) n
     const bool forward = increment > 0.0f;
     const int neighbour = wrapIndex (index + (forward ? 1 : -1), static_cast<int> (ring.size()));
     return std::lerp (current, ring[static_cast<size_t> (neighbour)], forward ? fraction : 1.0f - fraction);
+}
+
+/** The positions before and after the last of so many steps of 1 from a position, as adding 1 at each step gives them.
+
+    Between 1 and 2^52 each step is exact while the position stays within one power of two: the spacing of doubles
+    there divides 1, so the sum is the position plus the count, which is what one addition gives too. Elsewhere, where
+    a step may round, the steps are taken one by one.
+*/
+std::pair<double, double> stepByOnes (double position, size_t count) noexcept
+{
+    constexpr double exactUpTo = 4503599627370496.0; // 2^52
+    constexpr int exponentShift = 52;
+    const auto end = position + static_cast<double> (count);
+    const auto exponentOf = [] (double x) { return std::bit_cast<juce::uint64> (x) >> exponentShift; };
+
+    if (count > 0 && position >= 1.0 && end < exactUpTo && exponentOf (position) == exponentOf (end))
+        return { end - 1.0, end };
+
+    auto before = position;
+
+    for (size_t step = 0; step < count; ++step)
+        before = std::exchange (position, position + 1.0);
+
+    return { before, position };
 }
 
 void convertLinearly (std::span<const float> input, std::span<float> output, double ratio)
@@ -338,11 +365,9 @@ bool LiveResampler::canRead (const juce::AudioBuffer<float>* source, const juce:
 bool LiveResampler::canPutOff (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
                                std::span<const float> speeds, Ends ends) const noexcept
 {
-    const auto isUnitSpeed = [] (float speed) { return speed == 1.0f; };
-
     return source != nullptr && ends == Ends::wrap && source->getNumSamples() > 0 && source->getNumChannels() > 0
            && destination.getNumChannels() > 0 && ! speeds.empty() && ! head.wouldRedesign (1.0f)
-           && std::ranges::all_of (speeds, isUnitSpeed) && (! skipped.has_value() || skipped->ring == source);
+           && speeds.front() == 1.0f && holdsOneValue (speeds) && (! skipped.has_value() || skipped->ring == source);
 }
 
 double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* source,
@@ -364,12 +389,8 @@ double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* sou
     if (! skipped.has_value())
         skipped = Skipped { source, destination.getNumChannels(), position, 0, findWalkStart (position, 1.0f), head };
 
-    // The position moves as the read would move it, which a sum of the speeds need not match to the last bit.
-    auto lastPosition = position;
-
-    for ([[maybe_unused]] const auto speed : speeds)
-        lastPosition = std::exchange (position, position + 1.0);
-
+    const auto [lastPosition, end] = stepByOnes (position, speeds.size());
+    position = end;
     const auto nextIndex = indexAhead (lastPosition, 1) + 1;
     skipped->count += speeds.size();
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };

@@ -37,28 +37,37 @@ public:
     /** Takes at most one change per sample. */
     void render (std::span<float> speeds) noexcept
     {
+        if (const auto held = renderHeld (speeds.size()))
+        {
+            std::ranges::fill (speeds, *held);
+            return;
+        }
+
         auto next = events.begin();
 
-        if (const auto numTaken = countChangesAtRest (speeds.size()))
+        for (size_t i = 0; i < speeds.size(); ++i)
         {
-            std::ranges::fill (speeds, ramp.getTargetValue());
-            next += (std::ptrdiff_t) *numTaken;
-        }
-        else
-        {
-            for (size_t i = 0; i < speeds.size(); ++i)
-            {
-                if (next != events.end() && next->time <= (double) i)
-                    ramp.setTargetValue ((next++)->speed);
+            if (next != events.end() && next->time <= (double) i)
+                ramp.setTargetValue ((next++)->speed);
 
-                speeds[i] = ramp.getNextValue();
-            }
+            speeds[i] = ramp.getNextValue();
         }
 
-        events.erase (events.begin(), next);
+        takeChanges ((size_t) (next - events.begin()), speeds.size());
+    }
 
-        for (auto& event : events)
-            event.time -= (double) speeds.size();
+    /** When a block of this length holds one speed throughout, takes its changes as render() would and gives that
+        speed, for a caller that needs it only once. Otherwise nothing changes.
+    */
+    std::optional<float> renderHeld (size_t numSamples) noexcept
+    {
+        const auto numTaken = countChangesAtRest (numSamples);
+
+        if (! numTaken)
+            return std::nullopt;
+
+        takeChanges (*numTaken, numSamples);
+        return ramp.getTargetValue();
     }
 
 private:
@@ -69,6 +78,14 @@ private:
     };
 
     static constexpr size_t mostEvents = 1024;
+
+    void takeChanges (size_t numTaken, size_t numSamples) noexcept
+    {
+        events.erase (events.begin(), events.begin() + (std::ptrdiff_t) numTaken);
+
+        for (auto& event : events)
+            event.time -= (double) numSamples;
+    }
 
     /** With the ramp at its target and every change that a block of this length takes asking for that same speed, the
         block holds the speed throughout: the number of changes that it takes. Otherwise nothing. */

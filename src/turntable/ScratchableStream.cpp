@@ -41,6 +41,7 @@ void ScratchableStream::emptyRing()
     levels.prepare (ring.getNumSamples());
     readPosition = 0.0;
     writeTime = readTime = 0;
+    writeIndex = 0;
 }
 
 void ScratchableStream::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
@@ -88,6 +89,11 @@ void ScratchableStream::record (const juce::AudioBuffer<float>& block) noexcept
 
     levels.add (block);
     writeTime.store (writeTime.load (std::memory_order_relaxed) + numSamples, std::memory_order_release);
+
+    if (const auto moved = (juce::int64) writeIndex + numSamples; moved < ring.getNumSamples())
+        writeIndex = (int) moved;
+    else
+        writeIndex = (int) (moved % ring.getNumSamples());
 }
 
 void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> speeds,

@@ -65,7 +65,7 @@ public:
 private:
     void record (const juce::AudioBuffer<float>& block) noexcept;
     void play (juce::AudioBuffer<float>& block, std::span<float> speeds, double distanceToWriteHead) noexcept;
-    int getWriteIndex() const noexcept { return (int) (writeTime % ring.getNumSamples()); }
+    int getWriteIndex() const noexcept { return writeIndex; }
     void emptyRing();
 
     Turntable* deck = nullptr;
@@ -79,6 +79,7 @@ private:
     std::array<float*, 2> channels {};
     StreamLevels levels;
     std::atomic<juce::int64> writeTime { 0 }, readTime { 0 }; ///< in samples since the preparation
+    int writeIndex = 0; ///< the write time in the ring, kept as it moves rather than divided out for each use
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScratchableStream)
 };

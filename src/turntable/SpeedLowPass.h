@@ -43,13 +43,16 @@ public:
         // Settled on the one speed that it is given throughout, the filter gives the same all along.
         if (! speeds.empty() && isSettledOn (speeds.front()) && holdsOneValue (speeds))
         {
-            std::ranges::fill (speeds, (float) y1);
+            std::ranges::fill (speeds, getOutput());
             return;
         }
 
         for (auto& speed : speeds)
             speed = process (speed);
     }
+
+    /** What the last sample gave, which a settled filter gives again. */
+    float getOutput() const noexcept { return (float) y1; }
 
     /** Whether a sample of this speed would leave the state as it is. */
     bool isSettledOn (float speed) const noexcept

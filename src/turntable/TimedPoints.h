@@ -14,6 +14,11 @@ template <typename Handler>
 void takeTimedPoints (MidiParam& button, Handler&& handle)
 {
     auto& points = button.getParam()->getRealTimePoints();
+
+    // Most blocks bring no point, which the count tells without a call.
+    if (points.size() == 0)
+        return;
+
     RealTimeCurve last;
 
     while (const auto point = points.getPoint (0))

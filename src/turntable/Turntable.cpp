@@ -145,11 +145,6 @@ int Turntable::getIndex() const noexcept
     return manager != nullptr ? manager->indexOf (*this) : 0;
 }
 
-bool Turntable::isLinked (const SamplePlayer& player) const noexcept
-{
-    return player.getLinkedTurntable() == this;
-}
-
 void Turntable::scanDirectory (const juce::File& folder)
 {
     shared->getLibrary().scanDirectory (folder);

@@ -153,7 +153,7 @@ private:
     void buildFreqPath (int numSamples);
     void recordSpeedHistory() noexcept;
     void checkSlip (int numSamples);
-    void moveInset();
+    void moveInset (std::optional<float> heldSpeed);
     void mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi);
 
     TurntableManager* const manager;
@@ -170,6 +170,7 @@ private:
 
     // The audio thread's own
     std::vector<float> speedArray, gainCurve;
+    std::optional<float> flatGain; ///< while the gain holds one value through the block, which the curve then lacks
     juce::SmoothedValue<double> speedRamp;
     juce::SmoothedValue<float> gainRamp;
     SpeedLowPass speedFilter;

@@ -22,6 +22,12 @@ constexpr size_t samplesPerHistoryValue = 32;
 constexpr int samplesPerQueuedGain = 100;
 } // namespace
 
+// Beside the mix, which asks it of every player in every block and can then have it inline.
+bool Turntable::isLinked (const SamplePlayer& player) const noexcept
+{
+    return player.getLinkedTurntable() == this;
+}
+
 void Turntable::setMouseScratching (bool isNowScratching)
 {
     mouseScratching = isNowScratching;
@@ -118,19 +124,38 @@ void Turntable::buildFreqPath (int numSamples)
 {
     speedArray.resize ((size_t) numSamples);
 
-    fillFromRamp (speedRamp, speedArray);
-    speedFilter.process (speedArray);
+    // A ramp at rest into a filter settled on its target gives the filter's last output at every sample, which is
+    // then filled in once.
+    std::optional<float> heldSpeed;
+
+    if (const auto target = static_cast<float> (speedRamp.getTargetValue());
+        ! speedRamp.isSmoothing() && numSamples > 0 && speedFilter.isSettledOn (target))
+    {
+        heldSpeed = speedFilter.getOutput();
+        std::ranges::fill (speedArray, *heldSpeed);
+    }
+    else
+    {
+        fillFromRamp (speedRamp, speedArray);
+        speedFilter.process (speedArray);
+    }
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
         vinylAdaptor->getType() != TimecodeReader::none && vinyl.size() == speedArray.size())
+    {
         juce::FloatVectorOperations::multiply (speedArray.data(), vinyl.data(), numSamples);
+        heldSpeed.reset();
+    }
 
     if (const auto jog = midiAdaptor->getSpeedOffsets(); midiScratching && jog.size() == speedArray.size())
+    {
         juce::FloatVectorOperations::add (speedArray.data(), jog.data(), numSamples);
+        heldSpeed.reset();
+    }
 
     recordSpeedHistory();
     checkSlip (numSamples);
-    moveInset();
+    moveInset (heldSpeed);
 
     lastSpeed.store (speedArray.back(), std::memory_order_release);
     set (DeckParam::freqTarget, speedArray.back());
@@ -167,14 +192,20 @@ void Turntable::checkSlip (int numSamples)
         set (DeckParam::sync, 1.0f);
 }
 
-void Turntable::moveInset()
+void Turntable::moveInset (std::optional<float> heldSpeed)
 {
     const double window = sliceLength;
     auto sliceStart = slicePosition.load();
     auto position = sliceStart;
 
-    // Without a slice nothing wraps, and the block's movement is a sum, in four running sums at once.
-    if (window == 0.0)
+    // Without a slice nothing wraps, and the block's movement is a sum, in four running sums at once. Of one speed
+    // throughout, each running sum is an exact multiple of it, as a float times a block's count of samples fits a
+    // double's mantissa, and so is their total: the product.
+    if (window == 0.0 && heldSpeed)
+    {
+        position += (double) *heldSpeed * (double) speedArray.size();
+    }
+    else if (window == 0.0)
     {
         std::array<double, 4> sums {};
         size_t i = 0;
@@ -239,12 +270,23 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
             player.mixOutputTo (mixBuffer);
         });
 
-    gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
+    if (! flatGain)
+        gainCurve.resize ((size_t) numSamples, gainCurve.empty() ? 1.0f : gainCurve.back());
 
     // Players that all rest leave the mix cleared, and silence under any gain is silence.
-    for (int channel = 0; channel < numChannels; ++channel)
-        if (mixBuffer.hasBeenCleared())
+    if (mixBuffer.hasBeenCleared())
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
             block.clear (channel, 0, numSamples);
+
+        return;
+    }
+
+    // A flat gain multiplies each sample as a curve of that one value would.
+    for (int channel = 0; channel < numChannels; ++channel)
+        if (flatGain)
+            juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
+                                                   *flatGain, numSamples);
         else
             juce::FloatVectorOperations::multiply (block.getWritePointer (channel), mixBuffer.getReadPointer (channel),
                                                    gainCurve.data(), numSamples);
@@ -256,12 +298,12 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     const auto index = getIndex();
     const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
-    gainCurve.resize ((size_t) numSamples);
 
     // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
     auto ramp = gainRamp;
 
-    // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat.
+    // At rest, with one fader position and one volume throughout and no fade under way, the curve is flat, and is kept
+    // as its one value: a block whose players all rest never reads it.
     const auto isSteady = [numSamples] (const float* values) {
         return numSamples > 0 && holdsOneValue ({ values, (size_t) numSamples });
     };
@@ -274,7 +316,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 
         if (! ramp.isSmoothing())
         {
-            std::ranges::fill (gainCurve, ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]));
+            flatGain = ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]);
 
             for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
@@ -286,6 +328,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 
     // In runs of one fader position and one volume: the gain changes only while the ramp moves, and is queued where it
     // changes and every samplesPerQueuedGain samples.
+    flatGain.reset();
+    gainCurve.resize ((size_t) numSamples);
+
     for (int start = 0, end = 0; start < numSamples; start = end)
     {
         if (start == 0 || crossfader[start] != crossfader[start - 1])

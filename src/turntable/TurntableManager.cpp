@@ -84,10 +84,14 @@ void TurntableManager::setPlayHead (juce::AudioPlayHead* playHead)
 
 void TurntableManager::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
-    crossfade.processMidi (midi, deckMidi, {}, crossfade.getValue());
+    // A block without MIDI moves none of these, and their positions are not worth working out for it.
+    if (! midi.isEmpty())
+    {
+        crossfade.processMidi (midi, deckMidi, {}, crossfade.getValue());
 
-    for (auto* button : cutButtons)
-        button->processMidi (midi, deckMidi, {}, button->getValue());
+        for (auto* button : cutButtons)
+            button->processMidi (midi, deckMidi, {}, button->getValue());
+    }
 
     buildCrossfade (block.getNumSamples());
 

@@ -92,9 +92,14 @@ void TurntableMidiAdaptor::processMidi (const juce::MidiBuffer& midi, int numSam
         default: break;
     }
 
+    // A jog that has come back to the base speed stays there whatever the friction, which is not worth converting.
     if (! deck.isScratching() && ! jog.hasEvents())
-        jog.queue (sampleRate / 1000.0, std::lerp (jog.getTarget(), deck.getBaseSpeed(),
-                                                   deck.param (DeckParam::friction).getParamValueProp()));
+    {
+        const auto target = jog.getTarget(), base = deck.getBaseSpeed();
+        jog.queue (sampleRate / 1000.0,
+                   target == base ? base
+                                  : std::lerp (target, base, deck.param (DeckParam::friction).getParamValueProp()));
+    }
 
     buildFreqArray (numSamples);
 }
@@ -122,10 +127,26 @@ void TurntableMidiAdaptor::rebuildControlFilter() noexcept
 void TurntableMidiAdaptor::buildFreqArray (int numSamples)
 {
     speedOffsets.resize ((size_t) numSamples);
-    jog.render (speedOffsets);
-    rebuildControlFilter();
+    const auto held = jog.renderHeld (speedOffsets.size());
 
-    if (useControl)
+    if (! held)
+        jog.render (speedOffsets);
+
+    rebuildControlFilter();
+    const bool filters = useControl;
+
+    // A jog that holds one speed through a filter settled on it gives one offset: the sum that the steps below would
+    // give at every sample, worked out once.
+    if (held && (! filters || controlFilter.isSettledOn (*held)))
+    {
+        std::ranges::fill (speedOffsets, (filters ? controlFilter.getOutput() : *held) + -deck.getBaseSpeed());
+        return;
+    }
+
+    if (held)
+        std::ranges::fill (speedOffsets, *held);
+
+    if (filters)
         controlFilter.process (speedOffsets);
 
     juce::FloatVectorOperations::add (speedOffsets.data(), -deck.getBaseSpeed(), numSamples);

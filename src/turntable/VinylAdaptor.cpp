@@ -86,8 +86,10 @@ void VinylAdaptor::processBlock (const juce::AudioBuffer<float>& block, juce::Mi
 
     inputStrip.processMidi (midi, midi);
 
-    for (const auto index : { cutoff, sharpness, bend })
-        param (index).processMidi (midi, midi, {}, param (index).getValue());
+    // A block without MIDI moves no control, and a control's position is not worth working out for it.
+    if (! midi.isEmpty())
+        for (const auto index : { cutoff, sharpness, bend })
+            param (index).processMidi (midi, midi, {}, param (index).getValue());
 
     if (! enabled)
         return;
@@ -101,11 +103,13 @@ void VinylAdaptor::processBlock (const juce::AudioBuffer<float>& block, juce::Mi
 void VinylAdaptor::copyInputPair (const juce::AudioBuffer<float>& block)
 {
     input.setSize (2, block.getNumSamples(), false, false, true);
-    input.clear();
 
-    if (const int first = channel; first >= 0 && first < block.getNumChannels() - 1)
+    // A copy overwrites all of the pair, and marks it as cleared exactly when a cleared block leaves it so.
+    if (const int first = channel; first >= 0 && first < block.getNumChannels() - 1 && ! block.hasBeenCleared())
         for (int side = 0; side < 2; ++side)
             input.copyFrom (side, 0, block, first + side, 0, block.getNumSamples());
+    else
+        input.clear();
 }
 
 void VinylAdaptor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -182,11 +182,21 @@ TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
         const char* name;
         std::function<float (int)> speedAt;
         int blockSize;
+        double start = 70000.0;
     };
+
+    const auto unitSpeed = [] (int) { return 1.0f; };
 
     // Strokes that dwell where the filter remembers long (near standstill and about unit speed) and where it forgets
     // at once, that turn sharply and that hold the record, over pre- and post-filtered reads, in blocks of any size.
+    // At unit speed the read is put off, and its position must still come out as the read's own steps give it: where
+    // the steps cross a power of two, and where a step rounds, as it does below 2^52 only when the position's fraction
+    // uses more bits than the larger power leaves it (as from these two starts, where one sum of the count would give
+    // another position).
     const std::vector<Case> cases {
+        { "at unit speed across a power of two", unitSpeed, 512, 65536.0 - 5000.3 },
+        { "at unit speed from a fraction that uses every bit", unitSpeed, 64, 1.004 },
+        { "at unit speed from below one", unitSpeed, 333, 0.011 },
         { "strokes of three times the speed", [] (int i) { return stroke (i, 3.0f, 12000); }, 512 },
         { "strokes of three times the speed in small blocks", [] (int i) { return stroke (i, 3.0f, 12000); }, 64 },
         { "slow strokes in odd blocks", [] (int i) { return stroke (i, 0.4f, 9000); }, 333 },
@@ -200,11 +210,11 @@ TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
     const auto ring = toBuffer ({ noise (2.0, defaultRate, 0.5f, 5), noise (2.0, defaultRate, 0.5f, 6) });
     constexpr int unheardLength = 30000, heardLength = 6000;
 
-    for (const auto& [name, speedAt, blockSize] : cases)
+    for (const auto& [name, speedAt, blockSize, start] : cases)
     {
         SCOPED_TRACE (name);
         std::array<juce::AudioBuffer<float>, 2> heard;
-        std::array<double, 2> ends {};
+        std::array<std::vector<double>, 2> positions;
 
         for (const bool isSkipped : { false, true })
         {
@@ -215,7 +225,7 @@ TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
             auto& output = heard[(size_t) isSkipped];
             output.setSize (2, heardLength);
             output.clear();
-            auto position = 70000.0;
+            auto position = start;
             Signal speeds ((size_t) blockSize);
 
             for (int done = 0; done < unheardLength + heardLength; done += blockSize)
@@ -234,15 +244,15 @@ TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
                                : resampler.skip_Using_Freq_Array (&ring, block, blockSpeeds, position,
                                                                   LiveResampler::Ends::wrap);
 
+                positions[(size_t) isSkipped].push_back (position);
+
                 if (isHeard)
                     for (int channel = 0; channel < 2; ++channel)
                         output.copyFrom (channel, done - unheardLength, block, channel, 0, count);
             }
-
-            ends[(size_t) isSkipped] = position;
         }
 
-        EXPECT_EQ (ends[0], ends[1]);
+        EXPECT_EQ (positions[0], positions[1]);
 
         for (int channel = 0; channel < 2; ++channel)
         {

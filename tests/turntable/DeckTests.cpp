@@ -93,6 +93,26 @@ TEST (Deck, RunsAtExactlyNormalSpeedAtEveryRateAndFriction)
     }
 }
 
+TEST (Deck, MovesByItsSpeedAtEverySampleOnceItHasSettled)
+{
+    // Held speeds that are whole and that are not, in blocks of odd lengths: the deck's place moves by the sum of its
+    // speeds, which at one speed is the speed times the samples.
+    for (const float semitones : { 0.0f, 7.0f, -5.0f })
+    {
+        SCOPED_TRACE (semitones);
+        Instrument rig;
+        rig.host.setBlockSizes ({ 64, 333, 1, 512, 97 });
+        rig.set (rig.deck, DeckParam::playSpeed, semitones);
+        rig.host.renderSilence (2.0);
+        const double speed = rig.deck.getLastSpeed();
+        const auto before = rig.deck.getSlicePosition();
+        constexpr int length = 64 + 333 + 1 + 512 + 97;
+        rig.host.render (Signal (20 * length));
+        EXPECT_EQ (rig.deck.getLastSpeed(), speed);
+        EXPECT_NEAR (rig.deck.getSlicePosition() - before, speed * 20 * length, 1.0e-6);
+    }
+}
+
 TEST (Deck, FollowsItsTransportControls)
 {
     struct Case

@@ -68,6 +68,24 @@ TEST (JogSpeed, HoldsItsSpeedThroughChangesThatAskForItAndRampsFromTheSampleOfOn
         EXPECT_FALSE (jog.hasEvents()) << "each block takes the change that it holds";
     }
 
+    // Asked for the one speed of a block that holds it, the jog takes the block's changes as a render would; a block
+    // that would ramp is left to be rendered.
+    jog.queue (48.0, 1.0f);
+    jog.queue (70.0, 1.0f);
+    EXPECT_EQ (jog.renderHeld (64), 1.0f);
+    ASSERT_TRUE (jog.hasEvents());
+    EXPECT_EQ (jog.getLatest(), 1.0f);
+    EXPECT_EQ (render(), held) << "the change left for the next block is taken there";
+    EXPECT_FALSE (jog.hasEvents());
+    jog.queue (10.0, 2.0f);
+    EXPECT_EQ (jog.renderHeld (64), std::nullopt);
+    EXPECT_TRUE (jog.hasEvents());
+    EXPECT_NEAR (render()[11], 1.0f + 2.0f * rampStep, 1.0e-6f);
+    jog.setTarget (1.0f);
+
+    for (int i = 0; i < 8; ++i)
+        render();
+
     struct Case
     {
         std::vector<double> times;

@@ -1,5 +1,6 @@
 #include "core/params/MidiParam.h"
 
+#include "support/AudioThreadScope.h"
 #include "support/PluginMessageThread.h"
 
 #include <thread>
@@ -10,7 +11,7 @@ namespace
 {
 constexpr int hostParameterVersion = 1;
 constexpr int gestureTimerMs = 10;
-constexpr juce::uint32 gestureTailMs = 100;
+constexpr double gestureTailSeconds = 0.1;
 
 /** How long the end of a gesture waits for the message thread to finish telling the host of its start. */
 constexpr juce::uint32 gestureStartWaitMs = 50;
@@ -101,7 +102,12 @@ void MidiParam::setParamValue (float valueInUnits, bool notify, double time)
 void MidiParam::applyValue (float valueInUnits, bool notify, double time)
 {
     auto& value = *getParam();
-    lastUpdateTime = juce::Time::getMillisecondCounter();
+
+    // The audio thread sets some values in every block, and a gesture's tail is far longer than a block: the time at
+    // which the block began spares a read of the clock.
+    lastUpdateTicks.store (AudioThreadScope::isActive() ? AudioThreadScope::getStartTicks()
+                                                        : juce::Time::getHighResolutionTicks(),
+                           std::memory_order_relaxed);
 
     if (! value.applyValue (valueInUnits))
         return;
@@ -401,7 +407,9 @@ void MidiParam::setHostGesture (bool shouldBeOpen)
 
 void MidiParam::timerCallback()
 {
-    if (isGesturing() || juce::Time::getMillisecondCounter() - lastUpdateTime < gestureTailMs || ! mayTellHost())
+    const auto sinceUpdate = juce::Time::getHighResolutionTicks() - lastUpdateTicks.load (std::memory_order_relaxed);
+
+    if (isGesturing() || sinceUpdate < juce::Time::secondsToHighResolutionTicks (gestureTailSeconds) || ! mayTellHost())
         return;
 
     stopTimer();

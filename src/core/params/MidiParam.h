@@ -278,7 +278,7 @@ private:
     std::atomic<bool> meta { false };
     std::atomic<bool> modBufferUsed { false };
     std::atomic<juce::uint32> modColour { 0xffffffff };
-    std::atomic<juce::uint32> lastUpdateTime { 0xffffffff };
+    std::atomic<juce::int64> lastUpdateTicks { 0 }; ///< in high-resolution ticks; 0 for never
 
     /** Where the host's gesture is. Opening and closing last while the message thread tells the host, so that the
         thread that stops the host listening never ends a gesture whose start the host has not heard yet. */
