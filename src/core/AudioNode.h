@@ -107,6 +107,7 @@ private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::array<Channel, 2> channels;
     std::optional<GainSettings> lastSettings;
+    std::uint64_t settingsReadAt = 0; ///< the count of parameter changes when the parameters were last read
     std::atomic<float> volumeScale { 1.0f };
     std::atomic<float> fadeSpeedMs { 100.0f };
     std::atomic<bool> countedAsSolo { false };

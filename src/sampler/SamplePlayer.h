@@ -309,7 +309,8 @@ private:
     // Rendering
     void renderFadesWhileSkipped (int numSamples);
     void renderStopped (int numSamples) noexcept;
-    bool isAtRest() const noexcept;
+    bool isAtRest() noexcept;
+    bool buttonsRest() noexcept;
     bool waitsForMeasure() const noexcept;
     void processInsetLoop (int numSamples);
     void buildPlayRealTime();
@@ -386,6 +387,14 @@ private:
     std::vector<float> speedArray;
     juce::SmoothedValue<float> speedRamp;
     std::optional<double> sliceAnchor, lastTriggerSeconds;
+
+    /** What the buttons were last seen to hold at rest, and the count of parameter changes before that look. */
+    struct QuietButtons
+    {
+        std::uint64_t changes = 0;
+        bool launchIsOn = false;
+    };
+    std::optional<QuietButtons> quietButtons;
     double clockSeconds = 0.0;
     bool gateWasReleased = false, blockWasRendered = false;
 

@@ -1,5 +1,6 @@
 // The player's block: from presses to play points, and from play points to audio.
 
+#include "core/params/ParameterChanges.h"
 #include "dsp/LiveResampler.h"
 #include "sampler/SamplePlayer.h"
 #include "support/RampFill.h"
@@ -208,10 +209,21 @@ bool SamplePlayer::processBlockAtRest (juce::AudioBuffer<float>& block)
 
 /** What the block would change otherwise: a point to play or a press to handle, a recording or a layer, a sound or its
     fade, an entry at the measure, or a long press to time. Under the transport's lock. */
-bool SamplePlayer::isAtRest() const noexcept
+bool SamplePlayer::isAtRest() noexcept
 {
-    const auto buttonsRest = [this]
+    return hasPlayHead() && playPoints.empty() && voice.isSilent() && ! isPlaying() && ! recording && ! stacking
+           && ! stopPending && ! stackPending && stackFade == 0.0f && ! gateWasReleased && ! recordHelper.isCutting()
+           && ! waitsForMeasure() && buttonsRest();
+}
+
+/** No button holds a press to handle, and a loop's launch is not held. A press leaves a timed point, which counts as a
+    change of a parameter: until some parameter changes, the buttons are as they were last seen. */
+bool SamplePlayer::buttonsRest() noexcept
+{
+    if (const auto changes = ParameterChanges::get(); ! quietButtons.has_value() || quietButtons->changes != changes)
     {
+        quietButtons.reset();
+
         for (const auto button : { PlayerParam::play, PlayerParam::launch })
             if (param (button).getParam()->getRealTimePoints().size() > 0)
                 return false;
@@ -220,12 +232,10 @@ bool SamplePlayer::isAtRest() const noexcept
             if (param (PlayerParam::firstCue + cue).getParam()->getRealTimePoints().size() > 0)
                 return false;
 
-        return ! (isLoop() && isOn (PlayerParam::launch));
-    };
+        quietButtons = QuietButtons { changes, isOn (PlayerParam::launch) };
+    }
 
-    return hasPlayHead() && playPoints.empty() && voice.isSilent() && ! isPlaying() && ! recording && ! stacking
-           && ! stopPending && ! stackPending && stackFade == 0.0f && ! gateWasReleased && ! recordHelper.isCutting()
-           && ! waitsForMeasure() && buttonsRest();
+    return ! (isLoop() && quietButtons->launchIsOn);
 }
 
 bool SamplePlayer::waitsForMeasure() const noexcept

@@ -146,6 +146,43 @@ TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
     EXPECT_TRUE (processor.shared->isSoloActive());
 }
 
+TEST (Pipeline, StripsFollowAChangeOfTheirValuesWhicheverWayItComes)
+{
+    struct Case
+    {
+        const char* way;
+        std::function<void (AudioNode&)> change;
+        float gain;
+    };
+
+    const std::vector<Case> cases {
+        { "through the control", [] (AudioNode& strip) { strip.volume.setParamValue (-6.0f); }, 0.5012f },
+        { "to the value, as a linked control or the host sets it",
+          [] (AudioNode& strip) { strip.volume.getParam()->setValue (-12.0f, false); }, 0.2512f },
+        { "by binding another value",
+          [] (AudioNode& strip)
+          {
+              auto* muted = new ParameterValueObject();
+              muted->setValue (1.0f, false);
+              strip.mute.setParam (muted);
+          },
+          0.0f },
+        { "to the scale on the volume", [] (AudioNode& strip) { strip.scaleVolumeTarget (0.25f); }, 0.25f },
+    };
+
+    for (const auto& [way, change, gain] : cases)
+    {
+        SCOPED_TRACE (way);
+        ProbeProcessor processor;
+        TestHost host (processor, 44100.0);
+        ASSERT_NEAR (settledOutput (host, 0.5f), 0.5f, 1.0e-5f);
+
+        // The strip has settled on its values, and is told of nothing but by them.
+        change (processor.outNode);
+        EXPECT_NEAR (settledOutput (host, 0.5f), 0.5f * gain, 1.0e-4f);
+    }
+}
+
 TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)
 {
     ProbeProcessor master (true);

@@ -1,5 +1,7 @@
 #include "core/params/ParameterValueObject.h"
 
+#include "core/params/ParameterChanges.h"
+
 namespace spinroll
 {
 namespace
@@ -74,6 +76,7 @@ bool ParameterValueObject::storeValue (float newValue)
         return false;
 
     lastChangeTime = juce::Time::getMillisecondCounter();
+    ParameterChanges::note();
     return true;
 }
 
