@@ -166,12 +166,28 @@ bool AudioNode::isAtRest()
 {
     // A strip that is not at rest goes through processAudio(), which works the targets out in its turn.
     if (metersWereRead.load (std::memory_order_relaxed)
-        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate()
-        || ! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
+        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate() || ! tapsAreFull())
         return false;
 
     calculateCurrentVolume();
     return ! (channels[0].gain.isSmoothing() || channels[1].gain.isSmoothing());
+}
+
+bool AudioNode::tapsAreFull() noexcept
+{
+    // Only a reader makes room, which the queues count for all of them.
+    const auto roomMade = LockFreeQueue::getRoomMade();
+
+    if (fullTapsSeenAt == roomMade)
+        return true;
+
+    fullTapsSeenAt.reset();
+
+    if (! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
+        return false;
+
+    fullTapsSeenAt = roomMade;
+    return true;
 }
 
 bool AudioNode::keepsMetering (int numSamples) noexcept

@@ -121,6 +121,50 @@ TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilled
     }
 }
 
+TEST (Pipeline, AStripAtRestComesBackOnceATapIsRead)
+{
+    constexpr int blockSize = 512;
+    const juce::SharedResourcePointer<MySharedData> shared;
+    shared->setRateAndBlockSize (defaultRate, blockSize);
+
+    AudioNode strip;
+    const auto signal = toBuffer ({ noise (3.0), noise (3.0, defaultRate, 0.5f, 2) });
+
+    for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, signal, channel, start, blockSize);
+
+        strip.processAudio (block);
+    }
+
+    ASSERT_TRUE (strip.isAtRest());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> reads {
+        { "a read of the left",
+          [&]
+          {
+              std::array<float, 16> values;
+              strip.getLevelQueue (0)->readFrom (values.data(), 16);
+          } },
+        { "a discard of the right", [&] { strip.getLevelQueue (1)->discard (1); } },
+    };
+
+    for (const auto& [what, read] : reads)
+    {
+        SCOPED_TRACE (what);
+        read();
+        EXPECT_FALSE (strip.isAtRest());
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        strip.processAudio (block);
+        EXPECT_TRUE (strip.isAtRest()) << "the block fills the tap again";
+    }
+}
+
 TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
 {
     ProbeProcessor processor;
