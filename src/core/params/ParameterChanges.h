@@ -6,8 +6,9 @@
 namespace spinroll
 {
 
-/** Counts, for the whole process, each change of a parameter's value, each timed point added and each control bound to
-    another value. A reader that finds the count where it was may keep what it read of any parameter since.
+/** Counts, for the whole process, each change of a parameter's value or of its position, each timed point added, and
+    each control bound to another value or turned round. A reader that finds the count where it was may keep what it
+    read of any parameter since.
 
     Any thread. Read the count before the parameters that it is to vouch for: a change after that read counts again.
 */

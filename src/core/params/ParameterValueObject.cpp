@@ -66,8 +66,11 @@ ParameterValueObject::~ParameterValueObject() = default;
 void ParameterValueObject::storeUnmodulated (float valueInUnits)
 {
     unmodulatedValue = valueInUnits;
-    normalisedValue = toPosition (record (quantizeType).maxRange, valueInUnits);
     valueIsAtRest = false;
+
+    if (const auto position = toPosition (record (quantizeType).maxRange, valueInUnits);
+        normalisedValue.exchange (position) != position)
+        ParameterChanges::note();
 }
 
 bool ParameterValueObject::storeValue (float newValue)
