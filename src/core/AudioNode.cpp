@@ -1,5 +1,6 @@
 #include "core/AudioNode.h"
 
+#include "core/params/ParameterChanges.h"
 #include "ui/style/Icons.h"
 
 namespace spinroll
@@ -103,10 +104,18 @@ void AudioNode::setGainTargets (float left, float right) noexcept
 void AudioNode::calculateCurrentVolume()
 {
     refreshIfNeeded();
-    reportSolo (solo.isOn());
 
-    // The pan's position is worked out only when something has changed.
-    const GainSettings now { volume.getParamValue(), pan.getParamValue(), volumeScale, mute.isOn() };
+    // The strip's parameters are read again only once some parameter has changed, and the pan's position is worked
+    // out only once one of them has. Until then the solo is reported as it stands already.
+    const auto changes = ParameterChanges::get();
+    const auto scale = volumeScale.load (std::memory_order_relaxed);
+
+    if (lastSettings.has_value() && changes == settingsReadAt && lastSettings->scale == scale)
+        return;
+
+    settingsReadAt = changes;
+    reportSolo (solo.isOn());
+    const GainSettings now { volume.getParamValue(), pan.getParamValue(), scale, mute.isOn() };
 
     if (std::exchange (lastSettings, now) == now)
         return;
@@ -157,12 +166,28 @@ bool AudioNode::isAtRest()
 {
     // A strip that is not at rest goes through processAudio(), which works the targets out in its turn.
     if (metersWereRead.load (std::memory_order_relaxed)
-        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate()
-        || ! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
+        || samplesUnread < secondsUntilMetersStop * (int) sharedData->getSampleRate() || ! tapsAreFull())
         return false;
 
     calculateCurrentVolume();
     return ! (channels[0].gain.isSmoothing() || channels[1].gain.isSmoothing());
+}
+
+bool AudioNode::tapsAreFull() noexcept
+{
+    // Only a reader makes room, which the queues count for all of them.
+    const auto roomMade = LockFreeQueue::getRoomMade();
+
+    if (fullTapsSeenAt == roomMade)
+        return true;
+
+    fullTapsSeenAt.reset();
+
+    if (! (channels[0].levelQueue->isFull() && channels[1].levelQueue->isFull()))
+        return false;
+
+    fullTapsSeenAt = roomMade;
+    return true;
 }
 
 bool AudioNode::keepsMetering (int numSamples) noexcept

@@ -103,10 +103,13 @@ private:
     void setGainTargets (float left, float right) noexcept;
     void reportSolo (bool isSoloed) noexcept;
     bool keepsMetering (int numSamples) noexcept;
+    bool tapsAreFull() noexcept;
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::array<Channel, 2> channels;
     std::optional<GainSettings> lastSettings;
+    std::uint64_t settingsReadAt = 0;            ///< the count of parameter changes when the parameters were last read
+    std::optional<std::uint64_t> fullTapsSeenAt; ///< the count of room made in queues when the taps were last full
     std::atomic<float> volumeScale { 1.0f };
     std::atomic<float> fadeSpeedMs { 100.0f };
     std::atomic<bool> countedAsSolo { false };

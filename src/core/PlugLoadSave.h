@@ -48,9 +48,10 @@ public:
     void noteBlock (juce::int64 ticks, double blockSeconds) noexcept;
     void noteFadedOut() noexcept;
 
-    /** True when the processor's own work may run, which endProcessing() must then follow. */
+    /** True when the processor's own work may run, which endProcessing() must then follow. Only the start is a
+        handshake with the worker; the end need only let the worker see the block's writes before it. */
     bool tryBeginProcessing() noexcept;
-    void endProcessing() noexcept { processing = false; }
+    void endProcessing() noexcept { processing.store (false, std::memory_order_release); }
 
     /** Keeps jobs, saves and preparations apart. */
     class ScopedAccess

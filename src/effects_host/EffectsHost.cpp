@@ -2,6 +2,7 @@
 
 #include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
+#include "core/params/ParameterChanges.h"
 #include "support/BlockCopy.h"
 
 namespace spinroll
@@ -147,7 +148,14 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
 
 bool EffectsHost::restsOnSilence() noexcept
 {
-    if (! mixRamp.isSettledAt (enable.isOn() ? mix.getValue() : 0.0f))
+    // The mix's target is read again only once some parameter has changed.
+    if (const auto changes = ParameterChanges::get(); mixTargetReadAt != changes)
+    {
+        mixTarget = enable.isOn() ? mix.getValue() : 0.0f;
+        mixTargetReadAt = changes;
+    }
+
+    if (! mixRamp.isSettledAt (mixTarget))
         return false;
 
     // An empty slot stays at rest until it is given a plug-in, which is counted after it is seen to be loaded.

@@ -190,6 +190,8 @@ private:
     HandOver<Slots> slotsOfBlock { std::make_unique<Slots>() };
     std::atomic<juce::uint32> slotChanges { 0 };
     std::optional<juce::uint32> changesSeenResting; ///< the audio thread's
+    std::optional<std::uint64_t> mixTargetReadAt;   ///< the count of parameter changes when mixTarget was read
+    float mixTarget = 0.0f;
 
     /** 0 until the chain has been prepared. */
     std::atomic<double> preparedSampleRate { 0.0 };

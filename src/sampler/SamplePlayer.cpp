@@ -221,7 +221,7 @@ void SamplePlayer::setPlayState (SamplerState newState)
 
 void SamplePlayer::stop()
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
     setPlayState (SamplerState::Stopped);
     envelope.stopPlaying (true);
 
@@ -242,7 +242,7 @@ void SamplePlayer::releaseSample()
 
 void SamplePlayer::toggleOnOff()
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (! hasSamples())
         return;
@@ -368,7 +368,7 @@ void SamplePlayer::refreshState()
 SamplePlayer::ScopedReplacement::ScopedReplacement (SamplePlayer& owner)
     : player (owner), replacing (owner.replacementLock)
 {
-    const juce::ScopedLock guard (player.transportLock);
+    const TransportGuard guard (player.transportLock);
     ++player.numSilencers;
     player.endRecordingAndStacking();
     player.recordHelper.abandon();

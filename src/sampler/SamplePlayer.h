@@ -309,8 +309,11 @@ private:
     // Rendering
     void renderFadesWhileSkipped (int numSamples);
     void renderStopped (int numSamples) noexcept;
-    bool isAtRest() const noexcept;
-    bool waitsForMeasure() const noexcept;
+    bool restsUnderLock (int numSamples) noexcept;
+    bool restsAsLeft (int numSamples) noexcept;
+    bool restsUnguarded() noexcept;
+    bool buttonsRest() noexcept;
+    bool waitsForMeasure (bool isLoopOn, bool isLoopRunning) const noexcept;
     void processInsetLoop (int numSamples);
     void buildPlayRealTime();
     void launchChanged (RealTimeCurve);
@@ -368,8 +371,40 @@ private:
     juce::CriticalSection replacementLock;
     std::atomic<int> numSilencers { 0 };
 
+    /** A lock that counts how often it has been taken, so that a thread that held it last can tell that nobody has
+        changed what it guards since. */
+    class TransportLock
+    {
+    public:
+        void enter() const noexcept
+        {
+            lock.enter();
+            entries.fetch_add (1, std::memory_order_relaxed);
+        }
+
+        bool tryEnter() const noexcept
+        {
+            if (! lock.tryEnter())
+                return false;
+
+            entries.fetch_add (1, std::memory_order_relaxed);
+            return true;
+        }
+
+        void exit() const noexcept { lock.exit(); }
+
+        /** Any thread. Moves as soon as another thread has taken the lock, before it changes anything. */
+        juce::uint32 getEntries() const noexcept { return entries.load (std::memory_order_relaxed); }
+
+    private:
+        juce::CriticalSection lock;
+        mutable std::atomic<juce::uint32> entries { 0 };
+    };
+
+    using TransportGuard = juce::GenericScopedLock<TransportLock>;
+
     /** Guards the group below. Its atomics may be read without it. */
-    juce::CriticalSection transportLock;
+    TransportLock transportLock;
     std::atomic<SamplerState> playState { SamplerState::Empty };
     std::atomic<bool> recording { false }, stacking { false };
     std::atomic<double> writePosition { 0.0 };
@@ -386,6 +421,23 @@ private:
     std::vector<float> speedArray;
     juce::SmoothedValue<float> speedRamp;
     std::optional<double> sliceAnchor, lastTriggerSeconds;
+
+    /** What the buttons were last seen to hold at rest, and the count of parameter changes before that look. */
+    struct QuietButtons
+    {
+        std::uint64_t changes = 0;
+        bool launchIsOn = false;
+    };
+    std::optional<QuietButtons> quietButtons;
+
+    /** How the last block that rested under the transport's lock left it, with that lock's count of entries. */
+    struct LeftAtRest
+    {
+        juce::uint32 entries = 0;
+        int numSamples = 0;
+        bool loopOn = false, loopRunning = false;
+    };
+    std::optional<LeftAtRest> leftAtRest;
     double clockSeconds = 0.0;
     bool gateWasReleased = false, blockWasRendered = false;
 

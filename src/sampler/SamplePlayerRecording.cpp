@@ -38,7 +38,7 @@ void SamplePlayer::recordNewClip()
     resetSpeeds();
     showOnButton (PlayerParam::record, true);
 
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
     takeStart.reset();
     writePosition = 0.0;
     loopOn = loopRunning = isLoop();
@@ -128,7 +128,7 @@ void SamplePlayer::stackLayer (const juce::AudioBuffer<float>& input)
 
 void SamplePlayer::triggerStopRecording()
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (stacking)
     {
@@ -176,7 +176,7 @@ void SamplePlayer::stopRecording()
 
 void SamplePlayer::recordFinished()
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
     const auto take = recordHelper.finish();
 
     if (! take.has_value())
@@ -217,7 +217,7 @@ void SamplePlayer::setStacking (bool on, bool fromPlayPosition)
     if (on && clip.getNumSamples() == 0 && ! clip.isLoading() && ! AudioThreadScope::isActive())
         setClipLength (getMeasureLength(), true);
 
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (recording || recordHelper.isCutting())
     {
@@ -257,7 +257,7 @@ void SamplePlayer::takeSnapshot (const ScratchableStream& stream)
         clip.getMemory().replace (std::move (samples), length);
     }
 
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (numAhead < length - middle)
     {

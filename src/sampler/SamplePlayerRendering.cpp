@@ -1,5 +1,6 @@
 // The player's block: from presses to play points, and from play points to audio.
 
+#include "core/params/ParameterChanges.h"
 #include "dsp/LiveResampler.h"
 #include "sampler/SamplePlayer.h"
 #include "support/RampFill.h"
@@ -19,7 +20,7 @@ constexpr int latestCuePressSamples = 10000;
 
 void SamplePlayer::play (int position, float velocity, bool takeFocus)
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (! hasSamples())
         return;
@@ -48,7 +49,7 @@ void SamplePlayer::jumpBy (double distance, int offset)
 
 void SamplePlayer::movePlayPosition (double position)
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (isPlaying())
         queue ({ position, 0, 1.0f });
@@ -58,7 +59,7 @@ void SamplePlayer::movePlayPosition (double position)
 
 void SamplePlayer::queue (const PlayPoint& point)
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (playPoints.size() < mostPlayPoints)
         playPoints.push_back (point);
@@ -80,7 +81,7 @@ void SamplePlayer::prepareToPlay_internal (double sampleRate, int blockSize)
     envelope.setSampleRate ((int) sampleRate);
     followSampleRate (sampleRate);
 
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
     speedRamp.reset (sampleRate, speedRampSeconds);
     speedArray.reserve ((size_t) blockSize);
     voice.prepare (sampleRate, blockSize);
@@ -96,7 +97,7 @@ void SamplePlayer::followSampleRate (double sampleRate)
         return;
 
     {
-        const juce::ScopedLock guard (transportLock);
+        const TransportGuard guard (transportLock);
         endRecordingAndStacking();
         recordHelper.abandon();
         playPoints.clear();
@@ -133,7 +134,7 @@ void SamplePlayer::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuff
 // While a clip or a state loads the pipeline skips the block, but a sound that was stopped still ends with its fade.
 void SamplePlayer::renderFadesWhileSkipped (int numSamples)
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
 
     if (numSamples > 0 && getWorkingSampleRate() > 0.0)
     {
@@ -153,7 +154,7 @@ void SamplePlayer::renderStopped (int numSamples) noexcept
 
 void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
 {
-    const juce::ScopedLock guard (transportLock);
+    const TransportGuard guard (transportLock);
     const auto numSamples = block.getNumSamples();
 
     if (! hasPlayHead() || block.getNumChannels() == 0)
@@ -185,7 +186,8 @@ void SamplePlayer::processBlock_internal (juce::AudioBuffer<float>& block, juce:
 
 /** Most of an evening a player sits stopped or empty. Such a block still takes the button points of its own (a press
     brings the pipeline back), keeps the clock, and leaves its output silent and marked so, which the mix then skips.
-    The transport is only tried: while another thread holds it the block takes the pipeline, which waits.
+    The transport is only tried: while another thread holds it the block takes the pipeline, which waits. Until another
+    thread takes it, all that it guards stays as the last block at rest left it, and the block need not take it.
 */
 // What the other threads change goes under the lock, but most of it can be seen to be moving without it.
 bool SamplePlayer::mayBeAtRest() const noexcept
@@ -195,23 +197,57 @@ bool SamplePlayer::mayBeAtRest() const noexcept
 
 bool SamplePlayer::processBlockAtRest (juce::AudioBuffer<float>& block)
 {
-    const juce::ScopedTryLock guard (transportLock);
+    const auto numSamples = block.getNumSamples();
 
-    if (! guard.isLocked() || ! isAtRest())
+    if (! (restsAsLeft (numSamples) || restsUnderLock (numSamples)))
         return false;
 
-    voice.renderSilence (block.getNumSamples());
     block.clear();
     blockWasRendered = true;
     return true;
 }
 
 /** What the block would change otherwise: a point to play or a press to handle, a recording or a layer, a sound or its
-    fade, an entry at the measure, or a long press to time. Under the transport's lock. */
-bool SamplePlayer::isAtRest() const noexcept
+    fade, an entry at the measure, or a long press to time. */
+bool SamplePlayer::restsUnderLock (int numSamples) noexcept
 {
-    const auto buttonsRest = [this]
+    leftAtRest.reset();
+    const juce::GenericScopedTryLock<TransportLock> guard (transportLock);
+
+    if (! guard.isLocked() || ! playPoints.empty() || ! voice.isSilent() || stopPending || stackPending
+        || stackFade != 0.0f || waitsForMeasure (loopOn, loopRunning) || ! restsUnguarded())
+        return false;
+
+    voice.renderSilence (numSamples);
+    leftAtRest = LeftAtRest { transportLock.getEntries(), numSamples, loopOn, loopRunning };
+    return true;
+}
+
+/** A block of the same length as the last that rested leaves the silent voice as that block did, so long as nobody
+    has taken the transport since: the voice's output stays cleared, and its fade-in counts for nothing until it
+    sounds again. Only what the lock does not guard is looked at again. */
+bool SamplePlayer::restsAsLeft (int numSamples) noexcept
+{
+    return leftAtRest.has_value() && leftAtRest->numSamples == numSamples
+           && leftAtRest->entries == transportLock.getEntries()
+           && ! waitsForMeasure (leftAtRest->loopOn, leftAtRest->loopRunning) && restsUnguarded();
+}
+
+/** What may change without the transport's lock. */
+bool SamplePlayer::restsUnguarded() noexcept
+{
+    return hasPlayHead() && ! isPlaying() && ! recording && ! stacking && ! gateWasReleased
+           && ! recordHelper.isCutting() && buttonsRest();
+}
+
+/** No button holds a press to handle, and a loop's launch is not held. A press leaves a timed point, which counts as a
+    change of a parameter: until some parameter changes, the buttons are as they were last seen. */
+bool SamplePlayer::buttonsRest() noexcept
+{
+    if (const auto changes = ParameterChanges::get(); ! quietButtons.has_value() || quietButtons->changes != changes)
     {
+        quietButtons.reset();
+
         for (const auto button : { PlayerParam::play, PlayerParam::launch })
             if (param (button).getParam()->getRealTimePoints().size() > 0)
                 return false;
@@ -220,20 +256,18 @@ bool SamplePlayer::isAtRest() const noexcept
             if (param (PlayerParam::firstCue + cue).getParam()->getRealTimePoints().size() > 0)
                 return false;
 
-        return ! (isLoop() && isOn (PlayerParam::launch));
-    };
+        quietButtons = QuietButtons { changes, isOn (PlayerParam::launch) };
+    }
 
-    return hasPlayHead() && playPoints.empty() && voice.isSilent() && ! isPlaying() && ! recording && ! stacking
-           && ! stopPending && ! stackPending && stackFade == 0.0f && ! gateWasReleased && ! recordHelper.isCutting()
-           && ! waitsForMeasure() && buttonsRest();
+    return ! (isLoop() && quietButtons->launchIsOn);
 }
 
-bool SamplePlayer::waitsForMeasure() const noexcept
+bool SamplePlayer::waitsForMeasure (bool isLoopOn, bool isLoopRunning) const noexcept
 {
     if (! hasSamples())
         return false;
 
-    return isLoop() ? loopOn : isTrack() && entryType != 0 && loopOn != loopRunning;
+    return isLoop() ? isLoopOn : isTrack() && entryType != 0 && isLoopOn != isLoopRunning;
 }
 
 void SamplePlayer::mixOutputTo (juce::AudioBuffer<float>& destination) const

@@ -17,6 +17,7 @@ void LockFreeQueue::setTotalSize (int capacity)
     samples.assign (static_cast<size_t> (capacity), 0.0f);
     readIndex = 0;
     readEnd = 0;
+    noteRoomMade();
 }
 
 void LockFreeQueue::writeTo (const float* source, int numValues) noexcept
@@ -39,17 +40,27 @@ int LockFreeQueue::readFrom (float* destination, int numValues) noexcept
     if (numValues <= 0)
         return 0;
 
-    const auto ready = fifo.read (numValues);
-    std::copy_n (samples.data() + ready.startIndex1, ready.blockSize1, destination);
-    std::copy_n (samples.data() + ready.startIndex2, ready.blockSize2, destination + ready.blockSize1);
+    auto numRead = 0;
 
-    if (ready.blockSize2 > 0)
-        readEnd = ready.startIndex2 + ready.blockSize2;
-    else if (ready.blockSize1 > 0)
-        readEnd = ready.startIndex1 + ready.blockSize1;
+    // The room is made once the read has ended.
+    {
+        const auto ready = fifo.read (numValues);
+        std::copy_n (samples.data() + ready.startIndex1, ready.blockSize1, destination);
+        std::copy_n (samples.data() + ready.startIndex2, ready.blockSize2, destination + ready.blockSize1);
 
-    const int numRead = ready.blockSize1 + ready.blockSize2;
+        if (ready.blockSize2 > 0)
+            readEnd = ready.startIndex2 + ready.blockSize2;
+        else if (ready.blockSize1 > 0)
+            readEnd = ready.startIndex1 + ready.blockSize1;
+
+        numRead = ready.blockSize1 + ready.blockSize2;
+    }
+
     readIndex = (readIndex + numRead) % getTotalSize();
+
+    if (numRead > 0)
+        noteRoomMade();
+
     return numRead;
 }
 
@@ -58,6 +69,9 @@ void LockFreeQueue::discard (int numValues) noexcept
     const int numSkipped = std::clamp (numValues, 0, getNumReady());
     readIndex = (readIndex + numSkipped) % getTotalSize();
     fifo.finishedRead (numSkipped);
+
+    if (numSkipped > 0)
+        noteRoomMade();
 }
 
 int LockFreeQueue::readToArray (juce::Array<float>* ring, int writeIndex) noexcept

@@ -32,6 +32,11 @@ public:
     /** Any thread. A full queue takes nothing more until its reader takes some. */
     bool isFull() const noexcept { return fifo.getFreeSpace() == 0; }
 
+    /** Any thread. Counts the times that a reader of any queue in the process has made room, so that a writer that
+        found its queues full can tell that they still are while the count stands. Read it before isFull().
+    */
+    static std::uint64_t getRoomMade() noexcept { return roomMade.load (std::memory_order_acquire); }
+
     /** Writer. Appends what fits; of a block that the queue could never hold, only the newest values count. */
     void writeTo (const float* source, int numValues) noexcept;
 
@@ -60,6 +65,10 @@ public:
     int getReadEnd() const noexcept { return readEnd; }
 
 private:
+    static void noteRoomMade() noexcept { roomMade.fetch_add (1, std::memory_order_release); }
+
+    static inline std::atomic<std::uint64_t> roomMade { 0 };
+
     juce::AbstractFifo fifo { defaultCapacity };
     std::vector<float> samples;
     int readIndex = 0; // the FIFO does not tell its positions while it is empty

@@ -121,6 +121,50 @@ TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilled
     }
 }
 
+TEST (Pipeline, AStripAtRestComesBackOnceATapIsRead)
+{
+    constexpr int blockSize = 512;
+    const juce::SharedResourcePointer<MySharedData> shared;
+    shared->setRateAndBlockSize (defaultRate, blockSize);
+
+    AudioNode strip;
+    const auto signal = toBuffer ({ noise (3.0), noise (3.0, defaultRate, 0.5f, 2) });
+
+    for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, signal, channel, start, blockSize);
+
+        strip.processAudio (block);
+    }
+
+    ASSERT_TRUE (strip.isAtRest());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> reads {
+        { "a read of the left",
+          [&]
+          {
+              std::array<float, 16> values;
+              strip.getLevelQueue (0)->readFrom (values.data(), 16);
+          } },
+        { "a discard of the right", [&] { strip.getLevelQueue (1)->discard (1); } },
+    };
+
+    for (const auto& [what, read] : reads)
+    {
+        SCOPED_TRACE (what);
+        read();
+        EXPECT_FALSE (strip.isAtRest());
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        strip.processAudio (block);
+        EXPECT_TRUE (strip.isAtRest()) << "the block fills the tap again";
+    }
+}
+
 TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
 {
     ProbeProcessor processor;
@@ -144,6 +188,43 @@ TEST (Pipeline, StripsFadeInAndFollowVolumePanAndMute)
 
     processor.inNode.solo.setParamValue (1.0f);
     EXPECT_TRUE (processor.shared->isSoloActive());
+}
+
+TEST (Pipeline, StripsFollowAChangeOfTheirValuesWhicheverWayItComes)
+{
+    struct Case
+    {
+        const char* way;
+        std::function<void (AudioNode&)> change;
+        float gain;
+    };
+
+    const std::vector<Case> cases {
+        { "through the control", [] (AudioNode& strip) { strip.volume.setParamValue (-6.0f); }, 0.5012f },
+        { "to the value, as a linked control or the host sets it",
+          [] (AudioNode& strip) { strip.volume.getParam()->setValue (-12.0f, false); }, 0.2512f },
+        { "by binding another value",
+          [] (AudioNode& strip)
+          {
+              auto* muted = new ParameterValueObject();
+              muted->setValue (1.0f, false);
+              strip.mute.setParam (muted);
+          },
+          0.0f },
+        { "to the scale on the volume", [] (AudioNode& strip) { strip.scaleVolumeTarget (0.25f); }, 0.25f },
+    };
+
+    for (const auto& [way, change, gain] : cases)
+    {
+        SCOPED_TRACE (way);
+        ProbeProcessor processor;
+        TestHost host (processor, 44100.0);
+        ASSERT_NEAR (settledOutput (host, 0.5f), 0.5f, 1.0e-5f);
+
+        // The strip has settled on its values, and is told of nothing but by them.
+        change (processor.outNode);
+        EXPECT_NEAR (settledOutput (host, 0.5f), 0.5f * gain, 1.0e-4f);
+    }
 }
 
 TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)

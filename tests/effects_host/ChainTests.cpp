@@ -83,6 +83,28 @@ TEST_F (Chain, SlotsRunInSeriesUnderTheirOwnMixAndTheChains)
     EXPECT_EQ (host.takeAllocationCount(), 0);
 }
 
+TEST_F (Chain, AChainAtRestComesBackOnceItsMixMovesWhicheverWayItMoves)
+{
+    measureGain (host);
+    ASSERT_TRUE (chain.restsOnSilence());
+
+    // Each leaves the mix somewhere else than the one before.
+    const std::vector<std::pair<const char*, std::function<void()>>> moves {
+        { "turned round", [&] { chain.getMixParam().setInverted (true); } },
+        { "to half", [&] { chain.getMixParam().setParamValue (50.0f); } },
+        { "switched off", [&] { chain.getEnableParam().setParamValue (0.0f); } },
+    };
+
+    for (const auto& [how, move] : moves)
+    {
+        SCOPED_TRACE (how);
+        move();
+        EXPECT_FALSE (chain.restsOnSilence());
+        measureGain (host);
+        EXPECT_TRUE (chain.restsOnSilence());
+    }
+}
+
 TEST_F (Chain, SlotsThatRestedEmptyAreHeardOnceFilledAndWhereverTheyAreMoved)
 {
     processor.loadGain (0.0f, 2);

@@ -125,6 +125,31 @@ TEST_F (PlayersAtRest, ReadTheSameMetersOnceTheirWindowHasFilledAgain)
 
     EXPECT_GT (resting.player.inNode.getOutputLevel (-1), 0.01f);
 }
+TEST_F (PlayersAtRest, ComeBackForWhatIsQueuedOnTheirTransport)
+{
+    onBoth ([] (Instrument& rig) { rig.load (rig.player, noise (2.0, defaultRate, 0.5f, 11)); });
+    renderBoth (noise (metersStopSeconds));
+
+    const std::vector<std::pair<const char*, std::function<void (SamplePlayer&)>>> changes {
+        { "a start", [] (SamplePlayer& player) { player.play (1000, 1.0f, false); } },
+        { "a point to play from", [] (SamplePlayer& player) { player.addPlayPoint (20000.0, 100, 1.0f); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        onBoth ([] (Instrument& rig) { rig.player.stop(); });
+        renderBoth (noise (0.1, defaultRate, 0.5f, 12));
+        ASSERT_TRUE (restedThroughLastBlock (resting.player));
+
+        onBoth ([&] (Instrument& rig) { change (rig.player); });
+        EXPECT_LT (renderBoth (noise (0.1, defaultRate, 0.5f, 13)), 1.0e-6);
+        EXPECT_FALSE (restedThroughLastBlock (resting.player));
+        EXPECT_TRUE (resting.player.isPlaying());
+        expectSamePlayers();
+    }
+}
+
 TEST_F (PlayersAtRest, ComeBackWhenTheirChainIsGivenAnEffect)
 {
     renderBoth (noise (metersStopSeconds));

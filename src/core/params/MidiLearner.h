@@ -2,6 +2,7 @@
 
 #include "core/params/MidiGlowEffect.h"
 #include "core/params/MidiMessageParsed.h"
+#include "core/params/ParameterChanges.h"
 #include "support/DeferredCall.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,7 +43,11 @@ public:
     juce::Identifier getId() const;
 
     bool isInverted() const noexcept { return inverted; }
-    void setInverted (bool shouldBeInverted) noexcept { inverted = shouldBeInverted; }
+    void setInverted (bool shouldBeInverted) noexcept
+    {
+        if (inverted.exchange (shouldBeInverted) != shouldBeInverted)
+            ParameterChanges::note();
+    }
 
     /** While set, incoming MIDI is ignored. */
     bool isMidiOff() const noexcept { return midiOff; }

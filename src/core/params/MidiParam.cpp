@@ -1,5 +1,6 @@
 #include "core/params/MidiParam.h"
 
+#include "core/params/ParameterChanges.h"
 #include "support/AudioThreadScope.h"
 #include "support/PluginMessageThread.h"
 
@@ -321,6 +322,7 @@ void MidiParam::setParam (ParameterValueObject* newObject)
     std::erase_if (heldObjects, [now] (const auto& held) { return now - held.replacedAt > replacedObjectLifeMs; });
     heldObjects.push_back ({ next, now });
     next->add_PVO_Listener (this);
+    ParameterChanges::note();
 }
 
 void MidiParam::linkToParam (MidiParam* other, bool takeName, bool)

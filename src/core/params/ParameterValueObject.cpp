@@ -1,5 +1,7 @@
 #include "core/params/ParameterValueObject.h"
 
+#include "core/params/ParameterChanges.h"
+
 namespace spinroll
 {
 namespace
@@ -64,8 +66,11 @@ ParameterValueObject::~ParameterValueObject() = default;
 void ParameterValueObject::storeUnmodulated (float valueInUnits)
 {
     unmodulatedValue = valueInUnits;
-    normalisedValue = toPosition (record (quantizeType).maxRange, valueInUnits);
     valueIsAtRest = false;
+
+    if (const auto position = toPosition (record (quantizeType).maxRange, valueInUnits);
+        normalisedValue.exchange (position) != position)
+        ParameterChanges::note();
 }
 
 bool ParameterValueObject::storeValue (float newValue)
@@ -74,6 +79,7 @@ bool ParameterValueObject::storeValue (float newValue)
         return false;
 
     lastChangeTime = juce::Time::getMillisecondCounter();
+    ParameterChanges::note();
     return true;
 }
 

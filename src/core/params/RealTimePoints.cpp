@@ -1,5 +1,7 @@
 #include "core/params/RealTimePoints.h"
 
+#include "core/params/ParameterChanges.h"
+
 #include <bit>
 
 namespace spinroll
@@ -23,6 +25,7 @@ bool RealTimePoints::add (RealTimeCurve point)
 
     points.insert (place, point);
     numPoints = (int) points.size();
+    ParameterChanges::note();
     return true;
 }
 
