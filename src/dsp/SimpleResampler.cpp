@@ -234,55 +234,18 @@ forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTh
     return { std::max (slowest, above), std::min (fastest, below) };
 }
 
-template <bool isLoop, int direction, typename SpeedAt>
-forcedinline size_t SimpleResampler::ReadHead::readOnFast (std::array<float*, 2> destination, size_t from,
-                                                           size_t numSamples, const Source& source, double position,
-                                                           double& distance, float& speed, SpeedAt& speedAt) noexcept
+template <bool isFast, bool isLoop, int direction, typename SpeedAt>
+forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> destination, size_t from,
+                                                       size_t numSamples, const Source& source, double position,
+                                                       double& distance, float& speed, SpeedAt& speedAt) noexcept
 {
-    // Neither a speed that is not a number nor one without end is fast here.
-    constexpr auto above = preFilterAboveSpeed, below = std::numeric_limits<float>::max();
-    const auto [slowest, fastest] = speedsThatKeepTheDesign (above, below);
-    auto i = from;
-
-    for (; i < numSamples; ++i)
-    {
-        const auto next = speedAt (i);
-
-        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
-            break;
-
-        const auto at = position + distance;
-        const auto wholePosition = indexBehind (at, direction);
-
-        // A pre-filter that stands at or beyond a read's sample ahead is left to readAt(), as are the ends.
-        const auto target = wholePosition + direction;
-
-        if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, target))
-            || (target - lastFilteredIndex) * direction <= 0)
-            break;
-
-        advancePreFilter<isLoop> (target, source, direction);
-        const auto frame =
-            blend (prevSample, nextSample, static_cast<float> (std::abs (at - static_cast<double> (wholePosition))));
-        destination[0][i] = frame[0];
-        destination[1][i] = frame[1];
-        distance += next;
-        speed = next;
-    }
-
-    return i;
-}
-
-template <bool isLoop, int direction, typename SpeedAt>
-forcedinline size_t SimpleResampler::ReadHead::readOnSlow (std::array<float*, 2> destination, size_t from,
-                                                           size_t numSamples, const Source& source, double position,
-                                                           double& distance, float& speed, SpeedAt& speedAt) noexcept
-{
-    if (! lowPass.isDesigned())
+    if (! isFast && ! lowPass.isDesigned())
         return from;
 
-    // Slow enough to be filtered after the blend, and not so slow as to fade.
-    const auto above = std::nextafter (standstillSpeed, 0.0f), below = std::nextafter (preFilterAboveSpeed, 2.0f);
+    // Fast: neither a speed that is not a number nor one without end is fast here. Slow: slow enough to be filtered
+    // after the blend, and not so slow as to fade.
+    const auto above = isFast ? preFilterAboveSpeed : std::nextafter (standstillSpeed, 0.0f);
+    const auto below = isFast ? std::numeric_limits<float>::max() : std::nextafter (preFilterAboveSpeed, 2.0f);
     const auto [slowest, fastest] = speedsThatKeepTheDesign (above, below);
     auto i = from;
 
@@ -296,16 +259,32 @@ forcedinline size_t SimpleResampler::ReadHead::readOnSlow (std::array<float*, 2>
         const auto at = position + distance;
         const auto wholePosition = indexBehind (at, direction);
         const auto ahead = wholePosition + direction;
-        const auto first = std::min (wholePosition, ahead);
+        const auto weight = static_cast<float> (std::abs (at - static_cast<double> (wholePosition)));
+        StereoFrame frame;
 
-        if (! source.holdsPairFrom<isLoop> (first))
-            break;
+        if constexpr (isFast)
+        {
+            // A pre-filter that stands at or beyond a read's sample ahead is left to readAt(), as are the ends.
+            if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead))
+                || (ahead - lastFilteredIndex) * direction <= 0)
+                break;
 
-        lastFilteredIndex = first;
-        prevSample = source.read<isLoop> (wholePosition);
-        nextSample = source.read<isLoop> (ahead);
-        const auto frame = lowPass.process (
-            blend (prevSample, nextSample, static_cast<float> (std::abs (at - static_cast<double> (wholePosition)))));
+            advancePreFilter<isLoop> (ahead, source, direction);
+            frame = blend (prevSample, nextSample, weight);
+        }
+        else
+        {
+            const auto first = std::min (wholePosition, ahead);
+
+            if (! source.holdsPairFrom<isLoop> (first))
+                break;
+
+            lastFilteredIndex = first;
+            prevSample = source.read<isLoop> (wholePosition);
+            nextSample = source.read<isLoop> (ahead);
+            frame = lowPass.process (blend (prevSample, nextSample, weight));
+        }
+
         destination[0][i] = frame[0];
         destination[1][i] = frame[1];
         distance += next;
@@ -388,14 +367,15 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
         if (moving.filteringEnabled && std::abs (speed) >= standstillSpeed)
         {
             const auto fast = std::abs (speed) > preFilterAboveSpeed;
-            const auto end = speed > 0.0f ? (fast ? moving.readOnFast<isLoop, 1> (destination, i, numSamples, source,
-                                                                                  position, distance, speed, speedAt)
-                                                  : moving.readOnSlow<isLoop, 1> (destination, i, numSamples, source,
-                                                                                  position, distance, speed, speedAt))
-                                          : (fast ? moving.readOnFast<isLoop, -1> (destination, i, numSamples, source,
-                                                                                   position, distance, speed, speedAt)
-                                                  : moving.readOnSlow<isLoop, -1> (destination, i, numSamples, source,
-                                                                                   position, distance, speed, speedAt));
+            const auto end = speed > 0.0f
+                                 ? (fast ? moving.readOn<true, isLoop, 1> (destination, i, numSamples, source, position,
+                                                                           distance, speed, speedAt)
+                                         : moving.readOn<false, isLoop, 1> (destination, i, numSamples, source,
+                                                                            position, distance, speed, speedAt))
+                                 : (fast ? moving.readOn<true, isLoop, -1> (destination, i, numSamples, source,
+                                                                            position, distance, speed, speedAt)
+                                         : moving.readOn<false, isLoop, -1> (destination, i, numSamples, source,
+                                                                             position, distance, speed, speedAt));
 
             if (end == numSamples)
                 break;

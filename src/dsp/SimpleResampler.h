@@ -91,16 +91,12 @@ private:
         StereoFrame filter (StereoFrame input) noexcept;
         template <bool isLoop>
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
-        /** Goes on reading from output `from`, as readAt() would, for as long as each read is fast in `direction`,
-            away from the ends, and keeps the low-pass's design; with filtering on. Returns the output at which it
-            stopped. */
-        template <bool isLoop, int direction, typename SpeedAt>
-        size_t readOnFast (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
-                           double position, double& distance, float& speed, SpeedAt&) noexcept;
-        /** As readOnFast(), for reads slow enough to be filtered after the blend and too fast to fade. */
-        template <bool isLoop, int direction, typename SpeedAt>
-        size_t readOnSlow (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
-                           double position, double& distance, float& speed, SpeedAt&) noexcept;
+        /** Goes on reading from output `from`, as readAt() would, for as long as each read is in `direction`, fast
+            (pre-filtered) or slow (filtered after the blend, and not fading) as asked, away from the ends, and keeps
+            the low-pass's design; with filtering on. Returns the output at which it stopped. */
+        template <bool isFast, bool isLoop, int direction, typename SpeedAt>
+        size_t readOn (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
+                       double position, double& distance, float& speed, SpeedAt&) noexcept;
         /** The magnitudes of speed strictly between which the low-pass keeps its design, and that are strictly
             between `above` and `below`. */
         std::pair<float, float> speedsThatKeepTheDesign (float above, float below) const noexcept;
