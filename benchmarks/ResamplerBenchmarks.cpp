@@ -89,8 +89,26 @@ void ClipResamplerScratching (benchmark::State& state)
                              scratch.source.getNumSamples(), scratch.position, speeds, false);
                      });
 }
+
+/** A clip read at one speed throughout, given in tenths, from the same place in each block; the low-pass is designed
+    once. */
+void ClipResamplerAtOneSpeed (benchmark::State& state)
+{
+    Scratch scratch;
+    std::fill (scratch.speeds.begin(), scratch.speeds.end(), static_cast<float> (state.range (0)) / 10.0f);
+    SimpleResampler resampler;
+
+    scratch.measure (state,
+                     [&] (std::span<const float> speeds)
+                     {
+                         resampler.resample ({ scratch.output.getWritePointer (0), scratch.output.getWritePointer (1) },
+                                             { scratch.source.getReadPointer (0), scratch.source.getReadPointer (1) },
+                                             scratch.source.getNumSamples(), scratch.position, speeds, false);
+                     });
+}
 } // namespace
 
 BENCHMARK (LiveResamplerScratching);
 BENCHMARK (ClipResamplerScratching);
+BENCHMARK (ClipResamplerAtOneSpeed)->ArgName ("tenths")->Arg (5)->Arg (15)->Arg (20)->Arg (40)->Arg (80);
 } // namespace spinroll

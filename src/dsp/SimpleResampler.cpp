@@ -25,6 +25,8 @@ constexpr float ellipticPassbandDb = -1.0f;
 constexpr float ellipticStopbandDb = -48.0f;
 constexpr size_t numPeriods = 3;
 
+std::atomic<bool> stretchLoopsAllowed { true };
+
 #if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
 #define SPINROLL_FUSED_BUILD 1
 #define SPINROLL_FUSED_TARGET __attribute__ ((target ("avx2,fma")))
@@ -100,6 +102,66 @@ void SimpleResampler::LowPass::design (float cutOffHz) noexcept
     bandFeedback = lanes (scale - 1.0f);
     coupling = lanes (scale * warped);
     lowGain = lanes (scale * warped * warped);
+
+    // A section's step is { low, band } <- A { low, band } + u input, with A = [[1 - g, c], [-c, f]] and u = { g, c }.
+    // Two steps are A^2, and A u for the first input and u for the second.
+    const float g = lowGain[0], c = coupling[0], f = bandFeedback[0], keepsLow = 1.0f - g, kept = keepsLow + f;
+    const auto packed = [] (float forLow, float forBand) { return StereoFrame { forLow, forLow, forBand, forBand }; };
+
+    one = { packed (keepsLow, f), packed (c, -c), packed (g, c) };
+    two = { packed (keepsLow * keepsLow - c * c, f * f - c * c), packed (c * kept, -c * kept), packed (g, c) };
+    twoFeedFirst = packed (keepsLow * g + c * c, c * (f - g));
+}
+
+template <typename InputAt, typename Output>
+forcedinline void SimpleResampler::LowPass::processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept
+{
+    // process() waits on each sample's state before the next can start. This form takes a section two samples
+    // forward in the time of one, and so runs at the pace of its arithmetic rather than of that wait.
+    const auto spread = [] (StereoFrame frame) { return __builtin_shufflevector (frame, frame, 0, 1, 0, 1); };
+    const auto swapped = [] (StereoFrame state) { return __builtin_shufflevector (state, state, 2, 3, 0, 1); };
+    const auto stepOnce = [this, swapped] (StereoFrame& state, StereoFrame input)
+    {
+        const auto next = swapped (state) * one.cross + (state * one.keep + input * one.feed);
+        const auto output = (state + next) * 0.5f;
+        state = next;
+        return output;
+    };
+    const auto stepTwice = [this, swapped] (StereoFrame& state, StereoFrame first, StereoFrame second)
+    {
+        const auto across = swapped (state);
+        const auto next = across * one.cross + (state * one.keep + first * one.feed);
+        const auto after = across * two.cross + (state * two.keep + (first * twoFeedFirst + second * two.feed));
+        const std::pair outputs { (state + next) * 0.5f, (next + after) * 0.5f };
+        state = after;
+        return outputs;
+    };
+
+    std::array<StereoFrame, 2> states;
+
+    for (size_t section = 0; section < states.size(); ++section)
+        states[section] = __builtin_shufflevector (sections[section].low, sections[section].band, 0, 1, 4, 5);
+
+    size_t i = 0;
+
+    for (; i + 1 < count; i += 2)
+    {
+        const auto [first, second] = stepTwice (states[0], spread (inputAt (i)), spread (inputAt (i + 1)));
+        const auto [firstOut, secondOut] = stepTwice (states[1], spread (first), spread (second));
+        output (i, firstOut);
+        output (i + 1, secondOut);
+    }
+
+    if (i < count)
+        output (i, stepOnce (states[1], spread (stepOnce (states[0], spread (inputAt (i))))));
+
+    // Back to lanes 0 and 1, with nothing in the others, as process() keeps them.
+    for (size_t section = 0; section < states.size(); ++section)
+    {
+        const StereoFrame zero {};
+        sections[section].low = __builtin_shufflevector (states[section], zero, 0, 1, 4, 5);
+        sections[section].band = __builtin_shufflevector (states[section], zero, 2, 3, 4, 5);
+    }
 }
 
 forcedinline StereoFrame SimpleResampler::LowPass::process (StereoFrame input) noexcept
@@ -237,7 +299,8 @@ forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTh
 template <bool isFast, bool isLoop, int direction, typename SpeedAt>
 forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> destination, size_t from,
                                                        size_t numSamples, const Source& source, double position,
-                                                       double& distance, float& speed, SpeedAt& speedAt) noexcept
+                                                       double& distance, float& speed, SpeedAt& speedAt,
+                                                       Stretch& stretch) noexcept
 {
     if (! isFast && ! lowPass.isDesigned())
         return from;
@@ -246,52 +309,156 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
     // after the blend, and not so slow as to fade.
     const auto above = isFast ? preFilterAboveSpeed : std::nextafter (standstillSpeed, 0.0f);
     const auto below = isFast ? std::numeric_limits<float>::max() : std::nextafter (preFilterAboveSpeed, 2.0f);
-    const auto [slowest, fastest] = speedsThatKeepTheDesign (above, below);
+
+    // The reads of a stretch are found first, then filtered in one run, so that the filter runs on its own, two
+    // samples at a step (LowPass::processRun()); fast reads are then blended from the filtered source. A fast read
+    // blends the two filtered samples before the one it reaches.
+    auto& [filtered, reaches, weights] = stretch;
     auto i = from;
 
-    for (; i < numSamples; ++i)
+    while (i < numSamples)
     {
-        const auto next = speedAt (i);
+        const auto design = speedsThatKeepTheDesign (above, below);
+        const auto start = lastFilteredIndex;
+        const auto numReads = std::min (Stretch::maxReads, numSamples - i);
+        juce::int64 reached = 0;
+        size_t count = 0;
+        Leaving leaving;
 
-        if (const auto magnitude = next * direction; ! (magnitude > slowest && magnitude < fastest))
-            break;
+        for (; count < numReads; ++count)
+        {
+            const auto next = speedAt (i + count);
 
-        const auto at = position + distance;
-        const auto wholePosition = indexBehind (at, direction);
-        const auto ahead = wholePosition + direction;
-        const auto weight = static_cast<float> (std::abs (at - static_cast<double> (wholePosition)));
-        StereoFrame frame;
+            if (leaving.at (next * direction, design, above, below))
+                break;
+
+            const auto at = position + distance;
+            const auto wholePosition = indexBehind (at, direction);
+            const auto ahead = wholePosition + direction;
+            const auto weight = static_cast<float> (std::abs (at - static_cast<double> (wholePosition)));
+
+            if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead)))
+            {
+                leaving.ends = true;
+                break;
+            }
+
+            if constexpr (isFast)
+            {
+                const auto reach = (ahead - start) * direction;
+
+                // A pre-filter that stands at or beyond a read's sample ahead is left to readAt().
+                if (reach <= reached)
+                {
+                    leaving.ends = true;
+                    break;
+                }
+
+                if (reach > static_cast<juce::int64> (Stretch::maxSamples))
+                {
+                    // The stretch is full. A read that alone would overfill one is read as readAt() reads it.
+                    if (count == 0)
+                    {
+                        advancePreFilter<isLoop> (ahead, source, direction);
+                        const auto frame = blend (prevSample, nextSample, weight);
+                        destination[0][i] = frame[0];
+                        destination[1][i] = frame[1];
+                        distance += next;
+                        speed = next;
+                        ++i;
+                    }
+
+                    break;
+                }
+
+                reaches[count] = static_cast<juce::int32> (reach);
+                weights[count] = weight;
+                reached = reach;
+            }
+            else
+            {
+                lastFilteredIndex = std::min (wholePosition, ahead);
+                prevSample = source.read<isLoop> (wholePosition);
+                nextSample = source.read<isLoop> (ahead);
+                filtered[count] = blend (prevSample, nextSample, weight);
+            }
+
+            distance += next;
+            speed = next;
+        }
 
         if constexpr (isFast)
         {
-            // A pre-filter that stands at or beyond a read's sample ahead is left to readAt(), as are the ends.
-            if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead))
-                || (ahead - lastFilteredIndex) * direction <= 0)
-                break;
+            if (count > 0)
+            {
+                filtered[0] = nextSample;
+                lowPass.processRun (
+                    [&] (size_t step)
+                    { return source.read<isLoop> (start + (static_cast<juce::int64> (step) + 1) * direction); },
+                    [&] (size_t step, StereoFrame frame) { filtered[step + 1] = frame; },
+                    static_cast<size_t> (reached));
 
-            advancePreFilter<isLoop> (ahead, source, direction);
-            frame = blend (prevSample, nextSample, weight);
+                // The run leaves other values in lanes 2 and 3, which no read takes out.
+                const auto leftAndRight = [] (StereoFrame frame) { return StereoFrame { frame[0], frame[1] }; };
+                prevSample = leftAndRight (filtered[static_cast<size_t> (reached - 1)]);
+                nextSample = leftAndRight (filtered[static_cast<size_t> (reached)]);
+                lastFilteredIndex = start + reached * direction;
+
+                for (size_t read = 0; read < count; ++read)
+                {
+                    const auto reach = static_cast<size_t> (reaches[read]);
+                    const auto frame = blend (filtered[reach - 1], filtered[reach], weights[read]);
+                    destination[0][i + read] = frame[0];
+                    destination[1][i + read] = frame[1];
+                }
+            }
         }
         else
         {
-            const auto first = std::min (wholePosition, ahead);
-
-            if (! source.holdsPairFrom<isLoop> (first))
-                break;
-
-            lastFilteredIndex = first;
-            prevSample = source.read<isLoop> (wholePosition);
-            nextSample = source.read<isLoop> (ahead);
-            frame = lowPass.process (blend (prevSample, nextSample, weight));
+            lowPass.processRun ([&] (size_t read) { return filtered[read]; },
+                                [&] (size_t read, StereoFrame frame)
+                                {
+                                    destination[0][i + read] = frame[0];
+                                    destination[1][i + read] = frame[1];
+                                },
+                                count);
         }
 
-        destination[0][i] = frame[0];
-        destination[1][i] = frame[1];
-        distance += next;
-        speed = next;
+        i += count;
+
+        if (! readsOnAfter (leaving, above, below))
+            break;
     }
 
     return i;
+}
+
+forcedinline bool SimpleResampler::ReadHead::Leaving::at (float magnitude, std::pair<float, float> design, float above,
+                                                          float below) noexcept
+{
+    if (magnitude > design.first && magnitude < design.second)
+        return false;
+
+    if (magnitude > above && magnitude < below)
+        redesignFor = magnitude;
+    else
+        ends = true;
+
+    return true;
+}
+
+forcedinline bool SimpleResampler::ReadHead::readsOnAfter (const Leaving& leaving, float above, float below) noexcept
+{
+    if (leaving.ends)
+        return false;
+
+    if (leaving.redesignFor == 0.0f)
+        return true;
+
+    // As readAt() does first for a read whose speed is no longer close to the design. The loop goes on from that read
+    // unless the new design would still fail it, which the exact test can tell apart from the bounds near standstill.
+    refreshCoefficients (leaving.redesignFor);
+    return ! Leaving().at (leaving.redesignFor, speedsThatKeepTheDesign (above, below), above, below);
 }
 
 //==============================================================================
@@ -307,6 +474,11 @@ void SimpleResampler::reset (float value) noexcept
     head.lastFilteredIndex = 0;
     head.prevSample = head.nextSample = level;
     head.lowPass.sections.fill ({ level, level });
+}
+
+void SimpleResampler::setStretchLoopsAllowed (bool isAllowed) noexcept
+{
+    stretchLoopsAllowed.store (isAllowed, std::memory_order_relaxed);
 }
 
 void SimpleResampler::setFusedBuildAllowed ([[maybe_unused]] bool isAllowed) noexcept
@@ -357,25 +529,27 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
                                                  const Source& source, double position, SpeedAt&& speedAt) noexcept
 {
     auto moving = head;
+    Stretch stretch;
     double distance = 0.0;
     float speed = 0.0f;
     moving.lastFilteredIndex = source.limit<isLoop> (indexAhead (position, directionOf (speedAt (0))));
+    const auto readsOn = moving.filteringEnabled && stretchLoopsAllowed.load (std::memory_order_relaxed);
 
     for (size_t i = 0; i < numSamples;)
     {
         // Most of a scratch goes on in one direction, fast or slow, where each read is the same few steps.
-        if (moving.filteringEnabled && std::abs (speed) >= standstillSpeed)
+        if (readsOn && std::abs (speed) >= standstillSpeed)
         {
             const auto fast = std::abs (speed) > preFilterAboveSpeed;
-            const auto end = speed > 0.0f
-                                 ? (fast ? moving.readOn<true, isLoop, 1> (destination, i, numSamples, source, position,
-                                                                           distance, speed, speedAt)
-                                         : moving.readOn<false, isLoop, 1> (destination, i, numSamples, source,
-                                                                            position, distance, speed, speedAt))
-                                 : (fast ? moving.readOn<true, isLoop, -1> (destination, i, numSamples, source,
-                                                                            position, distance, speed, speedAt)
-                                         : moving.readOn<false, isLoop, -1> (destination, i, numSamples, source,
-                                                                             position, distance, speed, speedAt));
+            const auto end =
+                speed > 0.0f ? (fast ? moving.readOn<true, isLoop, 1> (destination, i, numSamples, source, position,
+                                                                       distance, speed, speedAt, stretch)
+                                     : moving.readOn<false, isLoop, 1> (destination, i, numSamples, source, position,
+                                                                        distance, speed, speedAt, stretch))
+                             : (fast ? moving.readOn<true, isLoop, -1> (destination, i, numSamples, source, position,
+                                                                        distance, speed, speedAt, stretch)
+                                     : moving.readOn<false, isLoop, -1> (destination, i, numSamples, source, position,
+                                                                         distance, speed, speedAt, stretch));
 
             if (end == numSamples)
                 break;

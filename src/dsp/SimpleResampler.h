@@ -35,6 +35,11 @@ public:
     */
     static void setFusedBuildAllowed (bool isAllowed) noexcept;
 
+    /** Lets reads go through the loops that read on in one direction, as they do unless told otherwise; for every
+        instance at once. Without them every read takes the general path, which the loops match to float rounding.
+    */
+    static void setStretchLoopsAllowed (bool isAllowed) noexcept;
+
     /** The speed that the low-pass was last set for; 0 before the first design. */
     double getFilterSpeed() const noexcept { return head.filterSpeed; }
 
@@ -70,6 +75,10 @@ private:
     {
         void design (float cutOffHz) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
+        /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, frame)`
+            (which finds other values in lanes 2 and 3); two inputs at a step. */
+        template <typename InputAt, typename Output>
+        void processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept;
         bool isDesigned() const noexcept { return lowGain[0] > 0.0f; }
 
         struct Section
@@ -80,6 +89,29 @@ private:
         // In every lane, so that a read does not spread them out again for each stretch it filters.
         StereoFrame bandFeedback {}, coupling {}, lowGain {};
         std::array<Section, 2> sections;
+
+        /** One section's step as a matrix on its low and band outputs, packed as { low, low, band, band } in a
+            register: what each keeps of itself, what it takes of the other, and of the input. The same for two
+            steps at once, where the first input comes in through the first step. */
+        struct Steps
+        {
+            StereoFrame keep {}, cross {}, feed {};
+        };
+
+        Steps one, two;
+        StereoFrame twoFeedFirst {};
+    };
+
+    /** Room for the reads of a stretch in one direction, which are found, filtered and blended in turn: the source
+        samples filtered for fast reads, or the blends of slow ones, and for fast reads the sample that each reaches
+        and its weight. On the stack of one read, so that every instance works in the same memory. */
+    struct Stretch
+    {
+        static constexpr size_t maxReads = 64, maxSamples = 256;
+
+        std::array<StereoFrame, maxSamples + 1> filtered;
+        std::array<juce::int32, maxReads> reaches;
+        std::array<float, maxReads> weights;
     };
 
     /** All that changes from sample to sample. A read works on a copy, which the compiler can keep in registers. */
@@ -92,11 +124,26 @@ private:
         template <bool isLoop>
         StereoFrame readAt (const Source&, double position, float speed) noexcept;
         /** Goes on reading from output `from`, as readAt() would, for as long as each read is in `direction`, fast
-            (pre-filtered) or slow (filtered after the blend, and not fading) as asked, away from the ends, and keeps
-            the low-pass's design; with filtering on. Returns the output at which it stopped. */
+            (pre-filtered) or slow (filtered after the blend, and not fading) as asked, and away from the ends; with
+            filtering on. Where a speed moves away from the low-pass's design, designs it anew, as readAt() would.
+            Returns the output at which it stopped. */
         template <bool isFast, bool isLoop, int direction, typename SpeedAt>
         size_t readOn (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
-                       double position, double& distance, float& speed, SpeedAt&) noexcept;
+                       double position, double& distance, float& speed, SpeedAt&, Stretch&) noexcept;
+        /** How a loop that reads on left its stretch: at its end, or at a speed that asks for a new design. */
+        struct Leaving
+        {
+            /** Whether a read's magnitude of speed is outside a design's bounds, and how it leaves if so: for a new
+                design where it is still between `above` and `below`. */
+            bool at (float magnitude, std::pair<float, float> design, float above, float below) noexcept;
+
+            bool ends = false;
+            float redesignFor = 0.0f;
+        };
+
+        /** Whether a loop that reads on goes on after leaving a stretch, having designed the low-pass anew where
+            the read asked for that. */
+        bool readsOnAfter (const Leaving&, float above, float below) noexcept;
         /** The magnitudes of speed strictly between which the low-pass keeps its design, and that are strictly
             between `above` and `below`. */
         std::pair<float, float> speedsThatKeepTheDesign (float above, float below) const noexcept;

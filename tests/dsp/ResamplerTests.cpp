@@ -430,31 +430,39 @@ struct KnownRead
 constexpr int knownReadLength = 6000;
 constexpr std::array knownReadProbes { 700, 2100, 3333, 5999 };
 
-std::array<Signal, 2> readKnown (const KnownRead& known)
+/** Reads a stereo clip with one resampler, `numSamples` speeds in blocks of `blockSize`. */
+std::array<Signal, 2> readClip (const Buffer& source, const std::function<float (int)>& speedAt, size_t numSamples,
+                                double start, bool wrap, size_t blockSize)
 {
-    const auto source = toBuffer ({ noise (0.5, defaultRate, 0.5f, 3), noise (0.5, defaultRate, 0.5f, 4) });
-    Signal speeds (knownReadLength);
+    Signal speeds (numSamples);
 
     for (size_t i = 0; i < speeds.size(); ++i)
-        speeds[i] = known.speedAt (static_cast<int> (i));
+        speeds[i] = speedAt (static_cast<int> (i));
 
     std::array<Signal, 2> output { Signal (speeds.size()), Signal (speeds.size()) };
     SimpleResampler resampler;
-    double position = known.start;
+    double position = start;
 
-    for (size_t done = 0; done < speeds.size(); done += static_cast<size_t> (known.blockSize))
+    for (size_t done = 0; done < speeds.size(); done += blockSize)
     {
-        const auto count = std::min (static_cast<size_t> (known.blockSize), speeds.size() - done);
+        const auto count = std::min (blockSize, speeds.size() - done);
         position +=
             resampler.resample ({ output[0].data() + done, output[1].data() + done },
                                 { source.getReadPointer (0), source.getReadPointer (1) }, source.getNumSamples(),
-                                position, std::span (speeds).subspan (done, count), known.wrap);
+                                position, std::span (speeds).subspan (done, count), wrap);
 
-        if (known.wrap)
+        if (wrap)
             position = wrapPosition (position, source.getNumSamples());
     }
 
     return output;
+}
+
+std::array<Signal, 2> readKnown (const KnownRead& known)
+{
+    const auto source = toBuffer ({ noise (0.5, defaultRate, 0.5f, 3), noise (0.5, defaultRate, 0.5f, 4) });
+    return readClip (source, known.speedAt, knownReadLength, known.start, known.wrap,
+                     static_cast<size_t> (known.blockSize));
 }
 } // namespace
 
@@ -539,6 +547,58 @@ TEST (SimpleResampler, ReadsAScratchAsItAlwaysHas)
             expectKnownRead (readKnown (known), known.energy, known.samples, knownReadProbes);
         }
     }
+
+    SimpleResampler::setFusedBuildAllowed (true);
+}
+
+TEST (SimpleResampler, ReadsOnInLoopsAsTheGeneralPathReads)
+{
+    // Most of a stroke is read in loops of their own, which find, filter and blend a limited number of reads and
+    // source samples at a time and design the low-pass anew as the speed moves; they must read what the general path
+    // reads, to float rounding, in both builds.
+    struct Case
+    {
+        const char* name;
+        std::function<float (int)> speedAt;
+        double start;
+        bool wrap;
+    };
+
+    const std::vector<Case> cases {
+        { "strokes", [] (int i) { return stroke (i, 3.0f, 2000); }, 100000.0, false },
+        { "faster than a stretch has room for", [] (int i) { return i < 1500 ? 300.0f : -420.0f; }, 10000.0, false },
+        { "creeping about standstill", [] (int i) { return 0.004f + 0.03f * static_cast<float> (i % 1500) / 1500.0f; },
+          5000.0, false },
+        { "backwards over a loop's seam", [] (int i) { return -1.7f + stroke (i, 1.5f, 700); }, 300.0, true },
+        { "now and then from nowhere",
+          [] (int i) { return i % 700 == 5 ? std::numeric_limits<float>::quiet_NaN() : 2.0f + stroke (i, 0.5f, 900); },
+          100000.0, false },
+    };
+
+    const auto source = toBuffer ({ noise (12.0, defaultRate, 0.5f, 5), noise (12.0, defaultRate, 0.5f, 6) });
+    constexpr size_t numSamples = 4000;
+
+    for (const bool fused : { true, false })
+        for (const auto& read : cases)
+        {
+            SCOPED_TRACE (std::string (read.name) + (fused ? "" : ", without fused multiply-adds"));
+            SimpleResampler::setFusedBuildAllowed (fused);
+            SimpleResampler::setStretchLoopsAllowed (false);
+            const auto general = readClip (source, read.speedAt, numSamples, read.start, read.wrap, 512);
+            SimpleResampler::setStretchLoopsAllowed (true);
+            const auto inLoops = readClip (source, read.speedAt, numSamples, read.start, read.wrap, 512);
+            float furthest = 0.0f, loudest = 0.0f;
+
+            for (size_t c = 0; c < 2; ++c)
+                for (size_t i = 0; i < numSamples; ++i)
+                {
+                    furthest = std::max (furthest, std::abs (inLoops[c][i] - general[c][i]));
+                    loudest = std::max (loudest, std::abs (general[c][i]));
+                }
+
+            EXPECT_LT (furthest, 1.0e-6f);
+            EXPECT_GT (loudest, 0.05f);
+        }
 
     SimpleResampler::setFusedBuildAllowed (true);
 }
