@@ -58,6 +58,32 @@ constexpr juce::int64 indexBehind (double position, int direction) noexcept
     return indexAhead (position, -direction);
 }
 
+/** The tangent of an angle, as the ratio rise / run.
+
+    The resamplers' filters are designed anew every few samples while the speed sweeps, where a library call costs
+    more than the design itself, and makes the compiler keep a whole read head in memory. So in [0, pi / 2) it is a Pade
+   approximant of order 7/6 in double, within 2e-13 of the tangent up to a quarter turn; beyond that the tangent is the
+   reciprocal of the complement's.
+*/
+struct Tangent
+{
+    double rise, run;
+};
+
+forcedinline Tangent tangentOf (float radians) noexcept
+{
+    if (! (radians >= 0.0f && radians < juce::MathConstants<float>::halfPi)) [[unlikely]]
+        return { (double) std::tan (radians), 1.0 };
+
+    constexpr double quarterTurn = juce::MathConstants<double>::halfPi / 2.0;
+    const auto isSteep = radians > quarterTurn;
+    const auto angle = isSteep ? juce::MathConstants<double>::halfPi - (double) radians : (double) radians;
+    const auto z = angle * angle;
+    const auto numerator = angle * (135135.0 + z * (-17325.0 + z * (378.0 - z)));
+    const auto denominator = 135135.0 + z * (-62370.0 + z * (3150.0 - 28.0 * z));
+    return isSteep ? Tangent { denominator, numerator } : Tangent { numerator, denominator };
+}
+
 /** The Catmull-Rom curve between `from` (t = 0) and `to` (t = 1). */
 constexpr float catmullRom (float before, float from, float to, float after, float t) noexcept
 {

@@ -29,31 +29,6 @@ constexpr float riaaQ = 0.70710677f;
 constexpr float riaaShelfGain = 0.5f;
 constexpr float riaaStageMakeUp = 1.4125376f;
 
-/** The tangent of an angle, as the ratio rise / run.
-
-    The anti-alias filter is designed anew every few samples while the speed sweeps, and a library call there makes the
-    compiler keep the whole read head in memory. So in [0, pi / 2) it is a Pade approximant of order 7/6 in double,
-    within 2e-13 of the tangent up to a quarter turn; beyond that the tangent is the reciprocal of the complement's.
-*/
-struct Tangent
-{
-    double rise, run;
-};
-
-forcedinline Tangent tangentOf (float radians) noexcept
-{
-    if (! (radians >= 0.0f && radians < juce::MathConstants<float>::halfPi)) [[unlikely]]
-        return { (double) std::tan (radians), 1.0 };
-
-    constexpr double quarterTurn = juce::MathConstants<double>::halfPi / 2.0;
-    const auto isSteep = radians > quarterTurn;
-    const auto angle = isSteep ? juce::MathConstants<double>::halfPi - (double) radians : (double) radians;
-    const auto z = angle * angle;
-    const auto numerator = angle * (135135.0 + z * (-17325.0 + z * (378.0 - z)));
-    const auto denominator = 135135.0 + z * (-62370.0 + z * (3150.0 - 28.0 * z));
-    return isSteep ? Tangent { denominator, numerator } : Tangent { numerator, denominator };
-}
-
 float readRing (std::span<const float> ring, double position, float increment) noexcept
 {
     const auto index = static_cast<int> (position);

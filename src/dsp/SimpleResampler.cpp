@@ -94,7 +94,8 @@ private:
 
 void SimpleResampler::LowPass::design (float cutOffHz) noexcept
 {
-    const float warped = std::tan (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
+    const auto [rise, run] = tangentOf (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
+    const auto warped = static_cast<float> (rise / run);
     const float scale = 2.0f / (1.0f + warped * (juce::MathConstants<float>::sqrt2 + warped));
 
     const auto lanes = [] (float value) { return StereoFrame { value, value, value, value }; };
