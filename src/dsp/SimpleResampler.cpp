@@ -118,24 +118,36 @@ template <typename InputAt, typename Output>
 forcedinline void SimpleResampler::LowPass::processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept
 {
     // process() waits on each sample's state before the next can start. This form takes a section two samples
-    // forward in the time of one, and so runs at the pace of its arithmetic rather than of that wait.
+    // forward in the time of one, and so runs at the pace of its arithmetic rather than of that wait. A section's
+    // output is half the sum of its low output before and after a step; each section gives the sum, and the halving
+    // goes into the next one's input coefficients, or into what `output` does. Halving is exact.
     const auto spread = [] (StereoFrame frame) { return __builtin_shufflevector (frame, frame, 0, 1, 0, 1); };
     const auto swapped = [] (StereoFrame state) { return __builtin_shufflevector (state, state, 2, 3, 0, 1); };
-    const auto stepOnce = [this, swapped] (StereoFrame& state, StereoFrame input)
+
+    struct Feeds
     {
-        const auto next = swapped (state) * one.cross + (state * one.keep + input * one.feed);
-        const auto output = (state + next) * 0.5f;
-        state = next;
-        return output;
+        StereoFrame one, twoFirst, two;
     };
-    const auto stepTwice = [this, swapped] (StereoFrame& state, StereoFrame first, StereoFrame second)
+
+    const Feeds wholeFeeds { one.feed, twoFeedFirst, two.feed },
+        halfFeeds { one.feed * 0.5f, twoFeedFirst * 0.5f, two.feed * 0.5f };
+
+    const auto stepOnce = [this, swapped] (StereoFrame& state, StereoFrame input, const Feeds& feeds)
+    {
+        const auto next = swapped (state) * one.cross + (state * one.keep + input * feeds.one);
+        const auto sum = state + next;
+        state = next;
+        return sum;
+    };
+    const auto stepTwice =
+        [this, swapped] (StereoFrame& state, StereoFrame first, StereoFrame second, const Feeds& feeds)
     {
         const auto across = swapped (state);
-        const auto next = across * one.cross + (state * one.keep + first * one.feed);
-        const auto after = across * two.cross + (state * two.keep + (first * twoFeedFirst + second * two.feed));
-        const std::pair outputs { (state + next) * 0.5f, (next + after) * 0.5f };
+        const auto next = across * one.cross + (state * one.keep + first * feeds.one);
+        const auto after = across * two.cross + (state * two.keep + (first * feeds.twoFirst + second * feeds.two));
+        const std::pair sums { state + next, next + after };
         state = after;
-        return outputs;
+        return sums;
     };
 
     std::array<StereoFrame, 2> states;
@@ -147,14 +159,14 @@ forcedinline void SimpleResampler::LowPass::processRun (InputAt&& inputAt, Outpu
 
     for (; i + 1 < count; i += 2)
     {
-        const auto [first, second] = stepTwice (states[0], spread (inputAt (i)), spread (inputAt (i + 1)));
-        const auto [firstOut, secondOut] = stepTwice (states[1], spread (first), spread (second));
+        const auto [first, second] = stepTwice (states[0], spread (inputAt (i)), spread (inputAt (i + 1)), wholeFeeds);
+        const auto [firstOut, secondOut] = stepTwice (states[1], spread (first), spread (second), halfFeeds);
         output (i, firstOut);
         output (i + 1, secondOut);
     }
 
     if (i < count)
-        output (i, stepOnce (states[1], spread (stepOnce (states[0], spread (inputAt (i))))));
+        output (i, stepOnce (states[1], spread (stepOnce (states[0], spread (inputAt (i)), wholeFeeds)), halfFeeds));
 
     // Back to lanes 0 and 1, with nothing in the others, as process() keeps them.
     for (size_t section = 0; section < states.size(); ++section)
@@ -392,7 +404,8 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
         {
             if (count > 0)
             {
-                filtered[0] = nextSample;
+                // The run gives twice each filtered sample, and so the stretch keeps them; halving is exact.
+                filtered[0] = nextSample * 2.0f;
                 lowPass.processRun (
                     [&] (size_t step)
                     { return source.read<isLoop> (start + (static_cast<juce::int64> (step) + 1) * direction); },
@@ -400,7 +413,7 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
                     static_cast<size_t> (reached));
 
                 // The run leaves other values in lanes 2 and 3, which no read takes out.
-                const auto leftAndRight = [] (StereoFrame frame) { return StereoFrame { frame[0], frame[1] }; };
+                const auto leftAndRight = [] (StereoFrame frame) { return StereoFrame { frame[0], frame[1] } * 0.5f; };
                 prevSample = leftAndRight (filtered[static_cast<size_t> (reached - 1)]);
                 nextSample = leftAndRight (filtered[static_cast<size_t> (reached)]);
                 lastFilteredIndex = start + reached * direction;
@@ -408,7 +421,7 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
                 for (size_t read = 0; read < count; ++read)
                 {
                     const auto reach = static_cast<size_t> (reaches[read]);
-                    const auto frame = blend (filtered[reach - 1], filtered[reach], weights[read]);
+                    const auto frame = blend (filtered[reach - 1], filtered[reach], weights[read]) * 0.5f;
                     destination[0][i + read] = frame[0];
                     destination[1][i + read] = frame[1];
                 }
@@ -417,10 +430,10 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
         else
         {
             lowPass.processRun ([&] (size_t read) { return filtered[read]; },
-                                [&] (size_t read, StereoFrame frame)
+                                [&] (size_t read, StereoFrame twice)
                                 {
-                                    destination[0][i + read] = frame[0];
-                                    destination[1][i + read] = frame[1];
+                                    destination[0][i + read] = twice[0] * 0.5f;
+                                    destination[1][i + read] = twice[1] * 0.5f;
                                 },
                                 count);
         }

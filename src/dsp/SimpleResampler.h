@@ -75,8 +75,8 @@ private:
     {
         void design (float cutOffHz) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
-        /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, frame)`
-            (which finds other values in lanes 2 and 3); two inputs at a step. */
+        /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, twice)`
+            as twice its value (with other values in lanes 2 and 3); two inputs at a step. */
         template <typename InputAt, typename Output>
         void processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept;
         bool isDesigned() const noexcept { return lowGain[0] > 0.0f; }
