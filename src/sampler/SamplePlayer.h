@@ -332,7 +332,7 @@ private:
 
     // Measure-aligned changes
     void checkRollovers (int numSamples);
-    void checkEntry (double hostSample, double window);
+    void checkEntry (double window);
     void checkExit (double window);
 
     // Recording
