@@ -438,7 +438,10 @@ void SamplePlayer::applyVelocities()
 //==============================================================================
 void SamplePlayer::buildFreqPath (int numSamples)
 {
-    if (isScratching())
+    // A scratch takes the player off the host's beat. Once "Resync" is off, as set and as modulated, setting it off
+    // again in every block of the scratch would change nothing.
+    if (const auto& resync = *param (PlayerParam::resync).getParam();
+        isScratching() && (resync.getValue() != 0.0f || resync.getUnmodulatedValue() != 0.0f))
         set (PlayerParam::resync, 0.0f);
 
     speedRamp.setTargetValue (valueOf (PlayerParam::freq) * std::exp2 (valueOf (PlayerParam::speed) / 12.0f));
