@@ -332,7 +332,7 @@ private:
 
     // Measure-aligned changes
     void checkRollovers (int numSamples);
-    void checkEntry (double hostSample, double window);
+    void checkEntry (double window);
     void checkExit (double window);
 
     // Recording
@@ -379,7 +379,7 @@ private:
         void enter() const noexcept
         {
             lock.enter();
-            entries.fetch_add (1, std::memory_order_relaxed);
+            count();
         }
 
         bool tryEnter() const noexcept
@@ -387,7 +387,7 @@ private:
             if (! lock.tryEnter())
                 return false;
 
-            entries.fetch_add (1, std::memory_order_relaxed);
+            count();
             return true;
         }
 
@@ -397,6 +397,12 @@ private:
         juce::uint32 getEntries() const noexcept { return entries.load (std::memory_order_relaxed); }
 
     private:
+        /** Only the holder of the lock counts, so the count needs no read-modify-write of its own. */
+        void count() const noexcept
+        {
+            entries.store (entries.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        }
+
         juce::CriticalSection lock;
         mutable std::atomic<juce::uint32> entries { 0 };
     };
@@ -420,6 +426,14 @@ private:
     // The audio thread's own
     std::vector<float> speedArray;
     juce::SmoothedValue<float> speedRamp;
+
+    /** "Speed" as a ratio, and the semitones that it was worked out from. */
+    struct SpeedRatio
+    {
+        float semitones = 0.0f, ratio = 1.0f;
+    };
+    SpeedRatio speedRatio;
+
     std::optional<double> sliceAnchor, lastTriggerSeconds;
 
     /** What the buttons were last seen to hold at rest, and the count of parameter changes before that look. */

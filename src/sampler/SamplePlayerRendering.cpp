@@ -438,14 +438,21 @@ void SamplePlayer::applyVelocities()
 //==============================================================================
 void SamplePlayer::buildFreqPath (int numSamples)
 {
-    if (isScratching())
+    // A scratch takes the player off the host's beat. Once "Resync" is off, as set and as modulated, setting it off
+    // again in every block of the scratch would change nothing.
+    if (const auto& resync = *param (PlayerParam::resync).getParam();
+        isScratching() && (resync.getValue() != 0.0f || resync.getUnmodulatedValue() != 0.0f))
         set (PlayerParam::resync, 0.0f);
 
-    speedRamp.setTargetValue (valueOf (PlayerParam::freq) * std::exp2 (valueOf (PlayerParam::speed) / 12.0f));
+    // "Speed" is in semitones, and rarely moves.
+    if (const auto semitones = valueOf (PlayerParam::speed); semitones != speedRatio.semitones)
+        speedRatio = { semitones, std::exp2 (semitones / 12.0f) };
+
+    speedRamp.setTargetValue (valueOf (PlayerParam::freq) * speedRatio.ratio);
     speedArray.resize ((size_t) numSamples);
 
     fillFromRamp (speedRamp, speedArray);
-    currentSpeed = speedRamp.getCurrentValue();
+    currentSpeed.store (speedRamp.getCurrentValue(), std::memory_order_relaxed); // for display
 
     if (auto* linked = getLinkedTurntable(); linked != nullptr && linked->getSpeedArray().size() == speedArray.size())
         juce::FloatVectorOperations::multiply (speedArray.data(), linked->getSpeedArray().data(), numSamples);

@@ -194,16 +194,15 @@ double SamplePlayer::calculateEntryMeterPerc() const
 void SamplePlayer::checkRollovers (int numSamples)
 {
     constexpr double overlapInMeasures = 1.0 / 16.0;
-    const auto measure = getMeasureLength();
-    const auto hostSample = getHostSampleInMeasure();
     // At least a block wide: the host moves a whole block whatever the player's speed, and a slower player's narrower
     // window could step over its measure point and never stop or enter.
     const auto window = std::max (1.0f, valueOf (PlayerParam::freq)) * (double) numSamples;
 
     // The recording runs on a little past its measure, to have something to fold over its start.
-    if (recording && stopPending && takeStart.has_value()
-        && hasJustPassed (hostSample, recordStartOffset + measure * overlapInMeasures, window, measure))
-        stopRecording();
+    if (recording && stopPending && takeStart.has_value())
+        if (const auto measure = getMeasureLength();
+            hasJustPassed (getHostSampleInMeasure(), recordStartOffset + measure * overlapInMeasures, window, measure))
+            stopRecording();
 
     if (stacking && stopPending && (stackHasWrapped || writePosition > getClipLength()))
     {
@@ -214,16 +213,26 @@ void SamplePlayer::checkRollovers (int numSamples)
     if (recording || recordHelper.isCutting() || ! hasSamples())
         return;
 
-    checkEntry (hostSample, window);
+    checkEntry (window);
     checkExit (window);
 }
 
-void SamplePlayer::checkEntry (double hostSample, double window)
+/** Only a launched loop that is not under way yet, or a track whose loop is to start or end, has an entry to wait for:
+    for any other player, the host's place in its measure is not worked out. */
+void SamplePlayer::checkEntry (double window)
 {
+    const auto loops = isLoop();
+    const auto launchesLoop = loops && loopOn && ! (loopRunning && isPlaying());
+    const auto turnsTrackLoop = ! loops && isTrack() && entryType != 0 && loopOn != loopRunning;
+
+    if (! (launchesLoop || turnsTrackLoop))
+        return;
+
     const auto measure = getMeasureLength();
+    const auto hostSample = getHostSampleInMeasure();
     const auto isAtEntry = hasJustPassed (hostSample, calculateEntryMeterPerc() * measure, window, measure);
 
-    if (isLoop() && loopOn && ! (loopRunning && isPlaying()) && (isAtEntry || entryType == 0))
+    if (launchesLoop && (isAtEntry || entryType == 0))
     {
         loopRunning = true;
 
@@ -236,7 +245,7 @@ void SamplePlayer::checkEntry (double hostSample, double window)
         queue ({ slipTarget, 0, 1.0f });
         sendChangeMessageSoon();
     }
-    else if (! isLoop() && isTrack() && entryType != 0 && isAtEntry && loopOn != loopRunning)
+    else if (turnsTrackLoop && isAtEntry)
     {
         loopRunning = loopOn;
 

@@ -137,6 +137,48 @@ TEST_F (Playback, FollowsTheDecksScratchAndItsOwnSpeed)
     EXPECT_NEAR (pitchBetween (rig.host.renderSilence (0.5), 0.1, 0.5), 150.0, 0.5);
 }
 
+TEST_F (Playback, AScratchTakesItOffTheBeatHoweverResyncWasTurnedOn)
+{
+    auto& resync = player.param (PlayerParam::resync);
+    auto& value = *resync.getParam();
+    const auto modulate = [&] (float amount)
+    {
+        value.addToModSum (amount);
+        value.applyModulation();
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> turnsOn {
+        { "by its button", [&] { resync.setParamValue (1.0f); } },
+        // Shown off, but on as set: it would be on again once the modulation ends.
+        { "under a modulation that shows it off",
+          [&]
+          {
+              resync.setParamValue (1.0f);
+              modulate (-1.0f);
+          } },
+    };
+
+    player.play (0, 1.0f, false);
+    rig.deck.setMouseScratching (true);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& [how, turnOn] : turnsOn)
+        {
+            SCOPED_TRACE (how);
+            turnOn();
+            rig.host.renderSilence (0.05);
+            modulate (-value.getModSum());
+            EXPECT_FALSE (resync.isOn()) << round;
+        }
+    }
+
+    rig.deck.setMouseScratching (false);
+    resync.setParamValue (1.0f);
+    rig.host.renderSilence (0.05);
+    EXPECT_TRUE (resync.isOn()) << "only a scratch turns it off";
+}
+
 TEST_F (Playback, JumpsWithoutAClickOrAnAllocation)
 {
     player.play (0, 1.0f, false);
