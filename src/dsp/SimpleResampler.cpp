@@ -309,7 +309,7 @@ forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTh
     return { std::max (slowest, above), std::min (fastest, below) };
 }
 
-template <bool isFast, bool isLoop, int direction, typename SpeedAt>
+template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
 forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> destination, size_t from,
                                                        size_t numSamples, const Source& source, double position,
                                                        double& distance, float& speed, SpeedAt& speedAt,
@@ -346,9 +346,12 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
                 break;
 
             const auto at = position + distance;
-            const auto wholePosition = indexBehind (at, direction);
+            // The whole position behind, as indexBehind() finds it; in one instruction where the processor rounds.
+            const auto behind = rounds ? (direction > 0 ? std::floor (at) : std::ceil (at))
+                                       : static_cast<double> (indexBehind (at, direction));
+            const auto wholePosition = static_cast<juce::int64> (behind);
             const auto ahead = wholePosition + direction;
-            const auto weight = static_cast<float> (std::abs (at - static_cast<double> (wholePosition)));
+            const auto weight = static_cast<float> (std::abs (at - behind));
 
             if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead)))
             {
@@ -522,8 +525,8 @@ double SimpleResampler::render (std::array<float*, 2> destination, size_t numSam
                               : renderFused<false> (destination, numSamples, source, position, speedAt);
 #endif
 
-    return source.wraps() ? renderFrom<true> (destination, numSamples, source, position, speedAt)
-                          : renderFrom<false> (destination, numSamples, source, position, speedAt);
+    return source.wraps() ? renderFrom<true, false> (destination, numSamples, source, position, speedAt)
+                          : renderFrom<false, false> (destination, numSamples, source, position, speedAt);
 }
 
 #if SPINROLL_FUSED_BUILD
@@ -534,11 +537,11 @@ SPINROLL_FUSED_TARGET double SimpleResampler::renderFused (std::array<float*, 2>
                                                            const Source& source, double position,
                                                            SpeedAt&& speedAt) noexcept
 {
-    return renderFrom<isLoop> (destination, numSamples, source, position, speedAt);
+    return renderFrom<isLoop, true> (destination, numSamples, source, position, speedAt);
 }
 #endif
 
-template <bool isLoop, typename SpeedAt>
+template <bool isLoop, bool rounds, typename SpeedAt>
 forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destination, size_t numSamples,
                                                  const Source& source, double position, SpeedAt&& speedAt) noexcept
 {
@@ -556,14 +559,15 @@ forcedinline double SimpleResampler::renderFrom (std::array<float*, 2> destinati
         {
             const auto fast = std::abs (speed) > preFilterAboveSpeed;
             const auto end =
-                speed > 0.0f ? (fast ? moving.readOn<true, isLoop, 1> (destination, i, numSamples, source, position,
+                speed > 0.0f
+                    ? (fast ? moving.readOn<true, isLoop, 1, rounds> (destination, i, numSamples, source, position,
+                                                                      distance, speed, speedAt, stretch)
+                            : moving.readOn<false, isLoop, 1, rounds> (destination, i, numSamples, source, position,
+                                                                       distance, speed, speedAt, stretch))
+                    : (fast ? moving.readOn<true, isLoop, -1, rounds> (destination, i, numSamples, source, position,
                                                                        distance, speed, speedAt, stretch)
-                                     : moving.readOn<false, isLoop, 1> (destination, i, numSamples, source, position,
-                                                                        distance, speed, speedAt, stretch))
-                             : (fast ? moving.readOn<true, isLoop, -1> (destination, i, numSamples, source, position,
-                                                                        distance, speed, speedAt, stretch)
-                                     : moving.readOn<false, isLoop, -1> (destination, i, numSamples, source, position,
-                                                                         distance, speed, speedAt, stretch));
+                            : moving.readOn<false, isLoop, -1, rounds> (destination, i, numSamples, source, position,
+                                                                        distance, speed, speedAt, stretch));
 
             if (end == numSamples)
                 break;

@@ -127,7 +127,7 @@ private:
             (pre-filtered) or slow (filtered after the blend, and not fading) as asked, and away from the ends; with
             filtering on. Where a speed moves away from the low-pass's design, designs it anew, as readAt() would.
             Returns the output at which it stopped. */
-        template <bool isFast, bool isLoop, int direction, typename SpeedAt>
+        template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
         size_t readOn (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
                        double position, double& distance, float& speed, SpeedAt&, Stretch&) noexcept;
         /** How a loop that reads on left its stretch: at its end, or at a speed that asks for a new design. */
@@ -164,8 +164,9 @@ private:
     double render (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
                    SpeedAt&&) noexcept;
 
-    /** render() for a source that is or is not a loop, which decides how an index is kept inside it. */
-    template <bool isLoop, typename SpeedAt>
+    /** render() for a source that is or is not a loop, which decides how an index is kept inside it, and for a
+        processor that rounds to whole numbers in one instruction or not. */
+    template <bool isLoop, bool rounds, typename SpeedAt>
     double renderFrom (std::array<float*, 2> destination, size_t numSamples, const Source&, double position,
                        SpeedAt&&) noexcept;
 
