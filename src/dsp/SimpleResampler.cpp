@@ -4,6 +4,7 @@
 #include "dsp/Interpolation.h"
 
 #include <atomic>
+#include <cstring>
 #include <numeric>
 
 namespace spinroll
@@ -421,10 +422,29 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
                 nextSample = leftAndRight (filtered[static_cast<size_t> (reached)]);
                 lastFilteredIndex = start + reached * direction;
 
-                for (size_t read = 0; read < count; ++read)
+                const auto blendRead = [&] (size_t read)
                 {
                     const auto reach = static_cast<size_t> (reaches[read]);
-                    const auto frame = blend (filtered[reach - 1], filtered[reach], weights[read]) * 0.5f;
+                    return blend (filtered[reach - 1], filtered[reach], weights[read]) * 0.5f;
+                };
+
+                size_t read = 0;
+
+                // Four reads at a time, turned into four lefts and four rights, are two stores instead of eight.
+                for (; read + 4 <= count; read += 4)
+                {
+                    const auto firstPair = __builtin_shufflevector (blendRead (read), blendRead (read + 1), 0, 4, 1, 5);
+                    const auto secondPair =
+                        __builtin_shufflevector (blendRead (read + 2), blendRead (read + 3), 0, 4, 1, 5);
+                    const auto lefts = __builtin_shufflevector (firstPair, secondPair, 0, 1, 4, 5);
+                    const auto rights = __builtin_shufflevector (firstPair, secondPair, 2, 3, 6, 7);
+                    std::memcpy (destination[0] + i + read, &lefts, sizeof (lefts));
+                    std::memcpy (destination[1] + i + read, &rights, sizeof (rights));
+                }
+
+                for (; read < count; ++read)
+                {
+                    const auto frame = blendRead (read);
                     destination[0][i + read] = frame[0];
                     destination[1][i + read] = frame[1];
                 }
