@@ -142,7 +142,9 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     if (sharedData->getSampleRate() <= 0.0 || numSamples == 0)
         return;
 
+    // A full tap takes nothing, and stays full until a reader makes room.
     const auto isMetering = keepsMetering (numSamples);
+    const auto isTapping = ! tapsAreFull();
 
     for (int index = 0; index < (int) channels.size(); ++index)
     {
@@ -157,7 +159,8 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
             if (isMetering)
                 meter.addSamples (buffer.getReadPointer (index), numSamples);
 
-            queue->writeTo (buffer.getReadPointer (index), numSamples);
+            if (isTapping)
+                queue->writeTo (buffer.getReadPointer (index), numSamples);
         }
     }
 }

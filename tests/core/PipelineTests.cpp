@@ -121,7 +121,7 @@ TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilled
     }
 }
 
-TEST (Pipeline, AStripAtRestComesBackOnceATapIsRead)
+TEST (Pipeline, AStripAtRestComesBackOnceATapIsReadAndTheTapTakesTheNextBlock)
 {
     constexpr int blockSize = 512;
     const juce::SharedResourcePointer<MySharedData> shared;
@@ -142,26 +142,50 @@ TEST (Pipeline, AStripAtRestComesBackOnceATapIsRead)
 
     ASSERT_TRUE (strip.isAtRest());
 
-    const std::vector<std::pair<const char*, std::function<void()>>> reads {
-        { "a read of the left",
+    struct Case
+    {
+        const char* what;
+        int channel, numTaken;
+        std::function<void()> read;
+    };
+
+    const std::vector<Case> reads {
+        { "a read of the left", 0, 16,
           [&]
           {
               std::array<float, 16> values;
               strip.getLevelQueue (0)->readFrom (values.data(), 16);
           } },
-        { "a discard of the right", [&] { strip.getLevelQueue (1)->discard (1); } },
+        { "a discard of the right", 1, 1, [&] { strip.getLevelQueue (1)->discard (1); } },
     };
 
-    for (const auto& [what, read] : reads)
+    for (const auto& [what, channel, numTaken, read] : reads)
     {
         SCOPED_TRACE (what);
         read();
         EXPECT_FALSE (strip.isAtRest());
 
+        // The room is filled with the start of the next block, which a reader then finds newest.
         juce::AudioBuffer<float> block (2, blockSize);
-        block.clear();
+
+        for (int index = 0; index < blockSize; ++index)
+            block.setSample (channel, index, (float) (index + 1) / blockSize);
+
+        block.clear (1 - channel, 0, blockSize);
         strip.processAudio (block);
         EXPECT_TRUE (strip.isAtRest()) << "the block fills the tap again";
+
+        auto& tap = *strip.getLevelQueue (channel);
+        std::vector<float> held ((size_t) tap.getNumReady());
+        tap.readFrom (held.data(), (int) held.size());
+
+        for (int index = 0; index < numTaken; ++index)
+            EXPECT_EQ (held[held.size() - (size_t) (numTaken - index)], block.getSample (channel, index)) << index;
+
+        for (int refill = 0; refill < 100 && ! strip.isAtRest(); ++refill)
+            strip.processAudio (block);
+
+        ASSERT_TRUE (strip.isAtRest());
     }
 }
 
