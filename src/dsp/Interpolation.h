@@ -61,9 +61,9 @@ constexpr juce::int64 indexBehind (double position, int direction) noexcept
 /** The tangent of an angle, as the ratio rise / run.
 
     The resamplers' filters are designed anew every few samples while the speed sweeps, where a library call costs
-    more than the design itself, and makes the compiler keep a whole read head in memory. So in [0, pi / 2) it is a Pade
-   approximant of order 7/6 in double, within 2e-13 of the tangent up to a quarter turn; beyond that the tangent is the
-   reciprocal of the complement's.
+    more than the design itself, and makes the compiler keep a whole read head in memory. So in [0, pi / 2) it is a
+    Pade approximant of order 7/6 in double, within 2e-13 of the tangent up to a quarter turn; beyond that the tangent
+    is the reciprocal of the complement's.
 */
 struct Tangent
 {
