@@ -29,14 +29,17 @@ void ClipVoice::begin (int numSamples, const Source& newSource) noexcept
 {
     source = newSource;
     numRendered = 0;
+
+    // Every stretch of the block is written over by renderUntil(), read or cleared, so what the last block left here
+    // is not cleared first.
     output.setSize (2, numSamples, false, false, true);
-    output.clear();
 }
 
 void ClipVoice::renderSilence (int numSamples) noexcept
 {
     jassert (isSilent());
     begin (numSamples, {});
+    output.clear();
     fadeInLeft = std::max (0, fadeInLeft - numSamples);
     numRendered = numSamples;
 }
@@ -56,8 +59,17 @@ void ClipVoice::renderUntil (int sample) noexcept
         lastSpeed = speeds.back();
         lastSamples = { output.getSample (0, sample - 1), output.getSample (1, sample - 1) };
     }
+    else
+    {
+        // Written over rather than marked as cleared: the mark is renderSilence()'s, for a block at rest.
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::clear (output.getWritePointer (channel, start), length);
+    }
 
-    jumpFader.processFades (juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) length));
+    // Once its fades are over the fader leaves a stretch as it is.
+    if (jumpFader.isFading())
+        jumpFader.processFades (juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) length));
+
     fadeInLeft = std::max (0, fadeInLeft - length);
     numRendered = sample;
 }
