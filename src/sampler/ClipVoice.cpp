@@ -25,16 +25,6 @@ void ClipVoice::prepare (double sampleRate, int blockSize)
     fadeInLeft = 0;
 }
 
-void ClipVoice::begin (int numSamples, const Source& newSource) noexcept
-{
-    source = newSource;
-    numRendered = 0;
-
-    // Every stretch of the block is written over by renderUntil(), read or cleared, so what the last block left here
-    // is not cleared first.
-    output.setSize (2, numSamples, false, false, true);
-}
-
 void ClipVoice::renderSilence (int numSamples) noexcept
 {
     jassert (isSilent());
@@ -55,7 +45,7 @@ void ClipVoice::renderUntil (int sample) noexcept
     {
         const auto speeds = source.speeds.subspan ((size_t) start, (size_t) length);
         const auto reached = position + read (output, start, speeds);
-        position = source.wraps ? wrapPosition (reached, getClipLength()) : reached;
+        storePosition (source.wraps ? wrapPosition (reached, getClipLength()) : reached);
         lastSpeed = speeds.back();
         lastSamples = { output.getSample (0, sample - 1), output.getSample (1, sample - 1) };
     }
@@ -133,7 +123,7 @@ void ClipVoice::jumpTo (double newPosition) noexcept
         return;
 
     startCrossfade();
-    position = newPosition;
+    storePosition (newPosition);
     isSounding = true;
 }
 
