@@ -25,18 +25,11 @@ void ClipVoice::prepare (double sampleRate, int blockSize)
     fadeInLeft = 0;
 }
 
-void ClipVoice::begin (int numSamples, const Source& newSource) noexcept
-{
-    source = newSource;
-    numRendered = 0;
-    output.setSize (2, numSamples, false, false, true);
-    output.clear();
-}
-
 void ClipVoice::renderSilence (int numSamples) noexcept
 {
     jassert (isSilent());
     begin (numSamples, {});
+    output.clear();
     fadeInLeft = std::max (0, fadeInLeft - numSamples);
     numRendered = numSamples;
 }
@@ -52,12 +45,21 @@ void ClipVoice::renderUntil (int sample) noexcept
     {
         const auto speeds = source.speeds.subspan ((size_t) start, (size_t) length);
         const auto reached = position + read (output, start, speeds);
-        position = source.wraps ? wrapPosition (reached, getClipLength()) : reached;
+        storePosition (source.wraps ? wrapPosition (reached, getClipLength()) : reached);
         lastSpeed = speeds.back();
         lastSamples = { output.getSample (0, sample - 1), output.getSample (1, sample - 1) };
     }
+    else
+    {
+        // Written over rather than marked as cleared: the mark is renderSilence()'s, for a block at rest.
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::clear (output.getWritePointer (channel, start), length);
+    }
 
-    jumpFader.processFades (juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) length));
+    // Once its fades are over the fader leaves a stretch as it is.
+    if (jumpFader.isFading())
+        jumpFader.processFades (juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) length));
+
     fadeInLeft = std::max (0, fadeInLeft - length);
     numRendered = sample;
 }
@@ -121,7 +123,7 @@ void ClipVoice::jumpTo (double newPosition) noexcept
         return;
 
     startCrossfade();
-    position = newPosition;
+    storePosition (newPosition);
     isSounding = true;
 }
 

@@ -23,7 +23,17 @@ public:
 
     void prepare (double sampleRate, int blockSize);
 
-    void begin (int numSamples, const Source&) noexcept;
+    /** Defined here, so that the caller's source goes straight into the voice. */
+    void begin (int numSamples, const Source& newSource) noexcept
+    {
+        source = newSource;
+        numRendered = 0;
+
+        // Every stretch of the block is written over by renderUntil(), read or cleared, so what the last block left
+        // here is not cleared first.
+        output.setSize (2, numSamples, false, false, true);
+    }
+
     void renderUntil (int sample) noexcept;
     int getNumRendered() const noexcept { return numRendered; }
 
@@ -44,7 +54,7 @@ public:
 
     /** In samples of the clip. Without wrapping it runs on past both ends, where the voice is silent. */
     double getPosition() const noexcept { return position; }
-    void setPosition (double newPosition) noexcept { position = newPosition; }
+    void setPosition (double newPosition) noexcept { storePosition (newPosition); }
 
     const juce::AudioBuffer<float>& getOutput() const noexcept { return output; }
 
@@ -53,6 +63,10 @@ private:
     double read (juce::AudioBuffer<float>& destination, int start, std::span<const float> speeds) noexcept;
     void fadeAtEnds (float* samples, std::span<const float> speeds) const noexcept;
     void startCrossfade() noexcept;
+
+    /** The other threads only look at the position, or move it under the lock of the voice's owner, so a store
+        needs no fence of its own. */
+    void storePosition (double newPosition) noexcept { position.store (newPosition, std::memory_order_relaxed); }
 
     SimpleResampler resampler;
     SkipFader jumpFader;

@@ -451,11 +451,25 @@ void SamplePlayer::buildFreqPath (int numSamples)
     speedRamp.setTargetValue (valueOf (PlayerParam::freq) * speedRatio.ratio);
     speedArray.resize ((size_t) numSamples);
 
-    fillFromRamp (speedRamp, speedArray);
-    currentSpeed.store (speedRamp.getCurrentValue(), std::memory_order_relaxed); // for display
+    auto* linked = getLinkedTurntable();
+    const auto* deckSpeeds = linked != nullptr && linked->getSpeedArray().size() == speedArray.size()
+                                 ? linked->getSpeedArray().data()
+                                 : nullptr;
 
-    if (auto* linked = getLinkedTurntable(); linked != nullptr && linked->getSpeedArray().size() == speedArray.size())
-        juce::FloatVectorOperations::multiply (speedArray.data(), linked->getSpeedArray().data(), numSamples);
+    // A ramp at rest fills in its target, and that times each of the deck's speeds is one pass.
+    if (deckSpeeds != nullptr && ! speedRamp.isSmoothing())
+    {
+        juce::FloatVectorOperations::multiply (speedArray.data(), deckSpeeds, speedRamp.getTargetValue(), numSamples);
+    }
+    else
+    {
+        fillFromRamp (speedRamp, speedArray);
+
+        if (deckSpeeds != nullptr)
+            juce::FloatVectorOperations::multiply (speedArray.data(), deckSpeeds, numSamples);
+    }
+
+    currentSpeed.store (speedRamp.getCurrentValue(), std::memory_order_relaxed); // for display
 }
 
 void SamplePlayer::buildOutput (const juce::AudioBuffer<float>& input)

@@ -112,4 +112,93 @@ TEST (ClipVoice, ReadsAsItsResamplerAndFadesOnlyNearTheClipsEnds)
     for (const auto& read : reads)
         expectVoiceReadsAsTheResamplerWithItsEndFades (read);
 }
+
+// A block leaves its samples in the voice's output. Where the next block reads nothing, it is silent all the same,
+// apart from the tail of a stop, whichever way the voice came to read nothing.
+TEST (ClipVoice, AStretchThatReadsNothingIsSilentWhateverTheBlockBeforeLeft)
+{
+    constexpr int block = 1024, stopWithin = 100, startWithin = 300;
+    const auto clip = toBuffer ({ noise (0.5, defaultRate, 0.5f, 7), noise (0.5, defaultRate, 0.5f, 8) });
+    const Signal speeds (block, 1.0f);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (ClipVoice&)> render; ///< the block after one that sounded throughout
+        int silentFrom, silentTo;
+    };
+
+    const auto fadeEnd = (int) fadeLength + 1;
+    const std::vector<Case> cases {
+        { "stopped at its start",
+          [&] (ClipVoice& voice)
+          {
+              voice.begin (block, { &clip, speeds, false });
+              voice.stop();
+              voice.renderUntil (block);
+          },
+          fadeEnd, block },
+        { "stopped within it",
+          [&] (ClipVoice& voice)
+          {
+              voice.begin (block, { &clip, speeds, false });
+              voice.renderUntil (stopWithin);
+              voice.stop();
+              voice.renderUntil (block);
+          },
+          stopWithin + fadeEnd, block },
+        { "started within it, after a stop",
+          [&] (ClipVoice& voice)
+          {
+              voice.begin (block, { &clip, speeds, false });
+              voice.stop();
+              voice.renderUntil (block);
+              voice.begin (block, { &clip, speeds, false });
+              voice.renderUntil (startWithin);
+              voice.jumpTo (clipLength / 2.0);
+              voice.renderUntil (block);
+          },
+          0, startWithin },
+        { "sounding while its clip has gone",
+          [&] (ClipVoice& voice)
+          {
+              voice.begin (block, { nullptr, speeds, false });
+              voice.renderUntil (block);
+          },
+          0, block },
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ClipVoice voice;
+        voice.prepare (defaultRate, block);
+
+        // The first block fades in, and the second sounds throughout.
+        for (int sounding = 0; sounding < 2; ++sounding)
+        {
+            voice.begin (block, { &clip, speeds, false });
+
+            if (sounding == 0)
+                voice.jumpTo (1000.0);
+
+            voice.renderUntil (block);
+        }
+
+        ASSERT_GT (rms (Samples (voice.getOutput().getReadPointer (0), (size_t) block)), 0.1);
+        test.render (voice);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const Samples samples (voice.getOutput().getReadPointer (channel), (size_t) block);
+            const auto silent = samples.subspan ((size_t) test.silentFrom, (size_t) (test.silentTo - test.silentFrom));
+            EXPECT_EQ (peak (silent), 0.0) << "channel " << channel;
+
+            if (test.silentTo < block)
+            {
+                EXPECT_GT (rms (samples.subspan ((size_t) test.silentTo)), 0.1) << "channel " << channel;
+            }
+        }
+    }
+}
 } // namespace spinroll::test
