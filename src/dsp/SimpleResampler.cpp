@@ -44,9 +44,10 @@ std::atomic<bool> fusedBuildAllowed { true };
 #define SPINROLL_FUSED_BUILD 0
 #endif
 
+/** As a fraction of the rate. */
 float cutOffFor (float speed) noexcept
 {
-    return nominalRate * std::clamp (speed > 1.0f ? 0.5f / speed : 0.5f * speed, lowestCutOff, highestCutOff);
+    return std::clamp (speed > 1.0f ? 0.5f / speed : 0.5f * speed, lowestCutOff, highestCutOff);
 }
 
 /** Does `work` in a function of its own, where the few values of a tight loop stay in registers rather than compete
@@ -109,9 +110,9 @@ private:
     bool isLoop;
 };
 
-void SimpleResampler::LowPass::design (float cutOffHz) noexcept
+forcedinline void SimpleResampler::LowPass::design (float cutOff) noexcept
 {
-    const auto [rise, run] = tangentOf (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
+    const auto [rise, run] = tangentOf (juce::MathConstants<float>::pi * cutOff);
     const auto warped = static_cast<float> (rise / run);
     const float scale = 2.0f / (1.0f + warped * (juce::MathConstants<float>::sqrt2 + warped));
 
@@ -725,7 +726,8 @@ void SimpleResampler::applyEllipticFilter (std::span<float> samples) const
         return;
 
     const auto ellipticCoefficients = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderEllipticMethod (
-        cutOffFor (head.filterSpeed), nominalRate, ellipticTransitionWidth, ellipticPassbandDb, ellipticStopbandDb);
+        nominalRate * cutOffFor (head.filterSpeed), nominalRate, ellipticTransitionWidth, ellipticPassbandDb,
+        ellipticStopbandDb);
 
     for (auto* section : ellipticCoefficients)
     {

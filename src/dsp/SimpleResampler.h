@@ -73,7 +73,8 @@ private:
     /** Two Butterworth state-variable sections in series. */
     struct LowPass
     {
-        void design (float cutOffHz) noexcept;
+        /** For a cut-off as a fraction of the rate. */
+        void design (float cutOff) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
         /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, twice)`
             as twice its value (with other values in lanes 2 and 3); two inputs at a step. */
