@@ -84,7 +84,8 @@ public:
     template <bool inLoop>
     StereoFrame read (juce::int64 index) const noexcept
     {
-        const auto at = inLoop ? wrapIndex (index, length) : static_cast<int> (index);
+        // Kept wide, so that a run of reads steps one index through both channels rather than narrowing each.
+        const auto at = inLoop ? static_cast<juce::int64> (wrapIndex (index, length)) : index;
         return StereoFrame { channels[0][at], channels[1][at] };
     }
 
