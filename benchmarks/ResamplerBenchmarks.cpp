@@ -30,11 +30,12 @@ struct Scratch
                                     / static_cast<float> (speeds.size()));
     }
 
-    /** Times readBlock (speeds), and fails when it allocates. */
+    /** Times readBlock (speeds) in blocks of `numSamples`, and fails when it allocates. */
     template <typename ReadBlock>
-    void measure (benchmark::State& state, ReadBlock&& readBlock)
+    void measure (benchmark::State& state, ReadBlock&& readBlock, size_t numSamples = blockSize)
     {
         const juce::ScopedNoDenormals noDenormals;
+        const auto blocksPerTurn = speeds.size() / numSamples;
         size_t blockIndex = 0;
         int numAllocations = 0;
 
@@ -42,13 +43,13 @@ struct Scratch
         {
             const test::AllocationCounter allocations;
             output.clear();
-            readBlock (std::span (speeds).subspan (blockIndex++ % blocksPerStroke * blockSize, blockSize));
+            readBlock (std::span (speeds).subspan (blockIndex++ % blocksPerTurn * numSamples, numSamples));
             benchmark::DoNotOptimize (output.getReadPointer (0));
             numAllocations += allocations.getCount();
         }
 
         state.counters["allocations"] = numAllocations;
-        state.counters["per audio second"] = { static_cast<double> (blockSize) / sampleRate,
+        state.counters["per audio second"] = { static_cast<double> (numSamples) / sampleRate,
                                                benchmark::Counter::kIsIterationInvariantRate
                                                    | benchmark::Counter::kInvert };
 
@@ -75,19 +76,22 @@ void LiveResamplerScratching (benchmark::State& state)
                      });
 }
 
+/** In blocks of the size given, which at 64 carry as much work from block to block as a host's small blocks do. */
 void ClipResamplerScratching (benchmark::State& state)
 {
     Scratch scratch;
     SimpleResampler resampler;
 
-    scratch.measure (state,
-                     [&] (std::span<const float> speeds)
-                     {
-                         scratch.position += resampler.resample (
-                             { scratch.output.getWritePointer (0), scratch.output.getWritePointer (1) },
-                             { scratch.source.getReadPointer (0), scratch.source.getReadPointer (1) },
-                             scratch.source.getNumSamples(), scratch.position, speeds, false);
-                     });
+    scratch.measure (
+        state,
+        [&] (std::span<const float> speeds)
+        {
+            scratch.position +=
+                resampler.resample ({ scratch.output.getWritePointer (0), scratch.output.getWritePointer (1) },
+                                    { scratch.source.getReadPointer (0), scratch.source.getReadPointer (1) },
+                                    scratch.source.getNumSamples(), scratch.position, speeds, false);
+        },
+        static_cast<size_t> (state.range (0)));
 }
 
 /** A clip read at one speed throughout, given in tenths, from the same place in each block; the low-pass is designed
@@ -109,6 +113,6 @@ void ClipResamplerAtOneSpeed (benchmark::State& state)
 } // namespace
 
 BENCHMARK (LiveResamplerScratching);
-BENCHMARK (ClipResamplerScratching);
+BENCHMARK (ClipResamplerScratching)->ArgName ("block")->Arg (512)->Arg (64);
 BENCHMARK (ClipResamplerAtOneSpeed)->ArgName ("tenths")->Arg (5)->Arg (15)->Arg (20)->Arg (40)->Arg (80);
 } // namespace spinroll

@@ -44,10 +44,27 @@ std::atomic<bool> fusedBuildAllowed { true };
 #define SPINROLL_FUSED_BUILD 0
 #endif
 
+/** As a fraction of the rate. */
 float cutOffFor (float speed) noexcept
 {
-    return nominalRate * std::clamp (speed > 1.0f ? 0.5f / speed : 0.5f * speed, lowestCutOff, highestCutOff);
+    return std::clamp (speed > 1.0f ? 0.5f / speed : 0.5f * speed, lowestCutOff, highestCutOff);
 }
+
+/** Does `work` in a function of its own, where the few values of a tight loop stay in registers rather than compete
+    with all that a whole read keeps; built for every processor, or for those with fused multiply-adds. */
+template <bool fused, typename Work, typename... Values>
+[[gnu::noinline]] auto inFrameOfItsOwn (Work work, Values... values) noexcept
+{
+    return work (values...);
+}
+
+#if SPINROLL_FUSED_BUILD
+template <bool fused, typename Work, typename... Values>
+requires fused [[gnu::noinline]] SPINROLL_FUSED_TARGET auto inFrameOfItsOwn (Work work, Values... values) noexcept
+{
+    return work (values...);
+}
+#endif
 } // namespace
 
 /** The samples under a read. In a loop, indices run on past the ends and are only folded when a sample is read. */
@@ -67,7 +84,8 @@ public:
     template <bool inLoop>
     StereoFrame read (juce::int64 index) const noexcept
     {
-        const auto at = inLoop ? wrapIndex (index, length) : static_cast<int> (index);
+        // Kept wide, so that a run of reads steps one index through both channels rather than narrowing each.
+        const auto at = inLoop ? static_cast<juce::int64> (wrapIndex (index, length)) : index;
         return StereoFrame { channels[0][at], channels[1][at] };
     }
 
@@ -93,9 +111,9 @@ private:
     bool isLoop;
 };
 
-void SimpleResampler::LowPass::design (float cutOffHz) noexcept
+forcedinline void SimpleResampler::LowPass::design (float cutOff) noexcept
 {
-    const auto [rise, run] = tangentOf (juce::MathConstants<float>::pi * cutOffHz / nominalRate);
+    const auto [rise, run] = tangentOf (juce::MathConstants<float>::pi * cutOff);
     const auto warped = static_cast<float> (rise / run);
     const float scale = 2.0f / (1.0f + warped * (juce::MathConstants<float>::sqrt2 + warped));
 
@@ -311,6 +329,78 @@ forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTh
 }
 
 template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
+forcedinline SimpleResampler::ReadHead::Scan SimpleResampler::ReadHead::scanReads (
+    const Source* sourceToRead, SpeedAt speedAt, size_t from, size_t numReads, double position, double distance,
+    juce::int64 start, std::pair<float, float> design, float above, float below, Stretch* stretch) noexcept
+{
+    const auto& source = *sourceToRead;
+    auto& [filtered, reaches, weights] = *stretch;
+    Scan scan;
+    // In locals for the length of the scan, which the compiler keeps in registers: each read waits on the distance
+    // of the one before.
+    auto travelled = distance;
+    juce::int64 reached = 0, lastBehind = 0;
+    size_t count = 0;
+
+    for (; count < numReads; ++count)
+    {
+        const auto next = speedAt (from + count);
+
+        if (scan.leaving.at (next * direction, design, above, below))
+            break;
+
+        const auto at = position + travelled;
+        // The whole position behind, as indexBehind() finds it; in one instruction where the processor rounds.
+        const auto behind = rounds ? (direction > 0 ? std::floor (at) : std::ceil (at))
+                                   : static_cast<double> (indexBehind (at, direction));
+        const auto wholePosition = static_cast<juce::int64> (behind);
+        const auto ahead = wholePosition + direction;
+        const auto weight = static_cast<float> (std::abs (at - behind));
+
+        if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead)))
+        {
+            scan.leaving.ends = true;
+            break;
+        }
+
+        if constexpr (isFast)
+        {
+            const auto reach = (ahead - start) * direction;
+
+            // A pre-filter that stands at or beyond a read's sample ahead is left to readAt().
+            if (reach <= reached)
+            {
+                scan.leaving.ends = true;
+                break;
+            }
+
+            if (reach > static_cast<juce::int64> (Stretch::maxSamples))
+            {
+                scan.isFull = true;
+                break;
+            }
+
+            reaches[count] = static_cast<juce::int32> (reach);
+            weights[count] = weight;
+            reached = reach;
+        }
+        else
+        {
+            filtered[count] = blend (source.read<isLoop> (wholePosition), source.read<isLoop> (ahead), weight);
+            lastBehind = wholePosition;
+        }
+
+        travelled += next;
+    }
+
+    scan.distance = travelled;
+    scan.count = count;
+    scan.reached = reached;
+    scan.lastBehind = lastBehind;
+    return scan;
+}
+
+template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
 forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> destination, size_t from,
                                                        size_t numSamples, const Source& source, double position,
                                                        double& distance, float& speed, SpeedAt& speedAt,
@@ -335,73 +425,38 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
         const auto design = speedsThatKeepTheDesign (above, below);
         const auto start = lastFilteredIndex;
         const auto numReads = std::min (Stretch::maxReads, numSamples - i);
-        juce::int64 reached = 0;
-        size_t count = 0;
-        Leaving leaving;
+        // By value, so that nothing of the read's own has to be kept in memory for the scan.
+        const auto scan = inFrameOfItsOwn<rounds> (
+            [] (auto... values) { return scanReads<isFast, isLoop, direction, rounds> (values...); }, &source, speedAt,
+            i, numReads, position, distance, start, design, above, below, &stretch);
+        distance = scan.distance;
+        const auto count = scan.count;
+        const auto reached = scan.reached;
 
-        for (; count < numReads; ++count)
+        if (count > 0)
+            speed = speedAt (i + count - 1);
+
+        if (isFast && scan.isFull && count == 0)
         {
-            const auto next = speedAt (i + count);
-
-            if (leaving.at (next * direction, design, above, below))
-                break;
-
+            // A read that alone would overfill a stretch is read as readAt() reads it.
             const auto at = position + distance;
-            // The whole position behind, as indexBehind() finds it; in one instruction where the processor rounds.
-            const auto behind = rounds ? (direction > 0 ? std::floor (at) : std::ceil (at))
-                                       : static_cast<double> (indexBehind (at, direction));
-            const auto wholePosition = static_cast<juce::int64> (behind);
-            const auto ahead = wholePosition + direction;
-            const auto weight = static_cast<float> (std::abs (at - behind));
+            const auto wholePosition = indexBehind (at, direction);
+            const auto weight = static_cast<float> (std::abs (at - static_cast<double> (wholePosition)));
+            advancePreFilter<isLoop> (wholePosition + direction, source, direction);
+            const auto frame = blend (prevSample, nextSample, weight);
+            destination[0][i] = frame[0];
+            destination[1][i] = frame[1];
+            speed = speedAt (i);
+            distance += speed;
+            ++i;
+        }
 
-            if (! source.holdsPairFrom<isLoop> (std::min (wholePosition, ahead)))
-            {
-                leaving.ends = true;
-                break;
-            }
-
-            if constexpr (isFast)
-            {
-                const auto reach = (ahead - start) * direction;
-
-                // A pre-filter that stands at or beyond a read's sample ahead is left to readAt().
-                if (reach <= reached)
-                {
-                    leaving.ends = true;
-                    break;
-                }
-
-                if (reach > static_cast<juce::int64> (Stretch::maxSamples))
-                {
-                    // The stretch is full. A read that alone would overfill one is read as readAt() reads it.
-                    if (count == 0)
-                    {
-                        advancePreFilter<isLoop> (ahead, source, direction);
-                        const auto frame = blend (prevSample, nextSample, weight);
-                        destination[0][i] = frame[0];
-                        destination[1][i] = frame[1];
-                        distance += next;
-                        speed = next;
-                        ++i;
-                    }
-
-                    break;
-                }
-
-                reaches[count] = static_cast<juce::int32> (reach);
-                weights[count] = weight;
-                reached = reach;
-            }
-            else
-            {
-                lastFilteredIndex = std::min (wholePosition, ahead);
-                prevSample = source.read<isLoop> (wholePosition);
-                nextSample = source.read<isLoop> (ahead);
-                filtered[count] = blend (prevSample, nextSample, weight);
-            }
-
-            distance += next;
-            speed = next;
+        if (! isFast && count > 0)
+        {
+            // The pair of the last read, as readAt() leaves it.
+            lastFilteredIndex = std::min (scan.lastBehind, scan.lastBehind + direction);
+            prevSample = source.read<isLoop> (scan.lastBehind);
+            nextSample = source.read<isLoop> (scan.lastBehind + direction);
         }
 
         if constexpr (isFast)
@@ -463,7 +518,7 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
 
         i += count;
 
-        if (! readsOnAfter (leaving, above, below))
+        if (! readsOnAfter (scan.leaving, above, below))
             break;
     }
 
@@ -672,7 +727,8 @@ void SimpleResampler::applyEllipticFilter (std::span<float> samples) const
         return;
 
     const auto ellipticCoefficients = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderEllipticMethod (
-        cutOffFor (head.filterSpeed), nominalRate, ellipticTransitionWidth, ellipticPassbandDb, ellipticStopbandDb);
+        nominalRate * cutOffFor (head.filterSpeed), nominalRate, ellipticTransitionWidth, ellipticPassbandDb,
+        ellipticStopbandDb);
 
     for (auto* section : ellipticCoefficients)
     {

@@ -73,7 +73,8 @@ private:
     /** Two Butterworth state-variable sections in series. */
     struct LowPass
     {
-        void design (float cutOffHz) noexcept;
+        /** For a cut-off as a fraction of the rate. */
+        void design (float cutOff) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
         /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, twice)`
             as twice its value (with other values in lanes 2 and 3); two inputs at a step. */
@@ -140,6 +141,25 @@ private:
             bool ends = false;
             float redesignFor = 0.0f;
         };
+
+        /** What a loop that reads on found of a stretch's reads: how many, how far the fast ones reach past the
+            pre-filter, the whole position behind the last slow one, and why it stopped, where a fast read that
+            would overfill the stretch stops it as full. */
+        struct Scan
+        {
+            double distance = 0.0;
+            size_t count = 0;
+            juce::int64 reached = 0, lastBehind = 0;
+            Leaving leaving;
+            bool isFull = false;
+        };
+
+        /** Finds the reads of a stretch from output `from` on, at most `numReads`, from `distance` on: for fast
+            reads their reaches and weights, for slow ones their blends. */
+        template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
+        static Scan scanReads (const Source*, SpeedAt, size_t from, size_t numReads, double position, double distance,
+                               juce::int64 start, std::pair<float, float> design, float above, float below,
+                               Stretch*) noexcept;
 
         /** Whether a loop that reads on goes on after leaving a stretch, having designed the low-pass anew where
             the read asked for that. */
