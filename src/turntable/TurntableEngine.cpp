@@ -292,11 +292,30 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
                                                    gainCurve.data(), numSamples);
 }
 
+bool Turntable::gainQueueStaysFull() noexcept
+{
+    // Only a reader makes room, which the queues count for all of them: while the count stands, a full queue would
+    // take none of the gains.
+    const auto roomMade = LockFreeQueue::getRoomMade();
+
+    if (fullGainQueueSeenAt == roomMade)
+        return true;
+
+    fullGainQueueSeenAt.reset();
+
+    if (! gainQueue.isFull())
+        return false;
+
+    fullGainQueueSeenAt = roomMade;
+    return true;
+}
+
 void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 {
     const auto shape = manager != nullptr ? manager->getCrossfaderShape() : CrossfaderShape();
     const auto index = getIndex();
     const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
+    const auto queuesGains = ! gainQueueStaysFull();
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
 
     // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
@@ -318,7 +337,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         {
             flatGain = ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]);
 
-            for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
+            for (int i = 0; i < numSamples && queuesGains; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
 
             gainRamp = ramp;
@@ -349,6 +368,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
             gainCurve[(size_t) i] = ramp.getNextValue() * volumeGain;
 
         std::fill (gainCurve.begin() + i, gainCurve.begin() + end, ramp.getTargetValue() * volumeGain);
+
+        if (! queuesGains)
+            continue;
 
         const auto queued = juce::jmap (faderGain, -0.9f, 0.9f);
 

@@ -306,12 +306,17 @@ struct Crossfader : testing::Test
 {
     Crossfader()
     {
-        rig.player.loadAudio (stereo (constant (level, 10.0)));
-        rig.player.play (0, 1.0f, false);
-        rig.host.renderSilence (0.3);
+        startSteadyPlayer (rig);
 
         for (int cut = 0; cut < TurntableManager::numCutButtons; ++cut)
             mapTo (manager.getCutButton (cut), juce::MidiMessage::noteOn (1, cut, 1.0f));
+    }
+
+    static void startSteadyPlayer (Instrument& instrument)
+    {
+        instrument.player.loadAudio (stereo (constant (level, 10.0)));
+        instrument.player.play (0, 1.0f, false);
+        instrument.host.renderSilence (0.3);
     }
 
     void press (int cut, int time) { rig.host.addMidi (juce::MidiMessage::noteOn (1, cut, 1.0f), time); }
@@ -380,6 +385,53 @@ TEST_F (Crossfader, AMovingFaderGivesTheLevelsAndTheQueuedGainsThatItAlwaysHas)
            std::pair (1015, 0.5f), std::pair (1040, 0.5f), std::pair (1300, 0.488882393f),
            std::pair (4100, 0.488600254f), std::pair (4300, 0.20962581f) })
         EXPECT_NEAR (out[(size_t) probe], level, 1.0e-6f) << "at " << probe;
+}
+
+TEST_F (Crossfader, AQueueOfGainsLeftFullTakesWhatItWouldHaveOnceItsReaderMakesRoom)
+{
+    // Two instruments under the same moves of the fader: one reader takes the gains after every block, the other lets
+    // its queue fill and then empties it. From then on both queues must take the same gains.
+    Instrument other { defaultRate, 2048 };
+    startSteadyPlayer (other);
+    const std::array<Instrument*, 2> rigs { &rig, &other };
+    const auto queueOf = [] (Instrument* each) -> LockFreeQueue& { return each->deck.getGainQueue(); };
+    const auto take = [] (LockFreeQueue& queue)
+    {
+        Signal values ((size_t) queue.getNumReady());
+        queue.readFrom (values.data(), (int) values.size());
+        return values;
+    };
+
+    for (auto* each : rigs)
+        queueOf (each).discard (queueOf (each).getNumReady());
+
+    constexpr int blocksToFill = 60, blocksCompared = 20;
+
+    for (int block = 0; block < blocksToFill + blocksCompared; ++block)
+    {
+        SCOPED_TRACE (block);
+
+        if (block == blocksToFill)
+        {
+            ASSERT_TRUE (queueOf (&other).isFull());
+            queueOf (&other).discard (queueOf (&other).getNumReady());
+        }
+
+        for (auto* each : rigs)
+        {
+            each->processor->getDeckManager().getCrossfade().setParamValue (0.75f
+                                                                            + 0.25f * std::sin (0.7f * (float) block));
+            each->host.render (Signal (2048));
+        }
+
+        const auto read = take (queueOf (&rig));
+        EXPECT_FALSE (read.empty());
+
+        if (block >= blocksToFill)
+        {
+            EXPECT_EQ (take (queueOf (&other)), read);
+        }
+    }
 }
 
 TEST_F (Crossfader, OverlappingCutsReturnToWhereTheFirstBegan)
