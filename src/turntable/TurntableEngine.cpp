@@ -136,8 +136,7 @@ void Turntable::buildFreqPath (int numSamples)
     }
     else
     {
-        fillFromRamp (speedRamp, speedArray);
-        speedFilter.process (speedArray);
+        speedFilter.processRamp (speedRamp, speedArray);
     }
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();

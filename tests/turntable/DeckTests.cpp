@@ -42,6 +42,34 @@ TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
     }
 }
 
+TEST (SpeedLowPass, FiltersARampAsItsValuesOneByOne)
+{
+    // Targets that move in some blocks and rest in others, long enough for the ramp to end and the filter to settle.
+    juce::SmoothedValue<double> inBlocks, oneByOne;
+    SpeedLowPass blockFilter, sampleFilter;
+
+    for (auto* ramp : { &inBlocks, &oneByOne })
+        ramp->reset (defaultRate, controlRampSeconds);
+
+    for (auto* filter : { &blockFilter, &sampleFilter })
+        filter->design (defaultRate, 500.0, 0.35);
+
+    Signal block (64);
+
+    for (int index = 0; index < 400; ++index)
+    {
+        const auto target = index < 300 && index % 7 < 3 ? 1.0 + 0.01 * index : 1.0;
+        inBlocks.setTargetValue (target);
+        oneByOne.setTargetValue (target);
+        blockFilter.processRamp (inBlocks, block);
+
+        for (const auto speed : block)
+            ASSERT_EQ (speed, sampleFilter.process ((float) oneByOne.getNextValue())) << index;
+    }
+
+    EXPECT_TRUE (blockFilter.isSettledOn (1.0f));
+}
+
 TEST (StreamLevels, GiveTheMeanOfBothChannelsLevelsHoweverTheStreamIsCut)
 {
     auto signal = toBuffer ({ noise (1.0), sine (300.0, 1.0, defaultRate, 0.25f) });
