@@ -3,6 +3,7 @@
 #include "sampler/SamplePlayer.h"
 #include "support/RampFill.h"
 #include "support/SteadyValues.h"
+#include "turntable/CurveRun.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableManager.h"
 #include "turntable/TurntableMidiAdaptor.h"
@@ -20,6 +21,7 @@ constexpr double snapDistance = 0.001;
 constexpr float nearSpeedDistance = 0.05f;
 constexpr size_t samplesPerHistoryValue = 32;
 constexpr int samplesPerQueuedGain = 100;
+
 } // namespace
 
 // Beside the mix, which asks it of every player in every block and can then have it inline.
@@ -357,9 +359,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
 
-        for (end = isOneRun ? numSamples : start + 1;
-             end < numSamples && crossfader[end] == crossfader[start] && volumeDb[end] == volumeDb[start];)
-            ++end;
+        end = isOneRun ? numSamples : endOfRun (crossfader, volumeDb, start, numSamples);
 
         auto i = start;
 

@@ -1,3 +1,4 @@
+#include "turntable/CurveRun.h"
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
 #include "turntable/SpeedLowPass.h"
@@ -68,6 +69,42 @@ TEST (SpeedLowPass, FiltersARampAsItsValuesOneByOne)
     }
 
     EXPECT_TRUE (blockFilter.isSettledOn (1.0f));
+}
+
+TEST (CurveRun, EndsAtTheFirstSampleThatDiffersInEitherCurve)
+{
+    // From every start, one sample that differs at every place after it, in either curve, also one that is not a
+    // number; and curves that hold their values to the end.
+    constexpr int length = 70;
+    const auto naive = [] (const Signal& first, const Signal& second, int start)
+    {
+        auto end = start + 1;
+
+        while (end < length && first[(size_t) end] == first[(size_t) start]
+               && second[(size_t) end] == second[(size_t) start])
+            ++end;
+
+        return end;
+    };
+
+    for (const auto odd : { 0.25f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        for (int curve = 0; curve < 2; ++curve)
+        {
+            for (int place = 0; place <= length; ++place)
+            {
+                std::array<Signal, 2> curves { Signal (length, 0.5f), Signal (length, -6.0f) };
+
+                if (place < length)
+                    curves[(size_t) curve][(size_t) place] = odd;
+
+                for (int start = 0; start < length; ++start)
+                    ASSERT_EQ (endOfRun (curves[0].data(), curves[1].data(), start, length),
+                               naive (curves[0], curves[1], start))
+                        << "curve " << curve << ", differing at " << place << ", from " << start;
+            }
+        }
+    }
 }
 
 TEST (StreamLevels, GiveTheMeanOfBothChannelsLevelsHoweverTheStreamIsCut)
