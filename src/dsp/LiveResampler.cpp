@@ -221,6 +221,8 @@ void LiveResampler::prepareToPlay (int newSampleRate)
     if (newSampleRate <= 0)
         return;
 
+    unwalked.count = 0;
+
     if (std::exchange (sampleRate, newSampleRate) != newSampleRate)
     {
         using Design = juce::dsp::IIR::Coefficients<float>;
@@ -252,6 +254,7 @@ void LiveResampler::resetFilters() noexcept
 {
     resume.reset();
     skipped.reset();
+    unwalked.count = 0;
     head.behind = head.ahead = head.filterState = StereoFrame {};
 
     for (auto* curve : { &riaaRecordFilters, &riaaPlaybackFilters })
@@ -362,7 +365,10 @@ double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* sou
     const Source input (*source, destination.getNumChannels(), ends);
 
     if (! skipped.has_value())
+    {
+        walkUnwalked();
         skipped = Skipped { source, destination.getNumChannels(), position, 0, findWalkStart (position, 1.0f), head };
+    }
 
     const auto [lastPosition, end] = stepByOnes (position, speeds.size());
     position = end;
@@ -376,18 +382,60 @@ double LiveResampler::skip_Using_Freq_Array (const juce::AudioBuffer<float>* sou
 double LiveResampler::readUnheard (const juce::AudioBuffer<float>& ring, int numChannels, std::span<const float> speeds,
                                    double position) noexcept
 {
+    const auto tail = speeds.last (rememberedLength (speeds));
+    const auto forgetsBefore = tail.size() < speeds.size();
+
+    // A read that coasts forgets what the filter held, which the last one's tail then never needs.
+    if (forgetsBefore)
+        unwalked.count = 0;
+
     catchUp();
     const Source input (ring, numChannels, Ends::wrap);
     auto nextIndex = findWalkStart (position, speeds.front());
-    const auto tail = speeds.last (rememberedLength (speeds));
 
-    if (tail.size() < speeds.size())
+    if (forgetsBefore)
         position = coast (speeds.first (speeds.size() - tail.size()), position, nextIndex);
 
-    position = walk (
-        input, tail.size(), [tail] (size_t i) { return tail[i]; }, position, nextIndex, [] (size_t, StereoFrame) {});
+    // The tail is only walked once a read needs the filter: coasting along it leaves the head where the walk would,
+    // without what the filter holds, which only the walk gives.
+    if (forgetsBefore && tail.size() <= Unwalked::capacity)
+    {
+        unwalked.ring = &ring;
+        unwalked.numChannels = numChannels;
+        unwalked.start = position;
+        unwalked.walkStart = nextIndex;
+        unwalked.before = head;
+        unwalked.count = tail.size();
+        std::ranges::copy (tail, unwalked.speeds.begin());
+        position = coast (tail, position, nextIndex);
+    }
+    else
+    {
+        position = walk (
+            input, tail.size(), [tail] (size_t i) { return tail[i]; }, position, nextIndex,
+            [] (size_t, StereoFrame) {});
+    }
+
     resume = Resume { input.fold (position), nextIndex - static_cast<juce::int64> (std::floor (position)) };
     return resume->position;
+}
+
+void LiveResampler::walkUnwalked() noexcept
+{
+    if (unwalked.count == 0)
+        return;
+
+    // The walk goes from the head as it stood, and leaves the filter's settings as they are now.
+    const auto [antiAliasEnabled, fadesAtStandstill] = std::pair (head.antiAliasEnabled, head.fadesAtStandstill);
+    const Source input (*unwalked.ring, unwalked.numChannels, Ends::wrap);
+    auto nextIndex = unwalked.walkStart;
+    head = unwalked.before;
+    walk (
+        input, unwalked.count, [this] (size_t i) { return unwalked.speeds[i]; }, unwalked.start, nextIndex,
+        [] (size_t, StereoFrame) {});
+    head.antiAliasEnabled = antiAliasEnabled;
+    head.fadesAtStandstill = fadesAtStandstill;
+    unwalked.count = 0;
 }
 
 /** Moves the read head along the speeds as walk() would, but reads and filters nothing. The filter is designed for the
@@ -499,6 +547,8 @@ size_t LiveResampler::rememberedLength (std::span<const float> speeds) noexcept
 
 void LiveResampler::catchUp() noexcept
 {
+    walkUnwalked();
+
     if (! skipped.has_value())
         return;
 

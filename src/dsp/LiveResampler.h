@@ -64,7 +64,8 @@ public:
         would. A ring read at unit speed is put off: only its length is kept, and the filter
         catches up on it from the ring before the next read, over as much of it as still counts within float rounding.
         Any other ring read only follows the speeds, and reads the samples at the end of the block that the filter
-        still remembers within float rounding; `destination` is left as it is. A read off a source with ends is made,
+        still remembers within float rounding, once a read needs the filter: an unheard read that forgets them first
+        never does. `destination` is left as it is. A read off a source with ends is made,
         into `destination`.
     */
     double skip_Using_Freq_Array (const juce::AudioBuffer<float>* source, juce::AudioBuffer<float>& destination,
@@ -131,6 +132,23 @@ private:
         double end = 0.0;
     };
 
+    /** The end of an unheard ring read, which only leaves the filter holding what it passed over: its walk is put off
+        until a read needs the filter, and is left out where the next unheard read forgets what it holds anyway. A
+        count of 0 leaves nothing to walk.
+    */
+    struct Unwalked
+    {
+        static constexpr size_t capacity = 256;
+
+        const juce::AudioBuffer<float>* ring = nullptr;
+        int numChannels = 0;
+        double start = 0.0;
+        juce::int64 walkStart = 0;
+        ReadHead before;
+        size_t count = 0;
+        std::array<float, capacity> speeds {};
+    };
+
     /** Where a speed-driven read ended, so that the next one can take up the pre-filter's walk. */
     struct Resume
     {
@@ -150,6 +168,7 @@ private:
     double walk (const Source&, size_t numSamples, SpeedAt&&, double position, juce::int64& nextIndex,
                  Write&&) noexcept;
     void catchUp() noexcept;
+    void walkUnwalked() noexcept;
     static size_t rememberedLength (std::span<const float> speeds) noexcept;
     static bool canRead (const juce::AudioBuffer<float>* source, const juce::AudioBuffer<float>& destination,
                          std::span<const float> speeds) noexcept;
@@ -168,6 +187,7 @@ private:
     bool riaaEnabled = false;
     std::optional<Resume> resume;
     std::optional<Skipped> skipped;
+    Unwalked unwalked;
     RiaaFilters riaaRecordFilters, riaaPlaybackFilters;
 };
 

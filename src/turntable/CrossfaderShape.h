@@ -28,7 +28,9 @@ struct CrossfaderShape
     {
         constexpr float endStop = 0.001f, fullCutDb = -100.0f;
         const auto cut = getCut (deckIndex, position < endStop ? 0.0f : std::min (position, 1.0f));
-        return juce::Decibels::decibelsToGain (cut * fullCutDb, fullCutDb);
+
+        // No cut is 0 dB, which is a gain of exactly 1 without working out the power.
+        return cut == 0.0f ? 1.0f : juce::Decibels::decibelsToGain (cut * fullCutDb, fullCutDb);
     }
 };
 } // namespace spinroll

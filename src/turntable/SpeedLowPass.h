@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/RampFill.h"
 #include "support/SteadyValues.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -32,7 +33,7 @@ public:
     float process (float speed) noexcept
     {
         const double x = speed;
-        const auto y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const auto y = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 - a1 * y1;
         x2 = std::exchange (x1, x);
         y2 = std::exchange (y1, y);
         return (float) y;
@@ -51,6 +52,29 @@ public:
             speed = process (speed);
     }
 
+    /** Filters a ramp's next values into the speeds, as fillFromRamp() and then process() would, in one loop: the
+        ramp's steps then overlap the filter's, which each wait for the one before.
+    */
+    template <typename Ramp>
+    void processRamp (Ramp& ramp, std::span<float> speeds) noexcept
+    {
+        if (! ramp.isSmoothing())
+        {
+            fillFromRamp (ramp, speeds);
+            process (speeds);
+            return;
+        }
+
+        auto steps = ramp;
+        auto filter = *this;
+
+        for (auto& speed : speeds)
+            speed = filter.process (static_cast<float> (steps.getNextValue()));
+
+        ramp = steps;
+        *this = filter;
+    }
+
     /** What the last sample gave, which a settled filter gives again. */
     float getOutput() const noexcept { return (float) y1; }
 
@@ -58,7 +82,7 @@ public:
     bool isSettledOn (float speed) const noexcept
     {
         const double x = speed;
-        return x1 == x && x2 == x && y2 == y1 && b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 == y1;
+        return x1 == x && x2 == x && y2 == y1 && b0 * x + b1 * x1 + b2 * x2 - a2 * y2 - a1 * y1 == y1;
     }
 
 private:

@@ -155,6 +155,7 @@ private:
     void checkSlip (int numSamples);
     void moveInset (std::optional<float> heldSpeed);
     void mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi);
+    bool gainQueueStaysFull() noexcept;
 
     TurntableManager* const manager;
     juce::Array<SamplePlayer*> samplers;
@@ -181,6 +182,8 @@ private:
 
     SpeedHistory speedHistory;
     LockFreeQueue speedQueue, gainQueue;
+    std::optional<std::uint64_t>
+        fullGainQueueSeenAt; ///< the count of room made in queues when the gains last found it full
 
     // The message thread's own
     std::vector<float> overview;

@@ -3,6 +3,7 @@
 #include "sampler/SamplePlayer.h"
 #include "support/RampFill.h"
 #include "support/SteadyValues.h"
+#include "turntable/CurveRun.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableManager.h"
 #include "turntable/TurntableMidiAdaptor.h"
@@ -20,6 +21,7 @@ constexpr double snapDistance = 0.001;
 constexpr float nearSpeedDistance = 0.05f;
 constexpr size_t samplesPerHistoryValue = 32;
 constexpr int samplesPerQueuedGain = 100;
+
 } // namespace
 
 // Beside the mix, which asks it of every player in every block and can then have it inline.
@@ -136,8 +138,7 @@ void Turntable::buildFreqPath (int numSamples)
     }
     else
     {
-        fillFromRamp (speedRamp, speedArray);
-        speedFilter.process (speedArray);
+        speedFilter.processRamp (speedRamp, speedArray);
     }
 
     if (const auto vinyl = vinylAdaptor->getFreqArray();
@@ -292,11 +293,30 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
                                                    gainCurve.data(), numSamples);
 }
 
+bool Turntable::gainQueueStaysFull() noexcept
+{
+    // Only a reader makes room, which the queues count for all of them: while the count stands, a full queue would
+    // take none of the gains.
+    const auto roomMade = LockFreeQueue::getRoomMade();
+
+    if (fullGainQueueSeenAt == roomMade)
+        return true;
+
+    fullGainQueueSeenAt.reset();
+
+    if (! gainQueue.isFull())
+        return false;
+
+    fullGainQueueSeenAt = roomMade;
+    return true;
+}
+
 void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
 {
     const auto shape = manager != nullptr ? manager->getCrossfaderShape() : CrossfaderShape();
     const auto index = getIndex();
     const auto* volumeDb = outNode.volume.getParam()->buildAutomationCurve (numSamples, (int) getWorkingSampleRate());
+    const auto queuesGains = ! gainQueueStaysFull();
     auto faderGain = 0.0f, volumeGain = 0.0f, lastQueued = 0.0f;
 
     // The ramp is stepped in a copy, which stays in registers: the curve's stores might otherwise overwrite its fields.
@@ -318,7 +338,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         {
             flatGain = ramp.getTargetValue() * juce::Decibels::decibelsToGain (volumeDb[0]);
 
-            for (int i = 0; i < numSamples; i += samplesPerQueuedGain)
+            for (int i = 0; i < numSamples && queuesGains; i += samplesPerQueuedGain)
                 gainQueue.push (juce::jmap (faderGain, -0.9f, 0.9f));
 
             gainRamp = ramp;
@@ -339,9 +359,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);
 
-        for (end = isOneRun ? numSamples : start + 1;
-             end < numSamples && crossfader[end] == crossfader[start] && volumeDb[end] == volumeDb[start];)
-            ++end;
+        end = isOneRun ? numSamples : endOfRun (crossfader, volumeDb, start, numSamples);
 
         auto i = start;
 
@@ -349,6 +367,9 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
             gainCurve[(size_t) i] = ramp.getNextValue() * volumeGain;
 
         std::fill (gainCurve.begin() + i, gainCurve.begin() + end, ramp.getTargetValue() * volumeGain);
+
+        if (! queuesGains)
+            continue;
 
         const auto queued = juce::jmap (faderGain, -0.9f, 0.9f);
 

@@ -199,6 +199,7 @@ TEST (LiveResampler, AScratchThatNobodyHearsLeavesTheNextReadAsItWouldHaveBeen)
         { "at unit speed from below one", unitSpeed, 333, 0.011 },
         { "strokes of three times the speed", [] (int i) { return stroke (i, 3.0f, 12000); }, 512 },
         { "strokes of three times the speed in small blocks", [] (int i) { return stroke (i, 3.0f, 12000); }, 64 },
+        { "strokes that settle at unit speed", [] (int i) { return i < 20000 ? stroke (i, 3.0f, 12000) : 1.0f; }, 64 },
         { "slow strokes in odd blocks", [] (int i) { return stroke (i, 0.4f, 9000); }, 333 },
         { "about unit speed", [] (int i) { return 1.0f + stroke (i, 0.006f, 7000); }, 512 },
         { "fast and turning sharply", [] (int i) { return i / 700 % 2 == 0 ? 9.0f : -7.5f; }, 256 },

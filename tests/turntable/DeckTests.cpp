@@ -1,3 +1,4 @@
+#include "turntable/CurveRun.h"
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
 #include "turntable/SpeedLowPass.h"
@@ -39,6 +40,70 @@ TEST (SpeedLowPass, ABlockGivesWhatItsSamplesGiveOneByOneAlsoOnceSettled)
 
         for (size_t i = 0; i < speeds.size(); ++i)
             ASSERT_EQ (blocks[i], oneByOne.process (speeds[i])) << i;
+    }
+}
+
+TEST (SpeedLowPass, FiltersARampAsItsValuesOneByOne)
+{
+    // Targets that move in some blocks and rest in others, long enough for the ramp to end and the filter to settle.
+    juce::SmoothedValue<double> inBlocks, oneByOne;
+    SpeedLowPass blockFilter, sampleFilter;
+
+    for (auto* ramp : { &inBlocks, &oneByOne })
+        ramp->reset (defaultRate, controlRampSeconds);
+
+    for (auto* filter : { &blockFilter, &sampleFilter })
+        filter->design (defaultRate, 500.0, 0.35);
+
+    Signal block (64);
+
+    for (int index = 0; index < 400; ++index)
+    {
+        const auto target = index < 300 && index % 7 < 3 ? 1.0 + 0.01 * index : 1.0;
+        inBlocks.setTargetValue (target);
+        oneByOne.setTargetValue (target);
+        blockFilter.processRamp (inBlocks, block);
+
+        for (const auto speed : block)
+            ASSERT_EQ (speed, sampleFilter.process ((float) oneByOne.getNextValue())) << index;
+    }
+
+    EXPECT_TRUE (blockFilter.isSettledOn (1.0f));
+}
+
+TEST (CurveRun, EndsAtTheFirstSampleThatDiffersInEitherCurve)
+{
+    // From every start, one sample that differs at every place after it, in either curve, also one that is not a
+    // number; and curves that hold their values to the end.
+    constexpr int length = 70;
+    const auto naive = [] (const Signal& first, const Signal& second, int start)
+    {
+        auto end = start + 1;
+
+        while (end < length && first[(size_t) end] == first[(size_t) start]
+               && second[(size_t) end] == second[(size_t) start])
+            ++end;
+
+        return end;
+    };
+
+    for (const auto odd : { 0.25f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        for (int curve = 0; curve < 2; ++curve)
+        {
+            for (int place = 0; place <= length; ++place)
+            {
+                std::array<Signal, 2> curves { Signal (length, 0.5f), Signal (length, -6.0f) };
+
+                if (place < length)
+                    curves[(size_t) curve][(size_t) place] = odd;
+
+                for (int start = 0; start < length; ++start)
+                    ASSERT_EQ (endOfRun (curves[0].data(), curves[1].data(), start, length),
+                               naive (curves[0], curves[1], start))
+                        << "curve " << curve << ", differing at " << place << ", from " << start;
+            }
+        }
     }
 }
 
@@ -306,12 +371,17 @@ struct Crossfader : testing::Test
 {
     Crossfader()
     {
-        rig.player.loadAudio (stereo (constant (level, 10.0)));
-        rig.player.play (0, 1.0f, false);
-        rig.host.renderSilence (0.3);
+        startSteadyPlayer (rig);
 
         for (int cut = 0; cut < TurntableManager::numCutButtons; ++cut)
             mapTo (manager.getCutButton (cut), juce::MidiMessage::noteOn (1, cut, 1.0f));
+    }
+
+    static void startSteadyPlayer (Instrument& instrument)
+    {
+        instrument.player.loadAudio (stereo (constant (level, 10.0)));
+        instrument.player.play (0, 1.0f, false);
+        instrument.host.renderSilence (0.3);
     }
 
     void press (int cut, int time) { rig.host.addMidi (juce::MidiMessage::noteOn (1, cut, 1.0f), time); }
@@ -380,6 +450,53 @@ TEST_F (Crossfader, AMovingFaderGivesTheLevelsAndTheQueuedGainsThatItAlwaysHas)
            std::pair (1015, 0.5f), std::pair (1040, 0.5f), std::pair (1300, 0.488882393f),
            std::pair (4100, 0.488600254f), std::pair (4300, 0.20962581f) })
         EXPECT_NEAR (out[(size_t) probe], level, 1.0e-6f) << "at " << probe;
+}
+
+TEST_F (Crossfader, AQueueOfGainsLeftFullTakesWhatItWouldHaveOnceItsReaderMakesRoom)
+{
+    // Two instruments under the same moves of the fader: one reader takes the gains after every block, the other lets
+    // its queue fill and then empties it. From then on both queues must take the same gains.
+    Instrument other { defaultRate, 2048 };
+    startSteadyPlayer (other);
+    const std::array<Instrument*, 2> rigs { &rig, &other };
+    const auto queueOf = [] (Instrument* each) -> LockFreeQueue& { return each->deck.getGainQueue(); };
+    const auto take = [] (LockFreeQueue& queue)
+    {
+        Signal values ((size_t) queue.getNumReady());
+        queue.readFrom (values.data(), (int) values.size());
+        return values;
+    };
+
+    for (auto* each : rigs)
+        queueOf (each).discard (queueOf (each).getNumReady());
+
+    constexpr int blocksToFill = 60, blocksCompared = 20;
+
+    for (int block = 0; block < blocksToFill + blocksCompared; ++block)
+    {
+        SCOPED_TRACE (block);
+
+        if (block == blocksToFill)
+        {
+            ASSERT_TRUE (queueOf (&other).isFull());
+            queueOf (&other).discard (queueOf (&other).getNumReady());
+        }
+
+        for (auto* each : rigs)
+        {
+            each->processor->getDeckManager().getCrossfade().setParamValue (0.75f
+                                                                            + 0.25f * std::sin (0.7f * (float) block));
+            each->host.render (Signal (2048));
+        }
+
+        const auto read = take (queueOf (&rig));
+        EXPECT_FALSE (read.empty());
+
+        if (block >= blocksToFill)
+        {
+            EXPECT_EQ (take (queueOf (&other)), read);
+        }
+    }
 }
 
 TEST_F (Crossfader, OverlappingCutsReturnToWhereTheFirstBegan)
