@@ -442,9 +442,9 @@ private:
     void startGestureRecordings();
 
     void beginMasterBlock (int numSamples);
-    bool processUnlessLoading (juce::MidiBuffer& midi);
+    bool processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
-    void applyLoadFade (bool fadeOut, bool wasProcessed);
+    void applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed);
     bool needsDryCopy (bool fadeOut) const noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);
     void watchMasterMidi (const juce::MidiBuffer& midi);
@@ -477,7 +477,7 @@ private:
     std::atomic<float> cpuLoad { 0.0f };
 
     KeyboardWatch keyboardWatch { keyboardState };
-    juce::AudioBuffer<float> workingBuffer, dryBuffer;
+    juce::AudioBuffer<float> dryBuffer;
     juce::MidiBuffer blockMidi, unusedMidi;
     juce::SmoothedValue<float> loadFade; ///< dB
     juce::SmoothedValue<float> mixRamp;

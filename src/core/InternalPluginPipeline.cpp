@@ -93,13 +93,15 @@ void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::
     midi.addEvents (scratch, 0, -1, 0);
 }
 
-void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<float>& destination) noexcept
+/** The block is processed in place, and its channels beyond the two outputs are given copies of them. */
+void spreadOutputs (juce::AudioBuffer<float>& block) noexcept
 {
-    const auto numSources = juce::jmin (numOutputSources, processed.getNumChannels());
-    const auto numSamples = juce::jmin (processed.getNumSamples(), destination.getNumSamples());
+    static_assert (numOutputSources == 2, "the source below is picked for two");
+    const auto numSources = juce::jmin (numOutputSources, block.getNumChannels());
 
-    for (int channel = 0; channel < destination.getNumChannels() && numSources > 0; ++channel)
-        destination.copyFrom (channel, 0, processed, channel % numSources, 0, numSamples);
+    // A stereo block alternates its two outputs, picked without a division.
+    for (int channel = numSources; channel < block.getNumChannels(); ++channel)
+        block.copyFrom (channel, 0, block, channel & 1, 0, block.getNumSamples());
 }
 } // namespace
 
@@ -118,10 +120,8 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
     workingSampleRate = (float) sampleRate;
     setRateAndBufferSizeDetails (sampleRate, blockSize);
 
-    for (auto* buffer : { &workingBuffer, &dryBuffer })
-        buffer->setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
-                         blockHeadroom * blockSize);
-
+    dryBuffer.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                       blockHeadroom * blockSize);
     dryBuffer.clear();
     blockMidi.ensureSize (midiBytesReserved);
     loadFade.reset (sampleRate, loadFadeSeconds);
@@ -214,33 +214,32 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     inNode.processAudio (buffer);
     const auto fadeOut = loadSave->isFadingOut();
-    copyBlock (workingBuffer, buffer);
 
     if (needsDryCopy (fadeOut))
         copyBlock (dryBuffer, buffer);
 
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
-    applyLoadFade (fadeOut, processUnlessLoading (midi));
+    applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
 
     if (effectsHost != nullptr)
     {
         effectsHost->processMidi (midi, unusedMidi);
-        effectsHost->applyEffects (workingBuffer, midi);
+        effectsHost->applyEffects (buffer, midi);
     }
 
-    outNode.processAudio (workingBuffer);
+    outNode.processAudio (buffer);
 
     if (isMaster)
     {
-        softClip (workingBuffer);
+        softClip (buffer);
         processMidiOut (midi, blockMidi, numSamples);
 
         for (auto* parameter : getParams())
             parameter->getParam()->commitVisualModulation (numSamples);
     }
 
-    copyBack (workingBuffer, buffer);
+    spreadOutputs (buffer);
     measureCpuLoad (startTicks, numSamples);
 }
 
@@ -261,16 +260,16 @@ void InternalPlugin::beginMasterBlock (int numSamples)
     }
 }
 
-bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
+bool InternalPlugin::processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (isLoading() || ! loadSave->tryBeginProcessing())
         return false;
 
-    processMods (workingBuffer, midi);
-    processBlock_internal (workingBuffer, blockMidi);
+    processMods (buffer, midi);
+    processBlock_internal (buffer, blockMidi);
 
     if (isMaster || appliesOwnMix)
-        mixToBuffer (workingBuffer);
+        mixToBuffer (buffer);
 
     loadSave->endProcessing();
     return true;
@@ -308,7 +307,7 @@ bool InternalPlugin::needsDryCopy (bool fadeOut) const noexcept
     return isMaster || appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f;
 }
 
-void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
+void InternalPlugin::applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed)
 {
     if (! wasProcessed)
         return loadFade.setCurrentAndTargetValue (fadedOutDb);
@@ -319,8 +318,8 @@ void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
         return;
 
     const auto startLevel = loadFade.getCurrentValue();
-    const auto endLevel = loadFade.skip (workingBuffer.getNumSamples());
-    blendWithDry (workingBuffer, dryBuffer, juce::Decibels::decibelsToGain (startLevel, fadedOutDb),
+    const auto endLevel = loadFade.skip (buffer.getNumSamples());
+    blendWithDry (buffer, dryBuffer, juce::Decibels::decibelsToGain (startLevel, fadedOutDb),
                   juce::Decibels::decibelsToGain (endLevel, fadedOutDb));
 
     if (fadeOut && startLevel <= fadedOutDb)

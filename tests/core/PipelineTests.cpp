@@ -283,6 +283,38 @@ TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)
         EXPECT_NEAR (output[i], expectedMix[i], 1.0e-5f) << mixed[i];
 }
 
+TEST (Pipeline, EveryChannelOfABlockCarriesTheFirstTwoOutputsInTurn)
+{
+    // Each input channel holds its own level; the probe doubles the block.
+    const auto inputLevel = [] (int channel) { return 0.1f * (float) (channel + 1); };
+
+    for (const bool asMaster : { true, false })
+    {
+        for (const int numChannels : { 1, 2, 3, 4 })
+        {
+            SCOPED_TRACE (testing::Message() << (asMaster ? "master, " : "member, ") << numChannels << " channels");
+            ProbeProcessor processor (asMaster);
+            processor.param (ProbeProcessor::level).setParamValue (2.0f);
+            TestHost host (processor);
+            host.renderSilence (0.25);
+
+            juce::AudioBuffer<float> block (numChannels, 64);
+            juce::MidiBuffer midi;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                juce::FloatVectorOperations::fill (block.getWritePointer (channel), inputLevel (channel), 64);
+
+            processor.processBlock (block, midi);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                const auto source = numChannels == 1 ? 0 : channel % 2;
+                EXPECT_NEAR (block.getSample (channel, 63), 2.0f * inputLevel (source), 1.0e-6f) << channel;
+            }
+        }
+    }
+}
+
 TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
 {
     ProbeProcessor processor;
