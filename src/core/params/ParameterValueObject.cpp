@@ -194,7 +194,11 @@ void ParameterValueObject::remove_PVO_Listener (Listener* listener)
 void ParameterValueObject::callListeners (void (Listener::*callback) (ParameterValueObject&))
 {
     const juce::ScopedLock guard (listenersLock);
+    tellListeners (callback);
+}
 
+void ParameterValueObject::tellListeners (void (Listener::*callback) (ParameterValueObject&))
+{
     for (auto i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i])
             (listener->*callback) (*this);
@@ -202,8 +206,16 @@ void ParameterValueObject::callListeners (void (Listener::*callback) (ParameterV
 
 void ParameterValueObject::sendMessage (bool synchronous)
 {
-    if (synchronous)
-        callListeners (&Listener::PVO_Changed);
+    if (! synchronous)
+        return delayedMessage.trigger();
+
+    if (! AudioThreadScope::isActive())
+        return callListeners (&Listener::PVO_Changed);
+
+    // An audio block never waits for the list: while another thread holds it, the listeners hear of the change from
+    // the message thread a moment later.
+    if (const juce::ScopedTryLock guard (listenersLock); guard.isLocked())
+        tellListeners (&Listener::PVO_Changed);
     else
         delayedMessage.trigger();
 }

@@ -211,6 +211,56 @@ TEST (MidiParam, AChangeInAnAudioBlockIsTimedWithinThatBlockAndEachBlockReadsThe
     EXPECT_GE (level.getLastChangeTime(), before);
 }
 
+TEST (MidiParam, AnAudioBlockNeverWaitsForTheListenersOfAValueAndTheyHearOfItsChangeSoonAfter)
+{
+    struct Ears : ParameterValueObject::Listener
+    {
+        void PVO_Changed (ParameterValueObject&) override { onChange(); }
+        std::function<void()> onChange;
+    };
+
+    const ParameterValueObject::Ptr value = new ParameterValueObject();
+    juce::WaitableEvent heardFirst, mayReturn;
+    std::atomic<int> numHeard { 0 };
+    std::atomic<bool> secondOnMessageThread { false };
+    Ears ears;
+    ears.onChange = [&]
+    {
+        if (++numHeard == 1)
+        {
+            heardFirst.signal();
+            mayReturn.wait (20000);
+        }
+        else
+        {
+            secondOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+        }
+    };
+    value->add_PVO_Listener (&ears);
+
+    // Another thread is telling the listeners, and holds them up.
+    std::thread other ([&] { value->sendMessage (true); });
+    ASSERT_TRUE (heardFirst.wait (20000));
+
+    std::atomic<bool> blockEnded { false };
+    std::thread audio (
+        [&]
+        {
+            const AudioThreadScope block;
+            value->setValue (2.0f, true);
+            blockEnded = true;
+        });
+
+    EXPECT_TRUE (waitUntil ([&] { return blockEnded.load(); }, 5.0));
+    mayReturn.signal();
+    audio.join();
+    other.join();
+
+    EXPECT_TRUE (waitUntil ([&] { return numHeard == 2; }));
+    EXPECT_TRUE (secondOnMessageThread);
+    value->remove_PVO_Listener (&ears);
+}
+
 TEST (MidiParam, ASceneBringsBackRangeQuantisationAndEveryDepthAndForgetsALiftedLimit)
 {
     const auto make = []
