@@ -104,9 +104,10 @@ public:
     MidiActivity midiInActivity, midiOutActivity;
     API_Adaptor api;
 
-    std::atomic<bool> syncToHost { true };           ///< the master follows the host's transport
-    std::atomic<bool> processesMods { false };       ///< runs its modulators although it is not the master
-    std::atomic<bool> appliesOwnMix { false };       ///< applies "Mix" although it is not the master
+    std::atomic<bool> syncToHost { true };     ///< the master follows the host's transport
+    std::atomic<bool> processesMods { false }; ///< runs its modulators although it is not the master
+    std::atomic<bool> appliesOwnMix { false }; ///< applies "Mix" although it is not the master
+    bool ownWorkReadsNoDryCopy = false; ///< a master whose own work never calls getDryBuffer(); set on construction
     std::atomic<bool> requestDefaultPreset { true }; ///< wants its default preset while it has no other
     std::atomic<bool> armToRec { false };
     bool browserFlag = false;
@@ -445,7 +446,8 @@ private:
     bool processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed);
-    bool needsDryCopy (bool fadeOut) const noexcept;
+    bool needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept;
+    bool mixStaysWet (const juce::MidiBuffer& midi) const noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);
     void watchMasterMidi (const juce::MidiBuffer& midi);
     float measureModulatorInput (const juce::AudioBuffer<float>& buffer) const;
@@ -478,6 +480,7 @@ private:
 
     KeyboardWatch keyboardWatch { keyboardState };
     juce::AudioBuffer<float> dryBuffer;
+    bool blockHasDryCopy = false; ///< the audio thread's
     juce::MidiBuffer blockMidi, unusedMidi;
     juce::SmoothedValue<float> loadFade; ///< dB
     juce::SmoothedValue<float> mixRamp;

@@ -215,7 +215,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     inNode.processAudio (buffer);
     const auto fadeOut = loadSave->isFadingOut();
 
-    if (needsDryCopy (fadeOut))
+    if ((blockHasDryCopy = needsDryCopy (fadeOut, midi)))
         copyBlock (dryBuffer, buffer);
 
     blockMidi.clear();
@@ -268,7 +268,9 @@ bool InternalPlugin::processUnlessLoading (juce::AudioBuffer<float>& buffer, juc
     processMods (buffer, midi);
     processBlock_internal (buffer, blockMidi);
 
-    if (isMaster || appliesOwnMix)
+    // Without a dry copy the mix was all wet as the block began, and a change that came since is taken by the next
+    // block, as it would be had it come a moment later.
+    if ((isMaster || appliesOwnMix) && blockHasDryCopy)
         mixToBuffer (buffer);
 
     loadSave->endProcessing();
@@ -301,10 +303,24 @@ bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce:
     return rested;
 }
 
-/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. */
-bool InternalPlugin::needsDryCopy (bool fadeOut) const noexcept
+/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. A master
+    whose own work reads no dry copy goes without one while its mix stays all wet.
+*/
+bool InternalPlugin::needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept
 {
-    return isMaster || appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f;
+    if (appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f)
+        return true;
+
+    return isMaster && ! (ownWorkReadsNoDryCopy && mixStaysWet (midi));
+}
+
+/** Inside a block the mix and the switch move only by the block's MIDI or by a modulator, through a parameter that
+    shares their value. */
+bool InternalPlugin::mixStaysWet (const juce::MidiBuffer& midi) const noexcept
+{
+    return midi.isEmpty() && ! mixRamp.isSmoothing() && mixRamp.getCurrentValue() == 1.0f && enabled.isOn()
+           && mix.getParamValue() / 100.0f == 1.0f && mix.getParam()->getNumModScalars() == 0
+           && enabled.getParam()->getNumModScalars() == 0;
 }
 
 void InternalPlugin::applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed)

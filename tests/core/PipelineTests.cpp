@@ -330,6 +330,44 @@ TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
     EXPECT_NEAR (settledOutput (host, 0.1f), 0.1f, 1.0e-5f);
 }
 
+TEST (Pipeline, AMasterThatGoesWithoutItsDryCopyWhileAllWetSoundsAsOneThatKeepsIt)
+{
+    struct Master : ProbeProcessor
+    {
+        explicit Master (bool readsNoDryCopy) : ProbeProcessor (true) { ownWorkReadsNoDryCopy = readsNoDryCopy; }
+    };
+
+    // The mix is moved, and switched off and on, between blocks.
+    const auto play = [] (bool readsNoDryCopy)
+    {
+        Master master (readsNoDryCopy);
+        master.param (ProbeProcessor::level).setParamValue (2.0f);
+        TestHost host (master);
+        host.setBlockSizes ({ 64 });
+        Signal output;
+        const auto play = [&] (double seconds)
+        {
+            const auto block = host.render (noise (seconds, defaultRate, 0.2f, (int) output.size()));
+            output.insert (output.end(), block.begin(), block.end());
+        };
+
+        play (0.2);
+        master.mix.setParamValue (50.0f);
+        play (0.05);
+        master.mix.setParamValue (100.0f);
+        play (0.05);
+        master.enabled.setParamValue (0.0f);
+        play (0.05);
+        master.enabled.setParamValue (1.0f);
+        play (0.05);
+        return output;
+    };
+
+    const auto withoutCopy = play (true);
+    EXPECT_EQ (withoutCopy, play (false));
+    EXPECT_GT (largestDifference (slice (withoutCopy, 0.25, 0.3), slice (withoutCopy, 0.3, 0.35)), 0.1);
+}
+
 TEST (Pipeline, KeysOfTheKeyboardReachTheNextBlockOnceHoweverLongItWasUntouched)
 {
     NoteProbe processor;
