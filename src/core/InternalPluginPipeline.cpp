@@ -20,6 +20,7 @@ constexpr double mixRampSeconds = 0.005;
 constexpr float fadedOutDb = -100.0f;
 constexpr float largestSaneSample = 100.0f;
 constexpr int shortestMeasuredBlock = 65;
+constexpr int secondsUntilLoadIsUnmeasured = 2;
 
 /** Hosts exceed the block size that they announce. */
 constexpr size_t midiBytesReserved = 8192;
@@ -176,9 +177,10 @@ void InternalPlugin::setHostListening (bool isListening)
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // A member's block runs inside its master's, whose flags hold already; setting them costs a wait on the pipeline.
+    const auto isOutermost = ! AudioThreadScope::isActive();
     std::optional<juce::ScopedNoDenormals> noDenormals;
 
-    if (! AudioThreadScope::isActive())
+    if (isOutermost)
         noDenormals.emplace();
 
     const AudioThreadScope audioThread;
@@ -194,15 +196,21 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (getSampleRate() <= 0.0 || numSamples == 0 || buffer.getNumChannels() == 0)
         return;
 
-    // A block too short for its load to be measured takes the time at which the outermost block began: a member's
-    // runs inside its master's, which has read the clock already.
+    // A block whose load is not measured takes the time at which the outermost block began: a member's runs inside its
+    // master's, which has read the clock already, and the outermost one has just read it.
+    const auto measuresLoad = measuresCpuLoad (numSamples);
     const auto startTicks =
-        numSamples < shortestMeasuredBlock ? AudioThreadScope::getStartTicks() : juce::Time::getHighResolutionTicks();
+        measuresLoad && ! isOutermost ? juce::Time::getHighResolutionTicks() : AudioThreadScope::getStartTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
     const auto keyboardChanged = keyboardWatch.takeChange();
 
     if (! keyboardChanged && restsThrough (buffer, midi))
-        return measureCpuLoad (startTicks, numSamples);
+    {
+        if (measuresLoad)
+            measureCpuLoad (startTicks, numSamples);
+
+        return;
+    }
 
     mergeKeyboard (keyboardState, keyboardChanged, midi, blockMidi, numSamples);
 
@@ -240,7 +248,9 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     spreadOutputs (buffer);
-    measureCpuLoad (startTicks, numSamples);
+
+    if (measuresLoad)
+        measureCpuLoad (startTicks, numSamples);
 }
 
 void InternalPlugin::beginMasterBlock (int numSamples)
@@ -360,11 +370,32 @@ void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuff
     midiOutActivity.update (out);
 }
 
+/** A block too short to be timed keeps the load that was measured last. */
+bool InternalPlugin::measuresCpuLoad (int numSamples) noexcept
+{
+    const auto limit = secondsUntilLoadIsUnmeasured * (int) getSampleRate();
+
+    if (cpuLoadWasRead.load (std::memory_order_relaxed))
+    {
+        cpuLoadWasRead.store (false, std::memory_order_relaxed);
+        samplesSinceLoadWasRead = 0;
+    }
+    else if (samplesSinceLoadWasRead >= limit)
+    {
+        return false;
+    }
+    else if ((samplesSinceLoadWasRead += numSamples) >= limit)
+    {
+        // What it holds would be out of date by the time that it is read again.
+        cpuLoad.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+        return false;
+    }
+
+    return numSamples >= shortestMeasuredBlock;
+}
+
 void InternalPlugin::measureCpuLoad (juce::int64 startTicks, int numSamples)
 {
-    if (numSamples < shortestMeasuredBlock)
-        return;
-
     const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
     cpuLoad.store ((float) (seconds * getSampleRate() / numSamples), std::memory_order_relaxed);
 }

@@ -368,6 +368,27 @@ TEST (Pipeline, AMasterThatGoesWithoutItsDryCopyWhileAllWetSoundsAsOneThatKeepsI
     EXPECT_GT (largestDifference (slice (withoutCopy, 0.25, 0.3), slice (withoutCopy, 0.3, 0.35)), 0.1);
 }
 
+TEST (Pipeline, ALoadThatNobodyReadsIsNoLongerMeasuredAndReadsAsUnknownUntilTheBlockAfterTheNextRead)
+{
+    for (const bool asMaster : { true, false })
+    {
+        SCOPED_TRACE (asMaster ? "master" : "member");
+        ProbeProcessor processor (asMaster);
+        TestHost host (processor);
+
+        for (int read = 0; read < 30; ++read)
+        {
+            host.renderSilence (0.1);
+            EXPECT_TRUE (std::isfinite (processor.getCpuLoad()));
+        }
+
+        host.renderSilence (2.1);
+        EXPECT_TRUE (std::isnan (processor.getCpuLoad()));
+        host.renderSilence (0.011);
+        EXPECT_TRUE (std::isfinite (processor.getCpuLoad()));
+    }
+}
+
 TEST (Pipeline, KeysOfTheKeyboardReachTheNextBlockOnceHoweverLongItWasUntouched)
 {
     NoteProbe processor;
