@@ -25,8 +25,24 @@ constexpr int secondsUntilLoadIsUnmeasured = 2;
 /** Hosts exceed the block size that they announce. */
 constexpr size_t midiBytesReserved = 8192;
 
+#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#define SPINROLL_WIDE_BUILD 1
+#define SPINROLL_WIDE_TARGET __attribute__ ((target ("avx2")))
+
+/** Asked once, as the library loads. The checks and the clip below have a second build, eight samples at a step, for
+    processors with AVX2: they are integer and bit work, with the same arithmetic in each, so both builds agree bit for
+    bit. */
+const bool processorHasWideVectors = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}();
+#else
+#define SPINROLL_WIDE_BUILD 0
+#endif
+
 /** False for what is not a number, too. */
-bool staysWithin (const float* samples, int numSamples, float limit) noexcept
+[[gnu::always_inline]] inline bool staysWithinInEitherBuild (const float* samples, int numSamples, float limit) noexcept
 {
     // Without their signs, the bit patterns of floats sort as their sizes do, and integers compare in vector code.
     const auto limitBits = std::bit_cast<int> (limit);
@@ -38,19 +54,12 @@ bool staysWithin (const float* samples, int numSamples, float limit) noexcept
     return numOutside == 0;
 }
 
-void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
-{
-    for (int channel = 0; channel < buffer.getNumChannels() && ! buffer.hasBeenCleared(); ++channel)
-        if (! staysWithin (buffer.getReadPointer (channel), buffer.getNumSamples(), largestSaneSample))
-            buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
 /** Leaves samples up to 1 alone, and bends the rest towards 1.25; what is not a number becomes 0.
 
     It is worked out on the bit patterns, and picks its result with masks rather than branches, so that a block clips in
     vector code: a floating-point comparison may trap, which keeps the compiler from vectorising one.
 */
-float softClip (float sample) noexcept
+[[gnu::always_inline]] inline float softClip (float sample) noexcept
 {
     const auto bits = std::bit_cast<int> (sample);
     const auto sizeBits = bits & INT_MAX;
@@ -61,7 +70,52 @@ float softClip (float sample) noexcept
     return std::bit_cast<float> ((bentBits & isBent) | (bits & isNumber & ~isBent));
 }
 
-/** The channels that copyBack() takes. */
+[[gnu::always_inline]] inline void softClipInEitherBuild (float* samples, int numSamples) noexcept
+{
+    for (auto& sample : std::span (samples, (size_t) numSamples))
+        sample = softClip (sample);
+}
+
+#if SPINROLL_WIDE_BUILD
+SPINROLL_WIDE_TARGET bool staysWithinWide (const float* samples, int numSamples, float limit) noexcept
+{
+    return staysWithinInEitherBuild (samples, numSamples, limit);
+}
+
+SPINROLL_WIDE_TARGET void softClipWide (float* samples, int numSamples) noexcept
+{
+    softClipInEitherBuild (samples, numSamples);
+}
+#endif
+
+bool staysWithin (const float* samples, int numSamples, float limit) noexcept
+{
+#if SPINROLL_WIDE_BUILD
+    if (processorHasWideVectors)
+        return staysWithinWide (samples, numSamples, limit);
+#endif
+
+    return staysWithinInEitherBuild (samples, numSamples, limit);
+}
+
+void softClip (float* samples, int numSamples) noexcept
+{
+#if SPINROLL_WIDE_BUILD
+    if (processorHasWideVectors)
+        return softClipWide (samples, numSamples);
+#endif
+
+    softClipInEitherBuild (samples, numSamples);
+}
+
+void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels() && ! buffer.hasBeenCleared(); ++channel)
+        if (! staysWithin (buffer.getReadPointer (channel), buffer.getNumSamples(), largestSaneSample))
+            buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+/** The channels that spreadOutputs() spreads. */
 constexpr int numOutputSources = 2;
 
 /** Only the channels that become the output: the others are left as they are, since nobody hears them. */
@@ -71,8 +125,7 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
 
     for (int channel = 0; channel < juce::jmin (numOutputSources, buffer.getNumChannels()); ++channel)
         if (! staysWithin (buffer.getReadPointer (channel), numSamples, 1.0f))
-            for (auto& sample : std::span (buffer.getWritePointer (channel), (size_t) numSamples))
-                sample = softClip (sample);
+            softClip (buffer.getWritePointer (channel), numSamples);
 }
 
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
