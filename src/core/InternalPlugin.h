@@ -104,9 +104,10 @@ public:
     MidiActivity midiInActivity, midiOutActivity;
     API_Adaptor api;
 
-    std::atomic<bool> syncToHost { true };           ///< the master follows the host's transport
-    std::atomic<bool> processesMods { false };       ///< runs its modulators although it is not the master
-    std::atomic<bool> appliesOwnMix { false };       ///< applies "Mix" although it is not the master
+    std::atomic<bool> syncToHost { true };     ///< the master follows the host's transport
+    std::atomic<bool> processesMods { false }; ///< runs its modulators although it is not the master
+    std::atomic<bool> appliesOwnMix { false }; ///< applies "Mix" although it is not the master
+    bool ownWorkReadsNoDryCopy = false; ///< a master whose own work never calls getDryBuffer(); set on construction
     std::atomic<bool> requestDefaultPreset { true }; ///< wants its default preset while it has no other
     std::atomic<bool> armToRec { false };
     bool browserFlag = false;
@@ -133,7 +134,14 @@ public:
 
     /** At least 44100, also before the first preparation. */
     float getWorkingSampleRate() const noexcept { return workingSampleRate; }
-    float getCpuLoad() const noexcept { return cpuLoad; }
+
+    /** The share of its length that the last block took. Reading keeps it measured: nobody reads it for two seconds
+        and it is no longer measured, and reads as not a number until the block after the next read. */
+    float getCpuLoad() const noexcept
+    {
+        cpuLoadWasRead.store (true, std::memory_order_relaxed);
+        return cpuLoad.load (std::memory_order_relaxed);
+    }
 
     /** Null when the processor has no chain. */
     EffectsHost* getEffectsHost() const noexcept { return effectsHost.get(); }
@@ -442,10 +450,12 @@ private:
     void startGestureRecordings();
 
     void beginMasterBlock (int numSamples);
-    bool processUnlessLoading (juce::MidiBuffer& midi);
+    bool processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
-    void applyLoadFade (bool fadeOut, bool wasProcessed);
-    bool needsDryCopy (bool fadeOut) const noexcept;
+    void applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed);
+    bool needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept;
+    bool mixStaysWet (const juce::MidiBuffer& midi) const noexcept;
+    bool measuresCpuLoad (int numSamples) noexcept;
     void measureCpuLoad (juce::int64 startTicks, int numSamples);
     void watchMasterMidi (const juce::MidiBuffer& midi);
     float measureModulatorInput (const juce::AudioBuffer<float>& buffer) const;
@@ -475,9 +485,12 @@ private:
     std::atomic<bool> hasHadPlayHead { false };
     std::atomic<float> workingSampleRate { 44100.0f };
     std::atomic<float> cpuLoad { 0.0f };
+    mutable std::atomic<bool> cpuLoadWasRead { false };
+    int samplesSinceLoadWasRead = 0; ///< the audio thread's, up to the count at which the load stops being measured
 
     KeyboardWatch keyboardWatch { keyboardState };
-    juce::AudioBuffer<float> workingBuffer, dryBuffer;
+    juce::AudioBuffer<float> dryBuffer;
+    bool blockHasDryCopy = false; ///< the audio thread's
     juce::MidiBuffer blockMidi, unusedMidi;
     juce::SmoothedValue<float> loadFade; ///< dB
     juce::SmoothedValue<float> mixRamp;

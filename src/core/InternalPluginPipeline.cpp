@@ -20,12 +20,29 @@ constexpr double mixRampSeconds = 0.005;
 constexpr float fadedOutDb = -100.0f;
 constexpr float largestSaneSample = 100.0f;
 constexpr int shortestMeasuredBlock = 65;
+constexpr int secondsUntilLoadIsUnmeasured = 2;
 
 /** Hosts exceed the block size that they announce. */
 constexpr size_t midiBytesReserved = 8192;
 
+#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#define SPINROLL_WIDE_BUILD 1
+#define SPINROLL_WIDE_TARGET __attribute__ ((target ("avx2")))
+
+/** Asked once, as the library loads. The checks and the clip below have a second build, eight samples at a step, for
+    processors with AVX2: they are integer and bit work, with the same arithmetic in each, so both builds agree bit for
+    bit. */
+const bool processorHasWideVectors = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}();
+#else
+#define SPINROLL_WIDE_BUILD 0
+#endif
+
 /** False for what is not a number, too. */
-bool staysWithin (const float* samples, int numSamples, float limit) noexcept
+[[gnu::always_inline]] inline bool staysWithinInEitherBuild (const float* samples, int numSamples, float limit) noexcept
 {
     // Without their signs, the bit patterns of floats sort as their sizes do, and integers compare in vector code.
     const auto limitBits = std::bit_cast<int> (limit);
@@ -37,19 +54,12 @@ bool staysWithin (const float* samples, int numSamples, float limit) noexcept
     return numOutside == 0;
 }
 
-void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
-{
-    for (int channel = 0; channel < buffer.getNumChannels() && ! buffer.hasBeenCleared(); ++channel)
-        if (! staysWithin (buffer.getReadPointer (channel), buffer.getNumSamples(), largestSaneSample))
-            buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
 /** Leaves samples up to 1 alone, and bends the rest towards 1.25; what is not a number becomes 0.
 
     It is worked out on the bit patterns, and picks its result with masks rather than branches, so that a block clips in
     vector code: a floating-point comparison may trap, which keeps the compiler from vectorising one.
 */
-float softClip (float sample) noexcept
+[[gnu::always_inline]] inline float softClip (float sample) noexcept
 {
     const auto bits = std::bit_cast<int> (sample);
     const auto sizeBits = bits & INT_MAX;
@@ -60,7 +70,52 @@ float softClip (float sample) noexcept
     return std::bit_cast<float> ((bentBits & isBent) | (bits & isNumber & ~isBent));
 }
 
-/** The channels that copyBack() takes. */
+[[gnu::always_inline]] inline void softClipInEitherBuild (float* samples, int numSamples) noexcept
+{
+    for (auto& sample : std::span (samples, (size_t) numSamples))
+        sample = softClip (sample);
+}
+
+#if SPINROLL_WIDE_BUILD
+SPINROLL_WIDE_TARGET bool staysWithinWide (const float* samples, int numSamples, float limit) noexcept
+{
+    return staysWithinInEitherBuild (samples, numSamples, limit);
+}
+
+SPINROLL_WIDE_TARGET void softClipWide (float* samples, int numSamples) noexcept
+{
+    softClipInEitherBuild (samples, numSamples);
+}
+#endif
+
+bool staysWithin (const float* samples, int numSamples, float limit) noexcept
+{
+#if SPINROLL_WIDE_BUILD
+    if (processorHasWideVectors)
+        return staysWithinWide (samples, numSamples, limit);
+#endif
+
+    return staysWithinInEitherBuild (samples, numSamples, limit);
+}
+
+void softClip (float* samples, int numSamples) noexcept
+{
+#if SPINROLL_WIDE_BUILD
+    if (processorHasWideVectors)
+        return softClipWide (samples, numSamples);
+#endif
+
+    softClipInEitherBuild (samples, numSamples);
+}
+
+void silenceWildChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels() && ! buffer.hasBeenCleared(); ++channel)
+        if (! staysWithin (buffer.getReadPointer (channel), buffer.getNumSamples(), largestSaneSample))
+            buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+/** The channels that spreadOutputs() spreads. */
 constexpr int numOutputSources = 2;
 
 /** Only the channels that become the output: the others are left as they are, since nobody hears them. */
@@ -70,8 +125,7 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
 
     for (int channel = 0; channel < juce::jmin (numOutputSources, buffer.getNumChannels()); ++channel)
         if (! staysWithin (buffer.getReadPointer (channel), numSamples, 1.0f))
-            for (auto& sample : std::span (buffer.getWritePointer (channel), (size_t) numSamples))
-                sample = softClip (sample);
+            softClip (buffer.getWritePointer (channel), numSamples);
 }
 
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
@@ -93,13 +147,15 @@ void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::
     midi.addEvents (scratch, 0, -1, 0);
 }
 
-void copyBack (const juce::AudioBuffer<float>& processed, juce::AudioBuffer<float>& destination) noexcept
+/** The block is processed in place, and its channels beyond the two outputs are given copies of them. */
+void spreadOutputs (juce::AudioBuffer<float>& block) noexcept
 {
-    const auto numSources = juce::jmin (numOutputSources, processed.getNumChannels());
-    const auto numSamples = juce::jmin (processed.getNumSamples(), destination.getNumSamples());
+    static_assert (numOutputSources == 2, "the source below is picked for two");
+    const auto numSources = juce::jmin (numOutputSources, block.getNumChannels());
 
-    for (int channel = 0; channel < destination.getNumChannels() && numSources > 0; ++channel)
-        destination.copyFrom (channel, 0, processed, channel % numSources, 0, numSamples);
+    // A stereo block alternates its two outputs, picked without a division.
+    for (int channel = numSources; channel < block.getNumChannels(); ++channel)
+        block.copyFrom (channel, 0, block, channel & 1, 0, block.getNumSamples());
 }
 } // namespace
 
@@ -118,10 +174,8 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
     workingSampleRate = (float) sampleRate;
     setRateAndBufferSizeDetails (sampleRate, blockSize);
 
-    for (auto* buffer : { &workingBuffer, &dryBuffer })
-        buffer->setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
-                         blockHeadroom * blockSize);
-
+    dryBuffer.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                       blockHeadroom * blockSize);
     dryBuffer.clear();
     blockMidi.ensureSize (midiBytesReserved);
     loadFade.reset (sampleRate, loadFadeSeconds);
@@ -176,9 +230,10 @@ void InternalPlugin::setHostListening (bool isListening)
 void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // A member's block runs inside its master's, whose flags hold already; setting them costs a wait on the pipeline.
+    const auto isOutermost = ! AudioThreadScope::isActive();
     std::optional<juce::ScopedNoDenormals> noDenormals;
 
-    if (! AudioThreadScope::isActive())
+    if (isOutermost)
         noDenormals.emplace();
 
     const AudioThreadScope audioThread;
@@ -194,15 +249,21 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (getSampleRate() <= 0.0 || numSamples == 0 || buffer.getNumChannels() == 0)
         return;
 
-    // A block too short for its load to be measured takes the time at which the outermost block began: a member's
-    // runs inside its master's, which has read the clock already.
+    // A block whose load is not measured takes the time at which the outermost block began: a member's runs inside its
+    // master's, which has read the clock already, and the outermost one has just read it.
+    const auto measuresLoad = measuresCpuLoad (numSamples);
     const auto startTicks =
-        numSamples < shortestMeasuredBlock ? AudioThreadScope::getStartTicks() : juce::Time::getHighResolutionTicks();
+        measuresLoad && ! isOutermost ? juce::Time::getHighResolutionTicks() : AudioThreadScope::getStartTicks();
     loadSave->noteBlock (startTicks, numSamples / getSampleRate());
     const auto keyboardChanged = keyboardWatch.takeChange();
 
     if (! keyboardChanged && restsThrough (buffer, midi))
-        return measureCpuLoad (startTicks, numSamples);
+    {
+        if (measuresLoad)
+            measureCpuLoad (startTicks, numSamples);
+
+        return;
+    }
 
     mergeKeyboard (keyboardState, keyboardChanged, midi, blockMidi, numSamples);
 
@@ -214,34 +275,35 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     inNode.processAudio (buffer);
     const auto fadeOut = loadSave->isFadingOut();
-    copyBlock (workingBuffer, buffer);
 
-    if (needsDryCopy (fadeOut))
+    if ((blockHasDryCopy = needsDryCopy (fadeOut, midi)))
         copyBlock (dryBuffer, buffer);
 
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
-    applyLoadFade (fadeOut, processUnlessLoading (midi));
+    applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
 
     if (effectsHost != nullptr)
     {
         effectsHost->processMidi (midi, unusedMidi);
-        effectsHost->applyEffects (workingBuffer, midi);
+        effectsHost->applyEffects (buffer, midi);
     }
 
-    outNode.processAudio (workingBuffer);
+    outNode.processAudio (buffer);
 
     if (isMaster)
     {
-        softClip (workingBuffer);
+        softClip (buffer);
         processMidiOut (midi, blockMidi, numSamples);
 
         for (auto* parameter : getParams())
             parameter->getParam()->commitVisualModulation (numSamples);
     }
 
-    copyBack (workingBuffer, buffer);
-    measureCpuLoad (startTicks, numSamples);
+    spreadOutputs (buffer);
+
+    if (measuresLoad)
+        measureCpuLoad (startTicks, numSamples);
 }
 
 void InternalPlugin::beginMasterBlock (int numSamples)
@@ -261,16 +323,18 @@ void InternalPlugin::beginMasterBlock (int numSamples)
     }
 }
 
-bool InternalPlugin::processUnlessLoading (juce::MidiBuffer& midi)
+bool InternalPlugin::processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (isLoading() || ! loadSave->tryBeginProcessing())
         return false;
 
-    processMods (workingBuffer, midi);
-    processBlock_internal (workingBuffer, blockMidi);
+    processMods (buffer, midi);
+    processBlock_internal (buffer, blockMidi);
 
-    if (isMaster || appliesOwnMix)
-        mixToBuffer (workingBuffer);
+    // Without a dry copy the mix was all wet as the block began, and a change that came since is taken by the next
+    // block, as it would be had it come a moment later.
+    if ((isMaster || appliesOwnMix) && blockHasDryCopy)
+        mixToBuffer (buffer);
 
     loadSave->endProcessing();
     return true;
@@ -302,13 +366,27 @@ bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce:
     return rested;
 }
 
-/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. */
-bool InternalPlugin::needsDryCopy (bool fadeOut) const noexcept
+/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. A master
+    whose own work reads no dry copy goes without one while its mix stays all wet.
+*/
+bool InternalPlugin::needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept
 {
-    return isMaster || appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f;
+    if (appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f)
+        return true;
+
+    return isMaster && ! (ownWorkReadsNoDryCopy && mixStaysWet (midi));
 }
 
-void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
+/** Inside a block the mix and the switch move only by the block's MIDI or by a modulator, through a parameter that
+    shares their value. */
+bool InternalPlugin::mixStaysWet (const juce::MidiBuffer& midi) const noexcept
+{
+    return midi.isEmpty() && ! mixRamp.isSmoothing() && mixRamp.getCurrentValue() == 1.0f && enabled.isOn()
+           && mix.getParamValue() / 100.0f == 1.0f && mix.getParam()->getNumModScalars() == 0
+           && enabled.getParam()->getNumModScalars() == 0;
+}
+
+void InternalPlugin::applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed)
 {
     if (! wasProcessed)
         return loadFade.setCurrentAndTargetValue (fadedOutDb);
@@ -319,8 +397,8 @@ void InternalPlugin::applyLoadFade (bool fadeOut, bool wasProcessed)
         return;
 
     const auto startLevel = loadFade.getCurrentValue();
-    const auto endLevel = loadFade.skip (workingBuffer.getNumSamples());
-    blendWithDry (workingBuffer, dryBuffer, juce::Decibels::decibelsToGain (startLevel, fadedOutDb),
+    const auto endLevel = loadFade.skip (buffer.getNumSamples());
+    blendWithDry (buffer, dryBuffer, juce::Decibels::decibelsToGain (startLevel, fadedOutDb),
                   juce::Decibels::decibelsToGain (endLevel, fadedOutDb));
 
     if (fadeOut && startLevel <= fadedOutDb)
@@ -345,11 +423,32 @@ void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuff
     midiOutActivity.update (out);
 }
 
+/** A block too short to be timed keeps the load that was measured last. */
+bool InternalPlugin::measuresCpuLoad (int numSamples) noexcept
+{
+    const auto limit = secondsUntilLoadIsUnmeasured * (int) getSampleRate();
+
+    if (cpuLoadWasRead.load (std::memory_order_relaxed))
+    {
+        cpuLoadWasRead.store (false, std::memory_order_relaxed);
+        samplesSinceLoadWasRead = 0;
+    }
+    else if (samplesSinceLoadWasRead >= limit)
+    {
+        return false;
+    }
+    else if ((samplesSinceLoadWasRead += numSamples) >= limit)
+    {
+        // What it holds would be out of date by the time that it is read again.
+        cpuLoad.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+        return false;
+    }
+
+    return numSamples >= shortestMeasuredBlock;
+}
+
 void InternalPlugin::measureCpuLoad (juce::int64 startTicks, int numSamples)
 {
-    if (numSamples < shortestMeasuredBlock)
-        return;
-
     const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
     cpuLoad.store ((float) (seconds * getSampleRate() / numSamples), std::memory_order_relaxed);
 }

@@ -211,8 +211,15 @@ bool InternalPlugin::PlugLoadSave::areBlocksArriving() const noexcept
 
 void InternalPlugin::PlugLoadSave::noteBlock (juce::int64 ticks, double blockSeconds) noexcept
 {
-    const auto gap = std::max (shortestBlockGapSeconds, missedBlocksBeforeGivingUp * blockSeconds);
-    nextBlockDeadline.store (ticks + juce::Time::secondsToHighResolutionTicks (gap), std::memory_order_relaxed);
+    // Blocks mostly keep their length, and the gap is worked out again only once it changes.
+    if (blockSeconds != gapWorkedOutFor)
+    {
+        gapWorkedOutFor = blockSeconds;
+        gapTicks = juce::Time::secondsToHighResolutionTicks (
+            std::max (shortestBlockGapSeconds, missedBlocksBeforeGivingUp * blockSeconds));
+    }
+
+    nextBlockDeadline.store (ticks + gapTicks, std::memory_order_relaxed);
 }
 
 void InternalPlugin::PlugLoadSave::noteFadedOut() noexcept

@@ -118,6 +118,10 @@ private:
     std::atomic<bool> applyingLoad { false };
     std::atomic<bool> settingsJobIsOpen { false };
     std::atomic<juce::int64> nextBlockDeadline { 0 };
+
+    // The audio thread's: how long may pass after a block of this length before blocks count as having stopped.
+    double gapWorkedOutFor = -1.0;
+    juce::int64 gapTicks = 0;
 };
 
 } // namespace spinroll

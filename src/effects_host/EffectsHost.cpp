@@ -159,9 +159,9 @@ bool EffectsHost::restsOnSilence() noexcept
         return false;
 
     // An empty slot stays at rest until it is given a plug-in, which is counted after it is seen to be loaded.
-    const auto changes = slotChanges.load();
+    const std::int64_t changes = slotChanges.load();
 
-    if (changes == changesSeenResting)
+    if (changes == changesSeenResting.load (std::memory_order_relaxed))
         return true;
 
     const auto blockSlots = slotsOfBlock.read();
@@ -173,7 +173,7 @@ bool EffectsHost::restsOnSilence() noexcept
                                               });
 
     if (allRest)
-        changesSeenResting = changes;
+        changesSeenResting.store (changes, std::memory_order_relaxed);
 
     return allRest;
 }
@@ -312,6 +312,10 @@ void EffectsHost::swapEffects (int a, int b)
 
 bool EffectsHost::isLoading() const
 {
+    // Slots that rest empty load nothing, and each plug-in that a slot is given counts as a change to them.
+    if ((std::int64_t) slotChanges.load() == changesSeenResting.load (std::memory_order_relaxed))
+        return false;
+
     const auto blockSlots = slotsOfBlock.read();
     return std::ranges::any_of (*blockSlots, [] (const auto* slot) { return slot->isLoading(); });
 }

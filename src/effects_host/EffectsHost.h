@@ -189,8 +189,11 @@ private:
     juce::MidiBuffer slotMidi;
     HandOver<Slots> slotsOfBlock { std::make_unique<Slots>() };
     std::atomic<juce::uint32> slotChanges { 0 };
-    std::optional<juce::uint32> changesSeenResting; ///< the audio thread's
-    std::optional<std::uint64_t> mixTargetReadAt;   ///< the count of parameter changes when mixTarget was read
+
+    /** The count of slot changes when every slot was last seen empty with its fade done, or -1. Set by the audio
+        thread; isLoading() reads it too. */
+    std::atomic<std::int64_t> changesSeenResting { -1 };
+    std::optional<std::uint64_t> mixTargetReadAt; ///< the count of parameter changes when mixTarget was read
     float mixTarget = 0.0f;
 
     /** 0 until the chain has been prepared. */

@@ -39,6 +39,7 @@ SpinrollProcessor::SpinrollProcessor()
                       INTERNAL_PLUGIN_TYPE::spinroll)
 {
     browserFlag = true;
+    ownWorkReadsNoDryCopy = true;
     shared->setTurntableManager (&deckManager);
 
     for (int index = 0; index < numPlayers; ++index)

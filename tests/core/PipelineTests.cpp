@@ -283,6 +283,38 @@ TEST (Pipeline, TheMasterSoftClipsAndSilencesWildInput)
         EXPECT_NEAR (output[i], expectedMix[i], 1.0e-5f) << mixed[i];
 }
 
+TEST (Pipeline, EveryChannelOfABlockCarriesTheFirstTwoOutputsInTurn)
+{
+    // Each input channel holds its own level; the probe doubles the block.
+    const auto inputLevel = [] (int channel) { return 0.1f * (float) (channel + 1); };
+
+    for (const bool asMaster : { true, false })
+    {
+        for (const int numChannels : { 1, 2, 3, 4 })
+        {
+            SCOPED_TRACE (testing::Message() << (asMaster ? "master, " : "member, ") << numChannels << " channels");
+            ProbeProcessor processor (asMaster);
+            processor.param (ProbeProcessor::level).setParamValue (2.0f);
+            TestHost host (processor);
+            host.renderSilence (0.25);
+
+            juce::AudioBuffer<float> block (numChannels, 64);
+            juce::MidiBuffer midi;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                juce::FloatVectorOperations::fill (block.getWritePointer (channel), inputLevel (channel), 64);
+
+            processor.processBlock (block, midi);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                const auto source = numChannels == 1 ? 0 : channel % 2;
+                EXPECT_NEAR (block.getSample (channel, 63), 2.0f * inputLevel (source), 1.0e-6f) << channel;
+            }
+        }
+    }
+}
+
 TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
 {
     ProbeProcessor processor;
@@ -296,6 +328,65 @@ TEST (Pipeline, MixAppliesOnlyToTheMasterAndToThoseThatAskForIt)
 
     processor.enabled.setParamValue (0.0f);
     EXPECT_NEAR (settledOutput (host, 0.1f), 0.1f, 1.0e-5f);
+}
+
+TEST (Pipeline, AMasterThatGoesWithoutItsDryCopyWhileAllWetSoundsAsOneThatKeepsIt)
+{
+    struct Master : ProbeProcessor
+    {
+        explicit Master (bool readsNoDryCopy) : ProbeProcessor (true) { ownWorkReadsNoDryCopy = readsNoDryCopy; }
+    };
+
+    // The mix is moved, and switched off and on, between blocks.
+    const auto play = [] (bool readsNoDryCopy)
+    {
+        Master master (readsNoDryCopy);
+        master.param (ProbeProcessor::level).setParamValue (2.0f);
+        TestHost host (master);
+        host.setBlockSizes ({ 64 });
+        Signal output;
+        const auto play = [&] (double seconds)
+        {
+            const auto block = host.render (noise (seconds, defaultRate, 0.2f, (int) output.size()));
+            output.insert (output.end(), block.begin(), block.end());
+        };
+
+        play (0.2);
+        master.mix.setParamValue (50.0f);
+        play (0.05);
+        master.mix.setParamValue (100.0f);
+        play (0.05);
+        master.enabled.setParamValue (0.0f);
+        play (0.05);
+        master.enabled.setParamValue (1.0f);
+        play (0.05);
+        return output;
+    };
+
+    const auto withoutCopy = play (true);
+    EXPECT_EQ (withoutCopy, play (false));
+    EXPECT_GT (largestDifference (slice (withoutCopy, 0.25, 0.3), slice (withoutCopy, 0.3, 0.35)), 0.1);
+}
+
+TEST (Pipeline, ALoadThatNobodyReadsIsNoLongerMeasuredAndReadsAsUnknownUntilTheBlockAfterTheNextRead)
+{
+    for (const bool asMaster : { true, false })
+    {
+        SCOPED_TRACE (asMaster ? "master" : "member");
+        ProbeProcessor processor (asMaster);
+        TestHost host (processor);
+
+        for (int read = 0; read < 30; ++read)
+        {
+            host.renderSilence (0.1);
+            EXPECT_TRUE (std::isfinite (processor.getCpuLoad()));
+        }
+
+        host.renderSilence (2.1);
+        EXPECT_TRUE (std::isnan (processor.getCpuLoad()));
+        host.renderSilence (0.011);
+        EXPECT_TRUE (std::isfinite (processor.getCpuLoad()));
+    }
 }
 
 TEST (Pipeline, KeysOfTheKeyboardReachTheNextBlockOnceHoweverLongItWasUntouched)

@@ -128,6 +128,27 @@ TEST_F (Chain, SlotsThatRestedEmptyAreHeardOnceFilledAndWhereverTheyAreMoved)
     EXPECT_EQ (host.takeAllocationCount(), 0);
 }
 
+TEST_F (Chain, AChainThatRestedEmptyTellsOfTheLoadOfAnEffectItIsThenGiven)
+{
+    host.renderSilence (0.1);
+    EXPECT_FALSE (chain.isLoading());
+
+    juce::WaitableEvent loadMayEnd;
+    auto* effect = new ProbeProcessor (true);
+    effect->onLoad = [&] { loadMayEnd.wait(); };
+    chain.loadEffect (effect);
+    host.renderSilence (0.1);
+    EXPECT_FALSE (chain.isLoading());
+
+    restore (*effect, stateOf (*effect));
+    EXPECT_TRUE (waitUntil ([&] { return (host.renderSilence (0.01), chain.isLoading()); }));
+    EXPECT_TRUE (processor.isLoading());
+
+    loadMayEnd.signal();
+    effect->waitUntilIdle();
+    EXPECT_FALSE (chain.isLoading());
+}
+
 TEST_F (Chain, SwitchingRampsAndRemovingDoesNotClick)
 {
     processor.loadGain (-100.0f);

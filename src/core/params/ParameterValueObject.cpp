@@ -1,6 +1,7 @@
 #include "core/params/ParameterValueObject.h"
 
 #include "core/params/ParameterChanges.h"
+#include "support/AudioThreadScope.h"
 
 namespace spinroll
 {
@@ -41,6 +42,22 @@ void setEnds (Range& range, float start, float end) noexcept
     range.end = end;
 }
 
+/** The millisecond counter. An audio block reads it once however many values change in it: the time at which the
+    block's first change came is near enough for telling how long a button has been held. */
+juce::uint32 timeOfChange() noexcept
+{
+    if (! AudioThreadScope::isActive())
+        return juce::Time::getMillisecondCounter();
+
+    static thread_local juce::int64 blockStartTicks = -1;
+    static thread_local juce::uint32 blockTime = 0;
+
+    if (const auto start = AudioThreadScope::getStartTicks(); std::exchange (blockStartTicks, start) != start)
+        blockTime = juce::Time::getMillisecondCounter();
+
+    return blockTime;
+}
+
 const juce::String& unitsOf (QuantizeType type)
 {
     static const std::array<juce::String, 3> units { "", "meas", "semis" };
@@ -63,22 +80,29 @@ ParameterValueObject::ParameterValueObject()
 ParameterValueObject::~ParameterValueObject() = default;
 
 //==============================================================================
+// The values are written only under the lock, which orders the writers: a plain load and store do what an exchange
+// would, without the locked instruction. Readers are told of a change by ParameterChanges, which publishes the stores.
+
 void ParameterValueObject::storeUnmodulated (float valueInUnits)
 {
-    unmodulatedValue = valueInUnits;
-    valueIsAtRest = false;
+    unmodulatedValue.store (valueInUnits, std::memory_order_relaxed);
+    valueIsAtRest.store (false, std::memory_order_relaxed);
 
     if (const auto position = toPosition (record (quantizeType).maxRange, valueInUnits);
-        normalisedValue.exchange (position) != position)
+        normalisedValue.load (std::memory_order_relaxed) != position)
+    {
+        normalisedValue.store (position, std::memory_order_relaxed);
         ParameterChanges::note();
+    }
 }
 
 bool ParameterValueObject::storeValue (float newValue)
 {
-    if (value.exchange (newValue) == newValue)
+    if (value.load (std::memory_order_relaxed) == newValue)
         return false;
 
-    lastChangeTime = juce::Time::getMillisecondCounter();
+    value.store (newValue, std::memory_order_relaxed);
+    lastChangeTime.store (timeOfChange(), std::memory_order_relaxed);
     ParameterChanges::note();
     return true;
 }
@@ -132,7 +156,7 @@ bool ParameterValueObject::applyValue (float newValue)
     const auto& range = record (quantizeType).maxRange;
 
     storeUnmodulated (snapTo (range, quantizeLocked (snapTo (range, newValue))));
-    valueIsAtRest = getModSum() == 0.0f;
+    valueIsAtRest.store (getModSum() == 0.0f, std::memory_order_relaxed);
     return storeValue (deriveValue());
 }
 
@@ -146,7 +170,7 @@ void ParameterValueObject::applyModulation()
     const Lock guard (lock);
     const auto& ranges = record (quantizeType);
 
-    valueIsAtRest = sum == 0.0f;
+    valueIsAtRest.store (sum == 0.0f, std::memory_order_relaxed);
     storeValue (sum == 0.0f
                     ? deriveValue()
                     : clampTo (ranges.currentRange, fromPosition (ranges.maxRange, getNormalisedValue() + sum)));
@@ -170,7 +194,11 @@ void ParameterValueObject::remove_PVO_Listener (Listener* listener)
 void ParameterValueObject::callListeners (void (Listener::*callback) (ParameterValueObject&))
 {
     const juce::ScopedLock guard (listenersLock);
+    tellListeners (callback);
+}
 
+void ParameterValueObject::tellListeners (void (Listener::*callback) (ParameterValueObject&))
+{
     for (auto i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i])
             (listener->*callback) (*this);
@@ -178,8 +206,16 @@ void ParameterValueObject::callListeners (void (Listener::*callback) (ParameterV
 
 void ParameterValueObject::sendMessage (bool synchronous)
 {
-    if (synchronous)
-        callListeners (&Listener::PVO_Changed);
+    if (! synchronous)
+        return delayedMessage.trigger();
+
+    if (! AudioThreadScope::isActive())
+        return callListeners (&Listener::PVO_Changed);
+
+    // An audio block never waits for the list: while another thread holds it, the listeners hear of the change from
+    // the message thread a moment later.
+    if (const juce::ScopedTryLock guard (listenersLock); guard.isLocked())
+        tellListeners (&Listener::PVO_Changed);
     else
         delayedMessage.trigger();
 }

@@ -80,6 +80,9 @@ public:
 
     void add_PVO_Listener (Listener* listener);
     void remove_PVO_Listener (Listener* listener);
+
+    /** Tells the listeners of a change, at once or from the message thread soon. An audio block never waits for
+        them: while another thread is telling them, its call too comes from the message thread. */
     void sendMessage (bool synchronous);
 
     // Ranges, units and default: those of the active quantise type, unless a type is named
@@ -183,6 +186,7 @@ private:
     void storeUnits (const juce::String& units);
 
     void callListeners (void (Listener::*callback) (ParameterValueObject&));
+    void tellListeners (void (Listener::*callback) (ParameterValueObject&)); ///< under listenersLock
 
     juce::SpinLock lock;
     std::array<QuantProperties, 3> records;

@@ -1,4 +1,5 @@
 #include "core/ProbeProcessor.h"
+#include "support/AudioThreadScope.h"
 
 namespace spinroll::test
 {
@@ -177,6 +178,87 @@ TEST (MidiParam, AGestureFromTheAudioThreadReachesTheHostOnTheMessageThreadAroun
     EXPECT_TRUE (waitUntil ([&] { return host.order == "(v)"; })) << host.order;
     EXPECT_TRUE (host.onMessageThread);
     depth.removeListener (&host);
+}
+
+TEST (MidiParam, AChangeInAnAudioBlockIsTimedWithinThatBlockAndEachBlockReadsTheClockAfresh)
+{
+    ProbeProcessor processor;
+    auto& level = *processor.param (ProbeProcessor::level).getParam();
+    auto& depth = *processor.param (ProbeProcessor::depth).getParam();
+
+    const auto changeInABlock = [&] (float value)
+    {
+        const AudioThreadScope block;
+        const auto start = juce::Time::getMillisecondCounter();
+        level.applyValue (value);
+        depth.applyValue (value);
+        const auto end = juce::Time::getMillisecondCounter();
+
+        EXPECT_EQ (level.getLastChangeTime(), depth.getLastChangeTime());
+        EXPECT_GE (level.getLastChangeTime(), start);
+        EXPECT_LE (level.getLastChangeTime(), end);
+        return level.getLastChangeTime();
+    };
+
+    const auto first = changeInABlock (2.0f);
+    juce::Thread::sleep (20);
+    EXPECT_GE (changeInABlock (3.0f), first + 20);
+
+    // Outside a block, each change reads the clock.
+    juce::Thread::sleep (20);
+    const auto before = juce::Time::getMillisecondCounter();
+    level.applyValue (1.0f);
+    EXPECT_GE (level.getLastChangeTime(), before);
+}
+
+TEST (MidiParam, AnAudioBlockNeverWaitsForTheListenersOfAValueAndTheyHearOfItsChangeSoonAfter)
+{
+    struct Ears : ParameterValueObject::Listener
+    {
+        void PVO_Changed (ParameterValueObject&) override { onChange(); }
+        std::function<void()> onChange;
+    };
+
+    const ParameterValueObject::Ptr value = new ParameterValueObject();
+    juce::WaitableEvent heardFirst, mayReturn;
+    std::atomic<int> numHeard { 0 };
+    std::atomic<bool> secondOnMessageThread { false };
+    Ears ears;
+    ears.onChange = [&]
+    {
+        if (++numHeard == 1)
+        {
+            heardFirst.signal();
+            mayReturn.wait (20000);
+        }
+        else
+        {
+            secondOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+        }
+    };
+    value->add_PVO_Listener (&ears);
+
+    // Another thread is telling the listeners, and holds them up.
+    std::thread other ([&] { value->sendMessage (true); });
+    ASSERT_TRUE (heardFirst.wait (20000));
+
+    std::atomic<bool> blockEnded { false };
+    std::thread audio (
+        [&]
+        {
+            const AudioThreadScope block;
+            value->setValue (2.0f, true);
+            blockEnded = true;
+        });
+
+    EXPECT_TRUE (waitUntil ([&] { return blockEnded.load(); }, 5.0));
+    mayReturn.signal();
+    audio.join();
+    other.join();
+
+    EXPECT_TRUE (waitUntil ([&] { return numHeard == 2; }));
+    EXPECT_TRUE (secondOnMessageThread);
+    value->remove_PVO_Listener (&ears);
 }
 
 TEST (MidiParam, ASceneBringsBackRangeQuantisationAndEveryDepthAndForgetsALiftedLimit)
