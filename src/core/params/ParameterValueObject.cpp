@@ -70,7 +70,7 @@ void ParameterValueObject::storeUnmodulated (float valueInUnits)
 
     if (const auto position = toPosition (record (quantizeType).maxRange, valueInUnits);
         normalisedValue.exchange (position) != position)
-        ParameterChanges::note();
+        holders.note();
 }
 
 bool ParameterValueObject::storeValue (float newValue)
@@ -79,7 +79,7 @@ bool ParameterValueObject::storeValue (float newValue)
         return false;
 
     lastChangeTime = juce::Time::getMillisecondCounter();
-    ParameterChanges::note();
+    holders.note();
     return true;
 }
 
