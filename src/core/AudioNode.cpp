@@ -1,6 +1,5 @@
 #include "core/AudioNode.h"
 
-#include "core/params/ParameterChanges.h"
 #include "ui/style/Icons.h"
 
 namespace spinroll
@@ -47,6 +46,10 @@ AudioNode::AudioNode (const juce::String& name)
     solo.makeSwitch();
     solo.setName ("S");
     solo.onChange = [this] { reportSolo (solo.isOn()); };
+
+    for (auto* parameter : getStripParams())
+        parameter->setChangeOwner (changeOwner);
+
     setIcons();
 }
 
@@ -105,9 +108,9 @@ void AudioNode::calculateCurrentVolume()
 {
     refreshIfNeeded();
 
-    // The strip's parameters are read again only once some parameter has changed, and the pan's position is worked
-    // out only once one of them has. Until then the solo is reported as it stands already.
-    const auto changes = ParameterChanges::get();
+    // The strip's parameters are read again only once a value that they hold has changed, and the pan's position is
+    // worked out only once one of them has. Until then the solo is reported as it stands already.
+    const auto changes = changeOwner.get();
     const auto scale = volumeScale.load (std::memory_order_relaxed);
 
     if (lastSettings.has_value() && changes == settingsReadAt && lastSettings->scale == scale)

@@ -107,8 +107,9 @@ private:
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::array<Channel, 2> channels;
+    ParameterChanges::Owner changeOwner;
     std::optional<GainSettings> lastSettings;
-    std::uint64_t settingsReadAt = 0;            ///< the count of parameter changes when the parameters were last read
+    std::uint64_t settingsReadAt = 0;            ///< the strip's count of changes when its parameters were last read
     std::optional<std::uint64_t> fullTapsSeenAt; ///< the count of room made in queues when the taps were last full
     std::atomic<float> volumeScale { 1.0f };
     std::atomic<float> fadeSpeedMs { 100.0f };

@@ -2,7 +2,6 @@
 
 #include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
-#include "core/params/ParameterChanges.h"
 #include "support/BlockCopy.h"
 
 namespace spinroll
@@ -45,6 +44,9 @@ EffectsHost::EffectsHost (InternalPlugin* processor)
     enable.getParam()->setInteger (true);
     enable.setDefaultValue (1.0f, true);
     enable.setParamValue (1.0f);
+
+    for (auto* parameter : { &mix, &enable })
+        parameter->setChangeOwner (getChangeOwner());
 
     appendSlot();
 }
@@ -148,8 +150,8 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
 
 bool EffectsHost::restsOnSilence() noexcept
 {
-    // The mix's target is read again only once some parameter has changed.
-    if (const auto changes = ParameterChanges::get(); mixTargetReadAt != changes)
+    // The mix's target is read again only once a value of the host's own has changed.
+    if (const auto changes = getChangeOwner().get(); mixTargetReadAt != changes)
     {
         mixTarget = enable.isOn() ? mix.getValue() : 0.0f;
         mixTargetReadAt = changes;

@@ -436,7 +436,7 @@ private:
 
     std::optional<double> sliceAnchor, lastTriggerSeconds;
 
-    /** What the buttons were last seen to hold at rest, and the count of parameter changes before that look. */
+    /** What the buttons were last seen to hold at rest, and the player's count of changes before that look. */
     struct QuietButtons
     {
         std::uint64_t changes = 0;

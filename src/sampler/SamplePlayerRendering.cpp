@@ -1,6 +1,5 @@
 // The player's block: from presses to play points, and from play points to audio.
 
-#include "core/params/ParameterChanges.h"
 #include "dsp/LiveResampler.h"
 #include "sampler/SamplePlayer.h"
 #include "support/RampFill.h"
@@ -241,10 +240,10 @@ bool SamplePlayer::restsUnguarded() noexcept
 }
 
 /** No button holds a press to handle, and a loop's launch is not held. A press leaves a timed point, which counts as a
-    change of a parameter: until some parameter changes, the buttons are as they were last seen. */
+    change of a parameter: until a value of the player's own changes, the buttons are as they were last seen. */
 bool SamplePlayer::buttonsRest() noexcept
 {
-    if (const auto changes = ParameterChanges::get(); ! quietButtons.has_value() || quietButtons->changes != changes)
+    if (const auto changes = getChangeOwner().get(); ! quietButtons.has_value() || quietButtons->changes != changes)
     {
         quietButtons.reset();
 

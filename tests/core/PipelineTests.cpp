@@ -236,6 +236,13 @@ TEST (Pipeline, StripsFollowAChangeOfTheirValuesWhicheverWayItComes)
           },
           0.0f },
         { "to the scale on the volume", [] (AudioNode& strip) { strip.scaleVolumeTarget (0.25f); }, 0.25f },
+        { "through another processor's control that shares the value",
+          [] (AudioNode& strip)
+          {
+              ObjectWithParamArray other;
+              other.addAlias ("Volume", strip.volume).setParamValue (-6.0f);
+          },
+          0.5012f },
     };
 
     for (const auto& [way, change, gain] : cases)

@@ -46,7 +46,7 @@ public:
     void setInverted (bool shouldBeInverted) noexcept
     {
         if (inverted.exchange (shouldBeInverted) != shouldBeInverted)
-            ParameterChanges::note();
+            ParameterChanges::noteFor (changeSlot);
     }
 
     /** While set, incoming MIDI is ignored. */
@@ -122,6 +122,12 @@ private:
     std::atomic<int> numMappings { 0 };
     std::atomic<bool> learning { false };
     std::atomic<bool> inverted { false };
+
+protected:
+    /** The count of the owner of this control, which its turn-round moves. */
+    std::atomic<int> changeSlot { ParameterChanges::noSlot };
+
+private:
     std::atomic<bool> midiOff { false };
     std::atomic<double> lastMidiTime { 0.0 };
 

@@ -322,7 +322,16 @@ void MidiParam::setParam (ParameterValueObject* newObject)
     std::erase_if (heldObjects, [now] (const auto& held) { return now - held.replacedAt > replacedObjectLifeMs; });
     heldObjects.push_back ({ next, now });
     next->add_PVO_Listener (this);
-    ParameterChanges::note();
+    next->addHolder (changeSlot);
+    ParameterChanges::noteFor (changeSlot);
+}
+
+void MidiParam::setChangeOwner (const ParameterChanges::Owner& owner)
+{
+    const juce::ScopedLock guard (linkLock);
+    changeSlot = owner.getSlot();
+    getParam()->addHolder (changeSlot);
+    ParameterChanges::noteFor (changeSlot);
 }
 
 void MidiParam::linkToParam (MidiParam* other, bool takeName, bool)

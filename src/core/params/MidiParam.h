@@ -159,6 +159,11 @@ public:
     /** Not on the audio thread. Null gives the parameter a new value object of its own. */
     void setParam (ParameterValueObject* newObject);
 
+    /** Not on the audio thread. Makes this control one of the owner's: a change of any value that it holds from now on
+        moves the owner's count. The owner must outlive the control's readers that watch its count.
+    */
+    void setChangeOwner (const ParameterChanges::Owner& owner);
+
     /** Shares the other's value and takes its prefix. Null unlinks, and clears the name. */
     void linkToParam (MidiParam* other, bool takeName, bool = true);
 

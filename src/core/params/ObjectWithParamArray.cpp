@@ -12,6 +12,7 @@ ObjectWithParamArray::~ObjectWithParamArray()
 MidiParam& ObjectWithParamArray::addParam (std::unique_ptr<MidiParam> parameter)
 {
     constexpr size_t firstTableSize = 16;
+    parameter->setChangeOwner (changeOwner);
     const juce::ScopedLock guard (growthLock);
     const auto size = count.load();
 

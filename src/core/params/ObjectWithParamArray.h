@@ -57,6 +57,9 @@ public:
     /** Adds a parameter that shares the source's value. Its name is the source's. */
     MidiParam& addAlias (const juce::String& id, MidiParam& source);
 
+    /** Any thread. The count of changes of the values that the list's parameters hold. */
+    const ParameterChanges::Owner& getChangeOwner() const noexcept { return changeOwner; }
+
     void addParamGroup (int first, int last, const juce::String& name);
     juce::String getParameterGroup (int index) const;
 
@@ -78,6 +81,7 @@ protected:
 private:
     void growTo (int size, int numberOfFirst);
 
+    ParameterChanges::Owner changeOwner;
     juce::Array<ParamGroup> groups;
 
     juce::CriticalSection growthLock;

@@ -92,7 +92,7 @@ void ParameterValueObject::storeUnmodulated (float valueInUnits)
         normalisedValue.load (std::memory_order_relaxed) != position)
     {
         normalisedValue.store (position, std::memory_order_relaxed);
-        ParameterChanges::note();
+        holders.note();
     }
 }
 
@@ -103,7 +103,7 @@ bool ParameterValueObject::storeValue (float newValue)
 
     value.store (newValue, std::memory_order_relaxed);
     lastChangeTime.store (timeOfChange(), std::memory_order_relaxed);
-    ParameterChanges::note();
+    holders.note();
     return true;
 }
 

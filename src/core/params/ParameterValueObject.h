@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/params/ParameterAppearance.h"
+#include "core/params/ParameterChanges.h"
 #include "core/params/ParameterModulation.h"
 #include "core/params/Quantization.h"
 #include "core/params/RealTimePoints.h"
@@ -77,6 +78,9 @@ public:
 
     /** By the millisecond counter. */
     juce::uint32 getLastChangeTime() const noexcept { return lastChangeTime; }
+
+    /** Not on the audio thread. A control of the owner in `slot` holds this value, whose changes move that count. */
+    void addHolder (int slot) noexcept { holders.add (slot); }
 
     void add_PVO_Listener (Listener* listener);
     void remove_PVO_Listener (Listener* listener);
@@ -207,7 +211,8 @@ private:
     std::atomic<bool> enabled { true };
     std::atomic<bool> recording { false };
     std::atomic<bool> realTime { false };
-    RealTimePoints points;
+    ParameterChanges::Holders holders;
+    RealTimePoints points { &holders };
 
     juce::CriticalSection listenersLock;
     juce::Array<Listener*> listeners;

@@ -1,7 +1,5 @@
 #include "core/params/RealTimePoints.h"
 
-#include "core/params/ParameterChanges.h"
-
 #include <bit>
 
 namespace spinroll
@@ -25,7 +23,11 @@ bool RealTimePoints::add (RealTimeCurve point)
 
     points.insert (place, point);
     numPoints = (int) points.size();
-    ParameterChanges::note();
+
+    if (holders != nullptr)
+        holders->note();
+    else
+        ParameterChanges::note();
     return true;
 }
 

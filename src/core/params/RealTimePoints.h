@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/params/ParameterChanges.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -18,6 +20,9 @@ struct RealTimeCurve
 class RealTimePoints
 {
 public:
+    /** A point added counts as a change for the holders of the value, or for everybody without them. */
+    explicit RealTimePoints (const ParameterChanges::Holders* valueHolders = nullptr) : holders (valueHolders) {}
+
     /** Sets storage aside so that nothing below allocates. Not while a block is being built. */
     void reserve (int blockSize);
 
@@ -42,6 +47,7 @@ private:
 
     void dropPointsOutside (int numSamples);
 
+    const ParameterChanges::Holders* const holders;
     juce::SpinLock lock;
     std::vector<RealTimeCurve> points; ///< by ascending time
 
