@@ -573,15 +573,12 @@ forcedinline void SimpleResampler::ReadHead::readFastStretch (std::array<float*,
     // two stores.
     for (; read + 4 <= count; read += 4)
     {
-        std::array<StereoFrame, 4> around;
-
-        for (size_t r = 0; r < around.size(); ++r)
-            around[r] = pairAt (reaches[read + r] - 1);
-
-        const auto lowFirst = __builtin_shufflevector (around[0], around[1], 0, 4, 1, 5),
-                   highFirst = __builtin_shufflevector (around[0], around[1], 2, 6, 3, 7),
-                   lowSecond = __builtin_shufflevector (around[2], around[3], 0, 4, 1, 5),
-                   highSecond = __builtin_shufflevector (around[2], around[3], 2, 6, 3, 7);
+        const auto aroundRead = [&] (size_t offset) { return pairAt (reaches[read + offset] - 1); };
+        const auto first = aroundRead (0), second = aroundRead (1), third = aroundRead (2), fourth = aroundRead (3);
+        const auto lowFirst = __builtin_shufflevector (first, second, 0, 4, 1, 5),
+                   highFirst = __builtin_shufflevector (first, second, 2, 6, 3, 7),
+                   lowSecond = __builtin_shufflevector (third, fourth, 0, 4, 1, 5),
+                   highSecond = __builtin_shufflevector (third, fourth, 2, 6, 3, 7);
         StereoFrame weight;
         std::memcpy (&weight, weights.data() + read, sizeof (weight));
 
