@@ -44,6 +44,31 @@ std::atomic<bool> fusedBuildAllowed { true };
 #define SPINROLL_FUSED_BUILD 0
 #endif
 
+/** A left and a right, or two samples of one channel, as they lie in memory. */
+using FloatPair = float __attribute__ ((vector_size (2 * sizeof (float))));
+
+FloatPair loadPair (const float* samples) noexcept
+{
+    // In a register of its own size, so that it is one load rather than a store and a load of the whole frame.
+    FloatPair pair;
+    std::memcpy (&pair, samples, sizeof (pair));
+    return pair;
+}
+
+/** A left and a right from memory into lanes 0 and 1, and again in 2 and 3. */
+StereoFrame loadFrame (const float* leftAndRight) noexcept
+{
+    const auto pair = loadPair (leftAndRight);
+    return __builtin_shufflevector (pair, pair, 0, 1, 0, 1);
+}
+
+/** Lanes 0 and 1 of a frame to memory. */
+void storeFrame (float* leftAndRight, StereoFrame frame) noexcept
+{
+    const FloatPair pair = __builtin_shufflevector (frame, frame, 0, 1);
+    std::memcpy (leftAndRight, &pair, sizeof (pair));
+}
+
 /** As a fraction of the rate. */
 float cutOffFor (float speed) noexcept
 {
@@ -89,6 +114,26 @@ public:
         return StereoFrame { channels[0][at], channels[1][at] };
     }
 
+    /** A sample and its neighbour in `direction`, as { left, right, left, right }. Out of a loop, both must be in the
+        source. */
+    template <bool inLoop, int direction>
+    StereoFrame readPair (juce::int64 index) const noexcept
+    {
+        if constexpr (inLoop)
+        {
+            const auto first = read<true> (index), second = read<true> (index + direction);
+            return __builtin_shufflevector (first, second, 0, 1, 4, 5);
+        }
+        else
+        {
+            // Both channels' samples in one load each, from the lower index on.
+            const auto lower = direction > 0 ? index : index - 1;
+            const auto lefts = loadPair (channels[0] + lower), rights = loadPair (channels[1] + lower);
+            return direction > 0 ? __builtin_shufflevector (lefts, rights, 0, 2, 1, 3)
+                                 : __builtin_shufflevector (lefts, rights, 1, 3, 0, 2);
+        }
+    }
+
     /** Whether two neighbours, `index` and the one after it, are both in the source and need no limit. */
     template <bool inLoop>
     bool holdsPairFrom (juce::int64 index) const noexcept
@@ -124,48 +169,62 @@ forcedinline void SimpleResampler::LowPass::design (float cutOff) noexcept
     lowGain = lanes (scale * warped * warped);
 
     // A section's step is { low, band } <- A { low, band } + u input, with A = [[1 - g, c], [-c, f]] and u = { g, c }.
-    // Two steps are A^2, and A u for the first input and u for the second.
+    // Two steps take the state through A^2, and the first input through A u and the second through u. The sum of the
+    // low output before and after the first step is the first row of (I + A) on the state, and g on the first input;
+    // after the second, that of (A + A^2), and of (I + A) u and g on the inputs.
     const float g = lowGain[0], c = coupling[0], f = bandFeedback[0], keepsLow = 1.0f - g, kept = keepsLow + f;
     const auto packed = [] (float forLow, float forBand) { return StereoFrame { forLow, forLow, forBand, forBand }; };
+    const auto lowOfFeed = keepsLow * g + c * c;
 
     one = { packed (keepsLow, f), packed (c, -c), packed (g, c) };
-    two = { packed (keepsLow * keepsLow - c * c, f * f - c * c), packed (c * kept, -c * kept), packed (g, c) };
-    twoFeedFirst = packed (keepsLow * g + c * c, c * (f - g));
+    twoStates = { packed (keepsLow * keepsLow - c * c, f * f - c * c), packed (c * kept, -c * kept),
+                  packed (lowOfFeed, c), packed (g, c * (f - g)) };
+    twoSums = { packed (1.0f + keepsLow, c * (1.0f + kept)), packed (c, keepsLow + keepsLow * keepsLow - c * c),
+                packed (g, g), packed (0.0f, g + lowOfFeed) };
 }
 
-template <typename InputAt, typename Output>
-forcedinline void SimpleResampler::LowPass::processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept
+template <typename PairAt, typename OneAt>
+forcedinline void SimpleResampler::LowPass::processRun (PairAt&& pairAt, OneAt&& oneAt, float* twiceOutput,
+                                                        size_t count) noexcept
 {
     // process() waits on each sample's state before the next can start. This form takes a section two samples
     // forward in the time of one, and so runs at the pace of its arithmetic rather than of that wait. A section's
-    // output is half the sum of its low output before and after a step; each section gives the sum, and the halving
-    // goes into the next one's input coefficients, or into what `output` does. Halving is exact.
+    // output is half the sum of its low output before and after a step; each section gives the sums for both steps
+    // packed as a pair of inputs, which the next one takes as it is, and the halving goes into the next one's input
+    // coefficients, or into what the caller does. Halving is exact.
     const auto spread = [] (StereoFrame frame) { return __builtin_shufflevector (frame, frame, 0, 1, 0, 1); };
     const auto swapped = [] (StereoFrame state) { return __builtin_shufflevector (state, state, 2, 3, 0, 1); };
 
+    /** What a section does with a pair of inputs, and with one. */
     struct Feeds
     {
-        StereoFrame one, twoFirst, two;
+        PairSteps states, sums;
+        StereoFrame once;
     };
 
-    const Feeds wholeFeeds { one.feed, twoFeedFirst, two.feed },
-        halfFeeds { one.feed * 0.5f, twoFeedFirst * 0.5f, two.feed * 0.5f };
+    const auto halved = [] (const PairSteps& steps) {
+        return PairSteps { steps.keep, steps.cross, steps.feed * 0.5f, steps.feedAcross * 0.5f };
+    };
+    const Feeds wholeFeeds { twoStates, twoSums, one.feed },
+        halfFeeds { halved (twoStates), halved (twoSums), one.feed * 0.5f };
 
-    const auto stepOnce = [this, swapped] (StereoFrame& state, StereoFrame input, const Feeds& feeds)
+    const auto stepOnce = [this, swapped] (StereoFrame& state, StereoFrame input, StereoFrame feed)
     {
-        const auto next = swapped (state) * one.cross + (state * one.keep + input * feeds.one);
+        const auto next = swapped (state) * one.cross + (state * one.keep + input * feed);
         const auto sum = state + next;
         state = next;
         return sum;
     };
-    const auto stepTwice =
-        [this, swapped] (StereoFrame& state, StereoFrame first, StereoFrame second, const Feeds& feeds)
+    const auto stepTwice = [swapped] (StereoFrame& state, StereoFrame inputs, const Feeds& feeds)
     {
-        const auto across = swapped (state);
-        const auto next = across * one.cross + (state * one.keep + first * feeds.one);
-        const auto after = across * two.cross + (state * two.keep + (first * feeds.twoFirst + second * feeds.two));
-        const std::pair sums { state + next, next + after };
-        state = after;
+        const auto across = swapped (state), inputsAcross = swapped (inputs);
+        // The state waits on two products, and the inputs' part is ready before it.
+        const auto apply = [&] (const PairSteps& steps) {
+            return across * steps.cross
+                   + (state * steps.keep + (inputs * steps.feed + inputsAcross * steps.feedAcross));
+        };
+        const auto sums = apply (feeds.sums);
+        state = apply (feeds.states);
         return sums;
     };
 
@@ -178,14 +237,16 @@ forcedinline void SimpleResampler::LowPass::processRun (InputAt&& inputAt, Outpu
 
     for (; i + 1 < count; i += 2)
     {
-        const auto [first, second] = stepTwice (states[0], spread (inputAt (i)), spread (inputAt (i + 1)), wholeFeeds);
-        const auto [firstOut, secondOut] = stepTwice (states[1], spread (first), spread (second), halfFeeds);
-        output (i, firstOut);
-        output (i + 1, secondOut);
+        const auto sums = stepTwice (states[1], stepTwice (states[0], pairAt (i / 2), wholeFeeds), halfFeeds);
+        std::memcpy (twiceOutput + 2 * i, &sums, sizeof (sums));
     }
 
     if (i < count)
-        output (i, stepOnce (states[1], spread (stepOnce (states[0], spread (inputAt (i)), wholeFeeds)), halfFeeds));
+    {
+        const auto sum =
+            stepOnce (states[1], spread (stepOnce (states[0], spread (oneAt (i)), wholeFeeds.once)), halfFeeds.once);
+        storeFrame (twiceOutput + 2 * i, sum);
+    }
 
     // Back to lanes 0 and 1, with nothing in the others, as process() keeps them.
     for (size_t section = 0; section < states.size(); ++section)
@@ -334,7 +395,6 @@ forcedinline SimpleResampler::ReadHead::Scan SimpleResampler::ReadHead::scanRead
     juce::int64 start, std::pair<float, float> design, float above, float below, Stretch* stretch) noexcept
 {
     const auto& source = *sourceToRead;
-    auto& [filtered, reaches, weights] = *stretch;
     Scan scan;
     // In locals for the length of the scan, which the compiler keeps in registers: each read waits on the distance
     // of the one before.
@@ -380,13 +440,14 @@ forcedinline SimpleResampler::ReadHead::Scan SimpleResampler::ReadHead::scanRead
                 break;
             }
 
-            reaches[count] = static_cast<juce::int32> (reach);
-            weights[count] = weight;
+            stretch->reaches[count] = static_cast<juce::int32> (reach);
+            stretch->weights[count] = weight;
             reached = reach;
         }
         else
         {
-            filtered[count] = blend (source.read<isLoop> (wholePosition), source.read<isLoop> (ahead), weight);
+            const auto frame = blend (source.read<isLoop> (wholePosition), source.read<isLoop> (ahead), weight);
+            storeFrame (stretch->at (count + 1), frame);
             lastBehind = wholePosition;
         }
 
@@ -417,7 +478,6 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
     // The reads of a stretch are found first, then filtered in one run, so that the filter runs on its own, two
     // samples at a step (LowPass::processRun()); fast reads are then blended from the filtered source. A fast read
     // blends the two filtered samples before the one it reaches.
-    auto& [filtered, reaches, weights] = stretch;
     auto i = from;
 
     while (i < numSamples)
@@ -462,58 +522,11 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
         if constexpr (isFast)
         {
             if (count > 0)
-            {
-                // The run gives twice each filtered sample, and so the stretch keeps them; halving is exact.
-                filtered[0] = nextSample * 2.0f;
-                lowPass.processRun (
-                    [&] (size_t step)
-                    { return source.read<isLoop> (start + (static_cast<juce::int64> (step) + 1) * direction); },
-                    [&] (size_t step, StereoFrame frame) { filtered[step + 1] = frame; },
-                    static_cast<size_t> (reached));
-
-                // The run leaves other values in lanes 2 and 3, which no read takes out.
-                const auto leftAndRight = [] (StereoFrame frame) { return StereoFrame { frame[0], frame[1] } * 0.5f; };
-                prevSample = leftAndRight (filtered[static_cast<size_t> (reached - 1)]);
-                nextSample = leftAndRight (filtered[static_cast<size_t> (reached)]);
-                lastFilteredIndex = start + reached * direction;
-
-                const auto blendRead = [&] (size_t read)
-                {
-                    const auto reach = static_cast<size_t> (reaches[read]);
-                    return blend (filtered[reach - 1], filtered[reach], weights[read]) * 0.5f;
-                };
-
-                size_t read = 0;
-
-                // Four reads at a time, turned into four lefts and four rights, are two stores instead of eight.
-                for (; read + 4 <= count; read += 4)
-                {
-                    const auto firstPair = __builtin_shufflevector (blendRead (read), blendRead (read + 1), 0, 4, 1, 5);
-                    const auto secondPair =
-                        __builtin_shufflevector (blendRead (read + 2), blendRead (read + 3), 0, 4, 1, 5);
-                    const auto lefts = __builtin_shufflevector (firstPair, secondPair, 0, 1, 4, 5);
-                    const auto rights = __builtin_shufflevector (firstPair, secondPair, 2, 3, 6, 7);
-                    std::memcpy (destination[0] + i + read, &lefts, sizeof (lefts));
-                    std::memcpy (destination[1] + i + read, &rights, sizeof (rights));
-                }
-
-                for (; read < count; ++read)
-                {
-                    const auto frame = blendRead (read);
-                    destination[0][i + read] = frame[0];
-                    destination[1][i + read] = frame[1];
-                }
-            }
+                readFastStretch<isLoop, direction> (destination, i, count, source, start, reached, stretch);
         }
         else
         {
-            lowPass.processRun ([&] (size_t read) { return filtered[read]; },
-                                [&] (size_t read, StereoFrame twice)
-                                {
-                                    destination[0][i + read] = twice[0] * 0.5f;
-                                    destination[1][i + read] = twice[1] * 0.5f;
-                                },
-                                count);
+            filterSlowStretch (destination, i, count, stretch);
         }
 
         i += count;
@@ -523,6 +536,104 @@ forcedinline size_t SimpleResampler::ReadHead::readOn (std::array<float*, 2> des
     }
 
     return i;
+}
+
+template <bool isLoop, int direction>
+forcedinline void SimpleResampler::ReadHead::readFastStretch (std::array<float*, 2> destination, size_t from,
+                                                              size_t count, const Source& source, juce::int64 start,
+                                                              juce::int64 reached, Stretch& stretch) noexcept
+{
+    const auto pairAt = [&stretch] (juce::int64 sample)
+    {
+        StereoFrame pair;
+        std::memcpy (&pair, stretch.at (static_cast<size_t> (sample)), sizeof (pair));
+        return pair;
+    };
+    const auto frameAt = [&stretch] (juce::int64 sample)
+    { return loadFrame (stretch.at (static_cast<size_t> (sample))); };
+
+    // The run gives twice each filtered sample, and so the stretch keeps them; halving is exact.
+    storeFrame (stretch.at (0), nextSample * 2.0f);
+    lowPass.processRun (
+        [&] (size_t pair)
+        { return source.readPair<isLoop, direction> (start + (2 * static_cast<juce::int64> (pair) + 1) * direction); },
+        [&] (size_t step) { return source.read<isLoop> (start + (static_cast<juce::int64> (step) + 1) * direction); },
+        stretch.at (1), static_cast<size_t> (reached));
+
+    prevSample = frameAt (reached - 1) * 0.5f;
+    nextSample = frameAt (reached) * 0.5f;
+    lastFilteredIndex = start + reached * direction;
+
+    // A fast read blends the filtered sample before the one it reaches with that one, which lie side by side.
+    const auto& [pairs, reaches, weights] = stretch;
+    const std::array write { destination[0] + from, destination[1] + from };
+    size_t read = 0;
+
+    // Four reads at a time, their pairs turned into four lefts and four rights behind and ahead, are two blends and
+    // two stores.
+    for (; read + 4 <= count; read += 4)
+    {
+        const auto aroundRead = [&] (size_t offset) { return pairAt (reaches[read + offset] - 1); };
+        const auto first = aroundRead (0), second = aroundRead (1), third = aroundRead (2), fourth = aroundRead (3);
+        const auto lowFirst = __builtin_shufflevector (first, second, 0, 4, 1, 5),
+                   highFirst = __builtin_shufflevector (first, second, 2, 6, 3, 7),
+                   lowSecond = __builtin_shufflevector (third, fourth, 0, 4, 1, 5),
+                   highSecond = __builtin_shufflevector (third, fourth, 2, 6, 3, 7);
+        StereoFrame weight;
+        std::memcpy (&weight, weights.data() + read, sizeof (weight));
+
+        const auto blendAll = [weight] (StereoFrame behind, StereoFrame ahead)
+        { return (behind * (1.0f - weight) + ahead * weight) * 0.5f; };
+        const auto lefts = blendAll (__builtin_shufflevector (lowFirst, lowSecond, 0, 1, 4, 5),
+                                     __builtin_shufflevector (highFirst, highSecond, 0, 1, 4, 5));
+        const auto rights = blendAll (__builtin_shufflevector (lowFirst, lowSecond, 2, 3, 6, 7),
+                                      __builtin_shufflevector (highFirst, highSecond, 2, 3, 6, 7));
+        std::memcpy (write[0] + read, &lefts, sizeof (lefts));
+        std::memcpy (write[1] + read, &rights, sizeof (rights));
+    }
+
+    for (; read < count; ++read)
+    {
+        const auto reach = reaches[read];
+        const auto frame = blend (frameAt (reach - 1), frameAt (reach), weights[read]) * 0.5f;
+        write[0][read] = frame[0];
+        write[1][read] = frame[1];
+    }
+}
+
+forcedinline void SimpleResampler::ReadHead::filterSlowStretch (std::array<float*, 2> destination, size_t from,
+                                                                size_t count, Stretch& stretch) noexcept
+{
+    // The blends are filtered where they are, from the stretch's second sample on.
+    auto* blends = stretch.at (1);
+    lowPass.processRun (
+        [blends] (size_t pair)
+        {
+            StereoFrame inputs;
+            std::memcpy (&inputs, blends + 4 * pair, sizeof (inputs));
+            return inputs;
+        },
+        [blends] (size_t read) { return loadFrame (blends + 2 * read); }, blends, count);
+
+    // Four outputs at a time, turned into four lefts and four rights.
+    size_t read = 0;
+
+    for (; read + 4 <= count; read += 4)
+    {
+        StereoFrame first, second;
+        std::memcpy (&first, blends + 2 * read, sizeof (first));
+        std::memcpy (&second, blends + 2 * read + 4, sizeof (second));
+        const auto lefts = __builtin_shufflevector (first, second, 0, 2, 4, 6) * 0.5f;
+        const auto rights = __builtin_shufflevector (first, second, 1, 3, 5, 7) * 0.5f;
+        std::memcpy (destination[0] + from + read, &lefts, sizeof (lefts));
+        std::memcpy (destination[1] + from + read, &rights, sizeof (rights));
+    }
+
+    for (; read < count; ++read)
+    {
+        destination[0][from + read] = blends[2 * read] * 0.5f;
+        destination[1][from + read] = blends[2 * read + 1] * 0.5f;
+    }
 }
 
 forcedinline bool SimpleResampler::ReadHead::Leaving::at (float magnitude, std::pair<float, float> design, float above,

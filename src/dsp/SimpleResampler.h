@@ -76,10 +76,11 @@ private:
         /** For a cut-off as a fraction of the rate. */
         void design (float cutOff) noexcept;
         StereoFrame process (StereoFrame input) noexcept;
-        /** As process() for `count` inputs in turn, `inputAt (0)` first, each result given to `output (index, twice)`
-            as twice its value (with other values in lanes 2 and 3); two inputs at a step. */
-        template <typename InputAt, typename Output>
-        void processRun (InputAt&& inputAt, Output&& output, size_t count) noexcept;
+        /** As process() for `count` inputs in turn, two at a step: `pairAt (step)` gives inputs 2 step and 2 step + 1
+            as { left, right, left, right }, and `oneAt (count - 1)` the last one of an odd count in lanes 0 and 1. Each
+            result goes to `twiceOutput` as twice its value, a left and a right for each input. */
+        template <typename PairAt, typename OneAt>
+        void processRun (PairAt&& pairAt, OneAt&& oneAt, float* twiceOutput, size_t count) noexcept;
         bool isDesigned() const noexcept { return lowGain[0] > 0.0f; }
 
         struct Section
@@ -92,15 +93,22 @@ private:
         std::array<Section, 2> sections;
 
         /** One section's step as a matrix on its low and band outputs, packed as { low, low, band, band } in a
-            register: what each keeps of itself, what it takes of the other, and of the input. The same for two
-            steps at once, where the first input comes in through the first step. */
+            register: what each keeps of itself, what it takes of the other, and of the input. */
         struct Steps
         {
             StereoFrame keep {}, cross {}, feed {};
         };
 
-        Steps one, two;
-        StereoFrame twoFeedFirst {};
+        /** Two steps at once from a state packed as for Steps, with the two inputs packed as { first, second } and
+            the other way round: to the state after both, or to the sums of the low output before and after each step,
+            packed as { first, second }. */
+        struct PairSteps
+        {
+            StereoFrame keep {}, cross {}, feed {}, feedAcross {};
+        };
+
+        Steps one;
+        PairSteps twoStates, twoSums;
     };
 
     /** Room for the reads of a stretch in one direction, which are found, filtered and blended in turn: the source
@@ -110,7 +118,11 @@ private:
     {
         static constexpr size_t maxReads = 64, maxSamples = 256;
 
-        std::array<StereoFrame, maxSamples + 1> filtered;
+        /** A left and a right in `pairs` for each of `maxSamples + 1` samples, from the second pair on, so that the
+            samples from 1 on fall in whole registers two at a time. */
+        float* at (size_t sample) noexcept { return pairs.data() + 2 * (sample + 1); }
+
+        alignas (16) std::array<float, 2 * (maxSamples + 2)> pairs;
         std::array<juce::int32, maxReads> reaches;
         std::array<float, maxReads> weights;
     };
@@ -131,6 +143,13 @@ private:
         template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
         size_t readOn (std::array<float*, 2> destination, size_t from, size_t numSamples, const Source&,
                        double position, double& distance, float& speed, SpeedAt&, Stretch&) noexcept;
+        /** Filters the source samples that `count` fast reads of a stretch pass, from the one after `start` to
+            `reached` samples on in `direction`, and blends the reads into `destination` from output `from` on. */
+        template <bool isLoop, int direction>
+        void readFastStretch (std::array<float*, 2> destination, size_t from, size_t count, const Source&,
+                              juce::int64 start, juce::int64 reached, Stretch&) noexcept;
+        /** Filters the blends of `count` slow reads of a stretch into `destination` from output `from` on. */
+        void filterSlowStretch (std::array<float*, 2> destination, size_t from, size_t count, Stretch&) noexcept;
         /** How a loop that reads on left its stretch: at its end, or at a speed that asks for a new design. */
         struct Leaving
         {
