@@ -22,6 +22,41 @@ constexpr float nearSpeedDistance = 0.05f;
 constexpr size_t samplesPerHistoryValue = 32;
 constexpr int samplesPerQueuedGain = 100;
 
+/** The fader's gains at the positions of a block, worked out as runs ask for them: a run of one position is followed
+    by more, so a moving fader's gains are worked out for many positions at once, whose long chains of dependent steps
+    then overlap; a run that lasts asks for its one gain.
+*/
+class FaderGains
+{
+public:
+    FaderGains (const CrossfaderShape& faderShape, int index, const float* faderPositions, int numPositions) noexcept
+        : shape (faderShape), deckIndex (index), positions (faderPositions), size (numPositions)
+    {
+    }
+
+    float at (int position) noexcept
+    {
+        if (position < first || position >= first + count)
+        {
+            first = position;
+            const auto isMoving = position + 1 < size && positions[position + 1] != positions[position];
+            count = isMoving ? std::min (chunk, size - position) : 1;
+            shape.getGains (deckIndex, { positions + position, (size_t) count }, { gains.data(), (size_t) count });
+        }
+
+        return gains[(size_t) (position - first)];
+    }
+
+private:
+    static constexpr int chunk = 32;
+
+    const CrossfaderShape& shape;
+    const int deckIndex;
+    const float* const positions;
+    const int size;
+    int first = 0, count = 0;
+    std::array<float, chunk> gains {};
+};
 } // namespace
 
 // Beside the mix, which asks it of every player in every block and can then have it inline.
@@ -329,10 +364,11 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     };
 
     const auto isOneRun = isSteady (crossfader) && isSteady (volumeDb);
+    FaderGains faderGains (shape, index, crossfader, numSamples);
 
     if (isOneRun)
     {
-        ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[0]));
+        ramp.setTargetValue (faderGain = faderGains.at (0));
 
         if (! ramp.isSmoothing())
         {
@@ -354,7 +390,7 @@ void Turntable::buildVolumeCurve (const float* crossfader, int numSamples)
     for (int start = 0, end = 0; start < numSamples; start = end)
     {
         if (start == 0 || crossfader[start] != crossfader[start - 1])
-            ramp.setTargetValue (faderGain = shape.getGain (index, crossfader[start]));
+            ramp.setTargetValue (faderGain = faderGains.at (start));
 
         if (start == 0 || volumeDb[start] != volumeDb[start - 1])
             volumeGain = juce::Decibels::decibelsToGain (volumeDb[start]);

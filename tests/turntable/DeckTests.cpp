@@ -1,3 +1,4 @@
+#include "turntable/CrossfaderShape.h"
 #include "turntable/CurveRun.h"
 #include "turntable/Instrument.h"
 #include "turntable/MouseScratcher.h"
@@ -363,6 +364,56 @@ TEST (MouseScratcher, SpreadsAMoveOverSixTicksAndLetsGoWhenDestroyed)
     EXPECT_FALSE (rig.deck.isScratching());
     rig.host.renderSilence (0.3);
     EXPECT_NEAR (rig.deck.getLastSpeed(), 1.0, 0.001);
+}
+
+TEST (CrossfaderShape, GainsOfManyPositionsAreEachPositionsGainWithinFloatRounding)
+{
+    // Positions past both ends and at the end stop, and a fine sweep between; the shapes of the fader's range, one that
+    // only cuts at the far end and one that never cuts. The cut is a float, whose last place moves the gain by up to
+    // 5 ln 10 of it in the worst case: that, and the gain's own rounding, is the bound.
+    std::vector<float> positions { -0.5f, 0.0f, 0.0009f, CrossfaderShape::endStop, 1.0f, 1.5f };
+
+    for (int step = 0; step <= 20000; ++step)
+        positions.push_back ((float) step / 20000.0f);
+
+    const auto bound = (5.0f * std::log (10.0f) + 2.0f) * std::numeric_limits<float>::epsilon();
+
+    for (const auto& [curve, offset] : { std::pair (4.5f, 0.6f), std::pair (1.0f, 0.0f), std::pair (6.0f, 0.99f),
+                                         std::pair (3.0f, 1.0f), std::pair (2.0f, 2.5f) })
+    {
+        const CrossfaderShape shape { curve, offset };
+
+        for (const int deck : { 0, 1, 2 })
+        {
+            SCOPED_TRACE (testing::Message() << "curve " << curve << ", offset " << offset << ", deck " << deck);
+
+            // All at once, and in short spans at every offset, which end in partly filled sets of lanes.
+            std::vector<float> gains (positions.size()), inSpans (positions.size());
+            shape.getGains (deck, positions, gains);
+
+            for (size_t start = 0, length = 1; start < positions.size(); start += length, length = length % 11 + 1)
+            {
+                const auto count = std::min (length, positions.size() - start);
+                shape.getGains (deck, std::span (positions).subspan (start, count),
+                                std::span (inSpans).subspan (start, count));
+            }
+
+            EXPECT_EQ (inSpans, gains);
+            auto largest = 0.0f;
+
+            for (size_t i = 0; i < positions.size(); ++i)
+            {
+                const auto expected = shape.getGain (deck, positions[i]);
+
+                if (expected == 0.0f || expected == 1.0f)
+                    ASSERT_EQ (gains[i], expected) << "at " << positions[i];
+                else
+                    largest = std::max (largest, std::abs (gains[i] / expected - 1.0f));
+            }
+
+            EXPECT_LE (largest, bound);
+        }
+    }
 }
 
 //==============================================================================
