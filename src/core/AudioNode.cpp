@@ -79,12 +79,22 @@ void AudioNode::reportSolo (bool isSoloed) noexcept
 
 void AudioNode::refreshIfNeeded()
 {
-    const auto rate = (int) sharedData->getSampleRate();
+    // Every block comes through here, and the rate and the block size have mostly not moved since the last.
+    const auto sharedRate = sharedData->getSampleRate();
+
+    if (sharedRate == lastSampleRate && sharedData->getBlockSize() == lastBlockSize)
+        return;
+
+    const auto rate = (int) sharedRate;
     const auto window = rate / meterWindowsPerSecond;
 
     if (sharedData->getBlockSize() == lastBlockSize && channels[0].meter.getWinSize() == window)
+    {
+        lastSampleRate = sharedRate;
         return;
+    }
 
+    lastSampleRate = sharedRate;
     lastBlockSize = sharedData->getBlockSize();
 
     for (auto& [gain, meter, queue] : channels)

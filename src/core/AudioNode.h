@@ -117,6 +117,7 @@ private:
     mutable std::atomic<bool> metersWereRead { false };
     int samplesUnread = 0; ///< up to the count at which the meters stop
     int lastBlockSize = 0;
+    double lastSampleRate = -1.0; ///< the shared rate when the strip last followed it
 
     juce::String nodeName;
     const int number;

@@ -280,7 +280,10 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         copyBlock (dryBuffer, buffer);
 
     blockMidi.clear();
-    blockMidi.addEvents (midi, 0, -1, 0);
+
+    if (! midi.isEmpty())
+        blockMidi.addEvents (midi, 0, -1, 0);
+
     applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
 
     if (effectsHost != nullptr)

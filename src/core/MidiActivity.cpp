@@ -32,6 +32,10 @@ float lastValueIn (const juce::MidiBuffer& midi) noexcept
 
 void MidiActivity::update (const juce::MidiBuffer& midi) noexcept
 {
+    // Most blocks bring nothing to a level that has died away already.
+    if (midi.isEmpty() && getLevel() == 0.0f)
+        return;
+
     const auto value = lastValueIn (midi);
     const auto next = std::max (value, juce::jmap (decayPerBlock, value, getLevel()));
     level.store (next < (midi.isEmpty() ? floorWhenIdle : floorWhenBusy) ? 0.0f : next, std::memory_order_relaxed);

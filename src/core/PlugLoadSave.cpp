@@ -1,5 +1,11 @@
 #include "core/PlugLoadSave.h"
 
+#if JUCE_LINUX
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace spinroll
 {
 namespace
@@ -8,6 +14,33 @@ constexpr double shortestBlockGapSeconds = 0.1;
 constexpr double missedBlocksBeforeGivingUp = 3.0;
 constexpr juce::uint32 longestFadeWaitMs = 2000;
 constexpr juce::uint32 messageThreadPatienceMs = 3000;
+
+/** The handshake between a block and a load needs a full fence between each side's raising of its flag and its
+    reading of the other's. The audio thread runs it in every block of every processor, and the worker a few times a
+    load, so where the system can fence every thread of the process at once the worker fences for both: the block then
+    only keeps the compiler from reordering the two. Decided once, as the library loads, so that both sides agree.
+*/
+#if JUCE_LINUX
+const bool workerFencesForBoth = []
+{
+    const auto commands = syscall (SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    return commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0
+           && syscall (SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}();
+
+/** Every thread of the process that runs now passes a full fence before this returns; the others pass one as they
+    are switched back in. */
+void fenceEveryThread() noexcept
+{
+    // Once the process is registered the call does not fail; the fence is what is left to do should it all the same.
+    if (syscall (SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
+        std::atomic_thread_fence (std::memory_order_seq_cst);
+}
+#else
+const bool workerFencesForBoth = false;
+
+void fenceEveryThread() noexcept {}
+#endif
 } // namespace
 
 thread_local std::vector<InternalPlugin::PlugLoadSave::Job>* InternalPlugin::PlugLoadSave::memberJobs = nullptr;
@@ -199,6 +232,9 @@ void InternalPlugin::PlugLoadSave::holdAudio()
 
     phase = Phase::held;
 
+    if (workerFencesForBoth)
+        fenceEveryThread();
+
     while (processing)
         sleep (1);
 }
@@ -231,12 +267,21 @@ void InternalPlugin::PlugLoadSave::noteFadedOut() noexcept
 bool InternalPlugin::PlugLoadSave::tryBeginProcessing() noexcept
 {
     // Each side raises its own flag before it reads the other's, so at least one of them sees the other.
-    processing = true;
+    if (workerFencesForBoth)
+    {
+        processing.store (true, std::memory_order_relaxed);
+        std::atomic_signal_fence (std::memory_order_seq_cst);
+    }
+    else
+    {
+        processing.store (true, std::memory_order_seq_cst);
+    }
 
-    if (isLoading())
-        processing = false;
+    if (! isLoading())
+        return true;
 
-    return processing;
+    processing.store (false, std::memory_order_relaxed);
+    return false;
 }
 
 //==============================================================================

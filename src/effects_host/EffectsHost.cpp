@@ -119,14 +119,18 @@ void EffectsHost::processMidi (juce::MidiBuffer& midi, juce::MidiBuffer&)
 
 void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (buffer.getNumSamples() == 0 || (! enable.isOn() && mixRamp.getGain() == 0.0f))
+    if (buffer.getNumSamples() == 0)
         return;
 
-    // Empty slots with their fades done, and all of the block wet, give back the block as it came.
+    // Empty slots with their fades done, and all of the block wet, give back the block as it came. A target of 1 has
+    // the switch on, so the test below that it spares would not have returned.
+    if (readMixTarget() == 1.0f && restsOnSilence())
+        return;
+
+    if (! enable.isOn() && mixRamp.getGain() == 0.0f)
+        return;
+
     const auto target = enable.isOn() ? mix.getValue() : 0.0f;
-
-    if (target == 1.0f && restsOnSilence())
-        return;
 
     const auto wet = mixRamp.advance (target, buffer.getNumSamples());
 
@@ -148,7 +152,7 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     blendWithDry (buffer, dryCopy, wet.start, wet.end);
 }
 
-bool EffectsHost::restsOnSilence() noexcept
+float EffectsHost::readMixTarget() noexcept
 {
     // The mix's target is read again only once a value of the host's own has changed.
     if (const auto changes = getChangeOwner().get(); mixTargetReadAt != changes)
@@ -157,7 +161,12 @@ bool EffectsHost::restsOnSilence() noexcept
         mixTargetReadAt = changes;
     }
 
-    if (! mixRamp.isSettledAt (mixTarget))
+    return mixTarget;
+}
+
+bool EffectsHost::restsOnSilence() noexcept
+{
+    if (! mixRamp.isSettledAt (readMixTarget()))
         return false;
 
     // An empty slot stays at rest until it is given a plug-in, which is counted after it is seen to be loaded.

@@ -175,6 +175,9 @@ private:
     void appendSlot();
     bool growTo (int count);
 
+    /** Audio thread. Where the wet/dry ramp is heading, by the switch and the mix. */
+    float readMixTarget() noexcept;
+
     juce::SharedResourcePointer<MySharedData> sharedData;
     InternalPlugin* const owner;
 

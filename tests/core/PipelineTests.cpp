@@ -72,6 +72,37 @@ TEST (RunningRMS, CountsWhatIsNotFiniteAsSilence)
     EXPECT_NEAR (meter.getCurrentRMS(), std::sqrt (0.5), 1.0e-9);
 }
 
+TEST (MidiActivity, JumpsWithTrafficDiesAwayWithoutAndJumpsAgainAfterAnyRest)
+{
+    MidiActivity activity;
+    juce::MidiBuffer none, controller;
+    controller.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+
+    for (const int restingBlocks : { 0, 1, 100 })
+    {
+        SCOPED_TRACE (restingBlocks);
+
+        for (int block = 0; block < restingBlocks; ++block)
+            activity.update (none);
+
+        activity.update (controller);
+        EXPECT_EQ (activity.getLevel(), 1.0f);
+
+        // It falls by a tenth a block, and drops to 0 once below its floor.
+        auto expected = 1.0f;
+        int blocksToSilence = 0;
+
+        for (; activity.getLevel() > 0.0f; ++blocksToSilence)
+        {
+            EXPECT_NEAR (activity.getLevel(), expected, 1.0e-6f);
+            activity.update (none);
+            expected *= 0.9f;
+        }
+
+        EXPECT_EQ (blocksToSilence, 22);
+    }
+}
+
 TEST (Pipeline, MetersThatNobodyReadsStopAndReadAsBeforeOnceTheirWindowHasFilledAgain)
 {
     constexpr int blockSize = 512;
