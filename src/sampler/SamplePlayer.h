@@ -325,7 +325,8 @@ private:
     double getCuePosition (int cue) const noexcept;
     void applyVelocities();
     void setVelocity (float velocity);
-    void buildFreqPath (int numSamples);
+    /** The block's speeds, which stay valid until it is done. */
+    std::span<const float> buildFreqPath (int numSamples);
     void buildOutput (const juce::AudioBuffer<float>& input);
     void clearAfterLongPress();
     void followSampleRate (double sampleRate);

@@ -435,7 +435,7 @@ void SamplePlayer::applyVelocities()
 }
 
 //==============================================================================
-void SamplePlayer::buildFreqPath (int numSamples)
+std::span<const float> SamplePlayer::buildFreqPath (int numSamples)
 {
     // A scratch takes the player off the host's beat. Once "Resync" is off, as set and as modulated, setting it off
     // again in every block of the scratch would change nothing.
@@ -455,8 +455,16 @@ void SamplePlayer::buildFreqPath (int numSamples)
                                  ? linked->getSpeedArray().data()
                                  : nullptr;
 
-    // A ramp at rest fills in its target, and that times each of the deck's speeds is one pass.
-    if (deckSpeeds != nullptr && ! speedRamp.isSmoothing())
+    // A ramp at rest fills in its target, and that times each of the deck's speeds is one pass. A target of 1 leaves
+    // them as they are, and they are read where the deck keeps them for its block.
+    const auto rests = deckSpeeds != nullptr && ! speedRamp.isSmoothing();
+    std::span<const float> speeds = speedArray;
+
+    if (rests && speedRamp.getTargetValue() == 1.0f)
+    {
+        speeds = { deckSpeeds, speedArray.size() };
+    }
+    else if (rests)
     {
         juce::FloatVectorOperations::multiply (speedArray.data(), deckSpeeds, speedRamp.getTargetValue(), numSamples);
     }
@@ -469,6 +477,7 @@ void SamplePlayer::buildFreqPath (int numSamples)
     }
 
     currentSpeed.store (speedRamp.getCurrentValue(), std::memory_order_relaxed); // for display
+    return speeds;
 }
 
 void SamplePlayer::buildOutput (const juce::AudioBuffer<float>& input)
@@ -486,11 +495,11 @@ void SamplePlayer::buildOutput (const juce::AudioBuffer<float>& input)
     const auto wasPlaying = canPlay && isPlaying();
     const auto points = canPlay ? std::span<const PlayPoint> (playPoints) : std::span<const PlayPoint>();
 
-    if (wasPlaying || ! points.empty())
-        buildFreqPath (numSamples);
+    const auto speeds =
+        wasPlaying || ! points.empty() ? buildFreqPath (numSamples) : std::span<const float> (speedArray);
 
     const auto samples = clip.read();
-    voice.begin (numSamples, { canPlay ? &samples.getBuffer() : nullptr, speedArray, isLoop() && loopRunning });
+    voice.begin (numSamples, { canPlay ? &samples.getBuffer() : nullptr, speeds, isLoop() && loopRunning });
 
     // A loop that has waited for the host goes on where it stood.
     if (wasPlaying)

@@ -137,6 +137,42 @@ TEST_F (Playback, FollowsTheDecksScratchAndItsOwnSpeed)
     EXPECT_NEAR (pitchBetween (rig.host.renderSilence (0.5), 0.1, 0.5), 150.0, 0.5);
 }
 
+// At a speed of its own of 1 the player reads the deck's speeds as they are; any other times each of them.
+TEST_F (Playback, FollowsAChangeOfItsSpeedMadeWhileItPlays)
+{
+    rig.set (player, PlayerParam::syncLock, 0.0f);
+    const auto modulate = [this] (int index, float amount)
+    {
+        auto& value = *player.param (index).getParam();
+        value.addToModSum (amount - value.getModSum());
+        value.applyModulation();
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes {
+        { "its frequency set", [&] { player.param (PlayerParam::freq).setParamValue (0.5f); } },
+        { "its frequency modulated", [&] { modulate (PlayerParam::freq, 0.004f); } },
+        { "its speed modulated", [&] { modulate (PlayerParam::speed, 0.1f); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        player.play (toSamples (0.02), 1.0f, false);
+        rig.host.renderSilence (0.05);
+        change();
+        const auto ratio = player.valueOf (PlayerParam::freq) * std::exp2 (player.valueOf (PlayerParam::speed) / 12.0);
+        ASSERT_NE (ratio, 1.0);
+        EXPECT_NEAR (pitchBetween (rig.host.renderSilence (0.25), 0.05, 0.25), 200.0 * ratio, 1.0);
+
+        modulate (PlayerParam::freq, 0.0f);
+        modulate (PlayerParam::speed, 0.0f);
+        rig.set (player, PlayerParam::freq, 1.0f);
+        rig.set (player, PlayerParam::speed, 0.0f);
+        player.stop();
+        rig.host.renderSilence (0.05);
+    }
+}
+
 TEST_F (Playback, AScratchTakesItOffTheBeatHoweverResyncWasTurnedOn)
 {
     auto& resync = player.param (PlayerParam::resync);
