@@ -137,6 +137,11 @@ private:
 
     bool isLinked (const SamplePlayer&) const noexcept;
     void set (DeckParam::Index index, float value) { param (index).setParamValue (value); }
+
+    /** For the values that a block holds where they are, block after block: a set to the value that the parameter holds
+        already, with nothing modulating it, would change nothing but the time of its last set.
+    */
+    void hold (DeckParam::Index index, float value);
     bool isOn (DeckParam::Index index) const noexcept { return param (index).isOn(); }
 
     void addTransportParams();

@@ -65,6 +65,17 @@ bool Turntable::isLinked (const SamplePlayer& player) const noexcept
     return player.getLinkedTurntable() == this;
 }
 
+void Turntable::hold (DeckParam::Index index, float value)
+{
+    auto& held = param (index);
+
+    if (held.getParam()->getUnmodulatedValue() == value && held.getParamValue() == value && ! held.isInverted()
+        && ! held.isAutomating())
+        held.noteUnchangedSet();
+    else
+        held.setParamValue (value);
+}
+
 void Turntable::setMouseScratching (bool isNowScratching)
 {
     mouseScratching = isNowScratching;
@@ -124,7 +135,7 @@ void Turntable::processBlock_internal (juce::AudioBuffer<float>& block, juce::Mi
     speedRamp.setTargetValue (calculateCurrentFreq());
 
     if (isScratching())
-        set (DeckParam::sync, 0.0f);
+        hold (DeckParam::sync, 0.0f);
 
     buildFreqPath (numSamples);
     mixPlayers (block, midi);
@@ -143,7 +154,7 @@ double Turntable::calculateCurrentFreq()
     else if (! enabled.isOn())
     {
         target = std::lerp (current, 0.0, brakeShareOfFriction * friction);
-        set (DeckParam::sync, 0.0f);
+        hold (DeckParam::sync, 0.0f);
     }
 
     if (isOn (DeckParam::fastForward))
@@ -194,7 +205,7 @@ void Turntable::buildFreqPath (int numSamples)
     moveInset (heldSpeed);
 
     lastSpeed.store (speedArray.back(), std::memory_order_release);
-    set (DeckParam::freqTarget, speedArray.back());
+    hold (DeckParam::freqTarget, speedArray.back());
 }
 
 void Turntable::recordSpeedHistory() noexcept
@@ -210,7 +221,7 @@ void Turntable::checkSlip (int numSamples)
 {
     if (std::abs (speedArray.front() - 1.0f) > nearSpeedDistance)
     {
-        set (DeckParam::sync, 0.0f);
+        hold (DeckParam::sync, 0.0f);
         samplesNearNormalSpeed = 0;
     }
     else

@@ -225,6 +225,56 @@ TEST (Deck, SlipModeReturnsToTheHostAfterAScratch)
     EXPECT_EQ (rig.deck.getMeasurePosition(), rig.deck.getHostPhase());
 }
 
+TEST (Deck, HoldsWhatItShowsThroughSetsFromElsewhere)
+{
+    // Block after block the deck holds "Sync" off while it is scratched or braked, and shows its speed as "Scratch":
+    // a value that somebody else sets in between must come back at the next block, and one that stays must not be
+    // announced again.
+    struct Case
+    {
+        const char* name;
+        std::function<void (Instrument&)> start;
+    };
+
+    const std::vector<Case> cases {
+        { "scratched", [] (Instrument& rig) { rig.deck.setMouseScratch (-2.0f), rig.deck.setMouseScratching (true); } },
+        { "switched off", [] (Instrument& rig) { rig.deck.enabled.setParamValue (0.0f); } },
+    };
+
+    for (const auto& [name, start] : cases)
+    {
+        SCOPED_TRACE (name);
+        Instrument rig;
+        auto& sync = rig.deck.param (DeckParam::sync);
+        auto& shown = rig.deck.param (DeckParam::freqTarget);
+        start (rig);
+        rig.host.renderSilence (0.1);
+        settle();
+        ASSERT_FALSE (sync.isOn());
+        std::atomic<int> changes { 0 };
+        sync.onChange = [&changes] { ++changes; };
+
+        for (const auto setElsewhere : { false, true })
+        {
+            SCOPED_TRACE (setElsewhere);
+
+            if (setElsewhere)
+            {
+                sync.setParamValue (1.0f);
+                shown.setParamValue (7.0f);
+            }
+
+            changes = 0;
+            rig.host.renderSilence (0.05);
+            EXPECT_FALSE (sync.isOn());
+            EXPECT_EQ (changes, setElsewhere ? 1 : 0);
+            EXPECT_EQ (shown.getParamValue(), rig.deck.getLastSpeed());
+        }
+
+        sync.onChange = nullptr;
+    }
+}
+
 TEST (Deck, RollsItsPlayersWithoutDrifting)
 {
     Instrument rig;

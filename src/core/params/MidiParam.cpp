@@ -100,15 +100,19 @@ void MidiParam::setParamValue (float valueInUnits, bool notify, double time)
         applyValue (valueInUnits, notify, time);
 }
 
-void MidiParam::applyValue (float valueInUnits, bool notify, double time)
+void MidiParam::noteUnchangedSet() noexcept
 {
-    auto& value = *getParam();
-
     // The audio thread sets some values in every block, and a gesture's tail is far longer than a block: the time at
     // which the block began spares a read of the clock.
     lastUpdateTicks.store (AudioThreadScope::isActive() ? AudioThreadScope::getStartTicks()
                                                         : juce::Time::getHighResolutionTicks(),
                            std::memory_order_relaxed);
+}
+
+void MidiParam::applyValue (float valueInUnits, bool notify, double time)
+{
+    auto& value = *getParam();
+    noteUnchangedSet();
 
     if (! value.applyValue (valueInUnits))
         return;

@@ -77,6 +77,11 @@ public:
     /** updateValue() for a value in units. */
     void setParamValue (float valueInUnits, bool notify = true, double time = 0.0);
 
+    /** Any thread. Stands for a set that would leave the value as it is, without its work: it keeps a host's gesture on
+        the value open, as every set does.
+    */
+    void noteUnchangedSet() noexcept;
+
     /** The host's side: normalised, without modulation, mirrored when inverted. Setting it tells nobody. */
     float getValue() const override;
     void setValue (float normalised) override;
