@@ -89,8 +89,10 @@ template <bool fused, typename Work, typename... Values>
 }
 
 #if SPINROLL_FUSED_BUILD
+// Flattened, so that what the work calls that is built for the same processors alone is taken in as well.
 template <bool fused, typename Work, typename... Values>
-requires fused [[gnu::noinline]] SPINROLL_FUSED_TARGET auto inFrameOfItsOwn (Work work, Values... values) noexcept
+requires fused [[gnu::noinline, gnu::flatten]] SPINROLL_FUSED_TARGET auto inFrameOfItsOwn (Work work,
+                                                                                           Values... values) noexcept
 {
     return work (values...);
 }
