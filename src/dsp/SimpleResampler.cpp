@@ -4,8 +4,13 @@
 #include "dsp/Interpolation.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <numeric>
+
+#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#include <immintrin.h>
+#endif
 
 namespace spinroll
 {
@@ -84,8 +89,10 @@ template <bool fused, typename Work, typename... Values>
 }
 
 #if SPINROLL_FUSED_BUILD
+// Flattened, so that what the work calls that is built for the same processors alone is taken in as well.
 template <bool fused, typename Work, typename... Values>
-requires fused [[gnu::noinline]] SPINROLL_FUSED_TARGET auto inFrameOfItsOwn (Work work, Values... values) noexcept
+requires fused [[gnu::noinline, gnu::flatten]] SPINROLL_FUSED_TARGET auto inFrameOfItsOwn (Work work,
+                                                                                           Values... values) noexcept
 {
     return work (values...);
 }
@@ -141,6 +148,9 @@ public:
         // One unsigned compare: a negative index wraps to a large one.
         return inLoop ? ! isEmpty() : static_cast<juce::uint64> (index) < static_cast<juce::uint64> (lastPairStart);
     }
+
+    /** Out of a loop, the indices from which holdsPairFrom() holds, from the first to one beyond the last. */
+    std::pair<juce::int64, juce::int64> pairStarts() const noexcept { return { 0, lastPairStart }; }
 
     template <bool inLoop>
     juce::int64 limit (juce::int64 index) const noexcept
@@ -389,6 +399,117 @@ forcedinline std::pair<float, float> SimpleResampler::ReadHead::speedsThatKeepTh
     return { std::max (slowest, above), std::min (fastest, below) };
 }
 
+#if SPINROLL_FUSED_BUILD
+// Built for processors with AVX2 alone, whose instructions it names; only the read built for them calls it.
+template <bool isLoop, int direction, typename SpeedAt>
+SPINROLL_FUSED_TARGET inline size_t SimpleResampler::ReadHead::findFastReadsInFours (
+    const Source& source, SpeedAt& speedAt, size_t from, size_t numReads, double position, double& travelled,
+    juce::int64 start, juce::int64& reached, std::pair<float, float> design, Stretch& stretch) noexcept
+{
+    // A fast speed is at least 1, and so a whole multiple of 2^-23. While the distance is a whole multiple of 2^-32
+    // and it and the speeds of a scan add up to less than 2^21, every sum is exact, whatever the order. Below 2^50,
+    // the sums of whole positions that give the reaches are exact too.
+    constexpr double finestStep = 0x1p-32, exactSums = 0x1p21, largestPosition = 0x1p50;
+    constexpr size_t lanes = 4, allLanes = (1u << lanes) - 1;
+    const auto steps = travelled * (1.0 / finestStep);
+
+    if (numReads < lanes || source.isEmpty() || ! (std::abs (position) < largestPosition)
+        || std::abs (start) >= static_cast<juce::int64> (largestPosition)
+        || ! (std::abs (travelled) + static_cast<double> (numReads) * design.second < exactSums)
+        || steps != std::floor (steps))
+        return 0;
+
+    // The reaches that keep the pair from the sample behind a read in the source, as holdsPairFrom() has it: that
+    // sample is start + reach - 1 forwards, and the pair's lower end start - reach backwards.
+    auto lowest = static_cast<juce::int64> (1), highest = static_cast<juce::int64> (Stretch::maxSamples);
+
+    if constexpr (! isLoop)
+    {
+        const auto [first, end] = source.pairStarts();
+        lowest = std::max (lowest, direction > 0 ? first - start + 1 : start - end + 1);
+        highest = std::min (highest, direction > 0 ? end - start : start - first);
+    }
+
+    if (highest < lowest)
+        return 0;
+
+    // First the distance before each read, four reads at a time for as long as their speeds keep the design; as
+    // sums of all the speeds before, which are exact, so that they wait on one another only from four to four.
+    const auto numGroups = numReads / lanes;
+    alignas (32) std::array<double, Stretch::maxReads> distances;
+    const auto lowestSpeed = _mm_set1_ps (direction > 0 ? design.first : -design.second),
+               highestSpeed = _mm_set1_ps (direction > 0 ? design.second : -design.first);
+    const auto none = _mm256_setzero_pd();
+    auto total = _mm256_set1_pd (travelled);
+    size_t numKept = 0;
+
+    for (; numKept < numGroups; ++numKept)
+    {
+        const auto groupStart = numKept * lanes;
+        const auto speeds = _mm_setr_ps (speedAt (from + groupStart), speedAt (from + groupStart + 1),
+                                         speedAt (from + groupStart + 2), speedAt (from + groupStart + 3));
+
+        if (_mm_movemask_ps (_mm_and_ps (_mm_cmpgt_ps (speeds, lowestSpeed), _mm_cmplt_ps (speeds, highestSpeed)))
+            != allLanes)
+            break;
+
+        const auto wide = _mm256_cvtps_pd (speeds);
+        const auto pairs = wide + _mm256_blend_pd (_mm256_permute4x64_pd (wide, _MM_SHUFFLE (2, 1, 0, 0)), none, 1);
+        const auto after = total + (pairs + _mm256_permute2f128_pd (pairs, pairs, 0x08));
+        _mm256_store_pd (distances.data() + groupStart, after - wide);
+        total = _mm256_permute4x64_pd (after, _MM_SHUFFLE (3, 3, 3, 3));
+    }
+
+    // Then their whole positions behind, weights and reaches, each group on its own. A read's reach from its whole
+    // position behind is behind + 1 - start forwards, and start + 1 - behind backwards; exact, as both are whole.
+    constexpr int towardsBehind = (direction > 0 ? _MM_FROUND_TO_NEG_INF : _MM_FROUND_TO_POS_INF) | _MM_FROUND_NO_EXC;
+    const auto fromStart =
+        _mm256_set1_pd (direction > 0 ? 1.0 - static_cast<double> (start) : 1.0 + static_cast<double> (start));
+    const auto at = _mm256_set1_pd (position);
+    const auto furthest = _mm_set1_epi32 (static_cast<juce::int32> (highest));
+    // Each read must reach further than the one before, the first further than the scan has and at least `lowest`.
+    auto reachesBefore = _mm_set1_epi32 (static_cast<juce::int32> (std::max (reached, lowest - 1)));
+
+    for (size_t group = 0; group < numKept; ++group)
+    {
+        const auto groupStart = group * lanes;
+        const auto positions = at + _mm256_load_pd (distances.data() + groupStart);
+        const auto behind = _mm256_round_pd (positions, towardsBehind);
+        const auto weights = _mm256_cvtpd_ps (direction > 0 ? positions - behind : behind - positions);
+        const auto reaches = _mm256_cvttpd_epi32 (direction > 0 ? behind + fromStart : fromStart - behind);
+        _mm_storeu_ps (stretch.weights.data() + groupStart, weights);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (stretch.reaches.data() + groupStart), reaches);
+
+        const auto previous = _mm_alignr_epi8 (reaches, reachesBefore, 3 * sizeof (juce::int32));
+        const auto fits = _mm_andnot_si128 (_mm_cmpgt_epi32 (reaches, furthest), _mm_cmpgt_epi32 (reaches, previous));
+
+        if (const auto passing = static_cast<unsigned> (_mm_movemask_ps (_mm_castsi128_ps (fits))); passing != allLanes)
+        {
+            // scanReads() takes the first read that fails one at a time, and finds out why.
+            const auto passed = static_cast<size_t> (std::countr_one (passing));
+
+            if (groupStart + passed > 0)
+            {
+                travelled = distances[groupStart + passed];
+                reached = stretch.reaches[groupStart + passed - 1];
+            }
+
+            return groupStart + passed;
+        }
+
+        reachesBefore = reaches;
+    }
+
+    if (numKept > 0)
+    {
+        travelled = _mm256_cvtsd_f64 (total);
+        reached = stretch.reaches[numKept * lanes - 1];
+    }
+
+    return numKept * lanes;
+}
+#endif
+
 template <bool isFast, bool isLoop, int direction, bool rounds, typename SpeedAt>
 forcedinline SimpleResampler::ReadHead::Scan SimpleResampler::ReadHead::scanReads (
     const Source* sourceToRead, SpeedAt speedAt, size_t from, size_t numReads, double position, double distance,
@@ -401,6 +522,12 @@ forcedinline SimpleResampler::ReadHead::Scan SimpleResampler::ReadHead::scanRead
     auto travelled = distance;
     juce::int64 reached = 0, lastBehind = 0;
     size_t count = 0;
+
+#if SPINROLL_FUSED_BUILD
+    if constexpr (isFast && rounds)
+        count = findFastReadsInFours<isLoop, direction> (source, speedAt, from, numReads, position, travelled, start,
+                                                         reached, design, *stretch);
+#endif
 
     for (; count < numReads; ++count)
     {

@@ -180,6 +180,16 @@ private:
                                juce::int64 start, std::pair<float, float> design, float above, float below,
                                Stretch*) noexcept;
 
+        /** For scanReads() in the build for processors with AVX2: finds fast reads four at a time from the first on,
+            for as long as all four keep the design and would pass scanReads()'s own checks, and where every sum of
+            the speeds is exact, so that adding them in another order finds what adding them one at a time finds.
+            Returns the read from which scanReads() goes on one at a time, with `travelled` and `reached` as it would
+            have found them there. */
+        template <bool isLoop, int direction, typename SpeedAt>
+        static size_t findFastReadsInFours (const Source&, SpeedAt&, size_t from, size_t numReads, double position,
+                                            double& travelled, juce::int64 start, juce::int64& reached,
+                                            std::pair<float, float> design, Stretch&) noexcept;
+
         /** Whether a loop that reads on goes on after leaving a stretch, having designed the low-pass anew where
             the read asked for that. */
         bool readsOnAfter (const Leaving&, float above, float below) noexcept;
