@@ -7,6 +7,7 @@
 #include "support/BlockCopy.h"
 #include "support/JuceCompat.h"
 #include "support/PluginMessageThread.h"
+#include "support/ProcessorFeatures.h"
 
 #include <bit>
 
@@ -25,18 +26,12 @@ constexpr int secondsUntilLoadIsUnmeasured = 2;
 /** Hosts exceed the block size that they announce. */
 constexpr size_t midiBytesReserved = 8192;
 
-#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#if SPINROLL_X86_BUILDS
 #define SPINROLL_WIDE_BUILD 1
 #define SPINROLL_WIDE_TARGET __attribute__ ((target ("avx2")))
 
-/** Asked once, as the library loads. The checks and the clip below have a second build, eight samples at a step, for
-    processors with AVX2: they are integer and bit work, with the same arithmetic in each, so both builds agree bit for
-    bit. */
-const bool processorHasWideVectors = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}();
+// The checks and the clip below have a second build, eight samples at a step, for processors with AVX2: they are
+// integer and bit work, with the same arithmetic in each, so both builds agree bit for bit.
 #else
 #define SPINROLL_WIDE_BUILD 0
 #endif
@@ -91,7 +86,7 @@ SPINROLL_WIDE_TARGET void softClipWide (float* samples, int numSamples) noexcept
 bool staysWithin (const float* samples, int numSamples, float limit) noexcept
 {
 #if SPINROLL_WIDE_BUILD
-    if (processorHasWideVectors)
+    if (processor::hasAvx2)
         return staysWithinWide (samples, numSamples, limit);
 #endif
 
@@ -101,7 +96,7 @@ bool staysWithin (const float* samples, int numSamples, float limit) noexcept
 void softClip (float* samples, int numSamples) noexcept
 {
 #if SPINROLL_WIDE_BUILD
-    if (processorHasWideVectors)
+    if (processor::hasAvx2)
         return softClipWide (samples, numSamples);
 #endif
 

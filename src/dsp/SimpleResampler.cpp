@@ -2,13 +2,14 @@
 
 #include "dsp/ChunkedInterpolation.h"
 #include "dsp/Interpolation.h"
+#include "support/ProcessorFeatures.h"
 
 #include <atomic>
 #include <bit>
 #include <cstring>
 #include <numeric>
 
-#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#if SPINROLL_X86_BUILDS
 #include <immintrin.h>
 #endif
 
@@ -33,16 +34,9 @@ constexpr size_t numPeriods = 3;
 
 std::atomic<bool> stretchLoopsAllowed { true };
 
-#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#if SPINROLL_X86_BUILDS
 #define SPINROLL_FUSED_BUILD 1
 #define SPINROLL_FUSED_TARGET __attribute__ ((target ("avx2,fma")))
-
-/** Asked once, as the library loads: before that, reads take the build for every processor. */
-const bool processorFuses = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}();
 
 std::atomic<bool> fusedBuildAllowed { true };
 #else
@@ -833,7 +827,7 @@ double SimpleResampler::render (std::array<float*, 2> destination, size_t numSam
 #if SPINROLL_FUSED_BUILD
     // The filters' recursions are most of a fast read's work, and with three-operand instructions and fused
     // multiply-adds they take a third fewer steps; the result is the same to float rounding.
-    if (processorFuses && fusedBuildAllowed.load (std::memory_order_relaxed))
+    if (processor::hasAvx2AndFma && fusedBuildAllowed.load (std::memory_order_relaxed))
         return source.wraps() ? renderFused<true> (destination, numSamples, source, position, speedAt)
                               : renderFused<false> (destination, numSamples, source, position, speedAt);
 #endif

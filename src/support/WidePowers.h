@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/ProcessorFeatures.h"
 
 #include <cstdint>
 
@@ -10,9 +10,9 @@
     They work in double precision, to a part in 10^13, so that a result rounded to float is the nearest float to
     the true power all but never, and differs from std::pow in single precision by at most the last place that powf
     itself may miss. The functions are built for that processor only: call them from a function built for it too
-    (SPINROLL_WIDE_POWERS_TARGET), and only where widePowers::available holds. Any thread.
+    (SPINROLL_WIDE_POWERS_TARGET), and only where processor::hasAvx2AndFma holds. Any thread.
 */
-#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#if SPINROLL_X86_BUILDS
 #define SPINROLL_WIDE_POWERS 1
 #define SPINROLL_WIDE_POWERS_TARGET __attribute__ ((target ("avx2,fma")))
 
@@ -22,13 +22,6 @@ using Doubles = double __attribute__ ((vector_size (32)));
 using Integers = std::int64_t __attribute__ ((vector_size (32)));
 using Floats = float __attribute__ ((vector_size (16)));
 using FloatMask = std::int32_t __attribute__ ((vector_size (16)));
-
-/** Asked once, as the library loads. */
-inline const bool available = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}();
 
 [[gnu::always_inline]] SPINROLL_WIDE_POWERS_TARGET inline Doubles all (double value) noexcept
 {

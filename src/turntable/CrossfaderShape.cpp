@@ -94,7 +94,7 @@ void CrossfaderShape::getManyGains (int deckIndex, std::span<const float> positi
     }
 
 #if SPINROLL_WIDE_POWERS
-    if (widePowers::available)
+    if (processor::hasAvx2AndFma)
         return getGainsWide (*this, deckIndex, positions, gains);
 #endif
 

@@ -44,7 +44,7 @@ double relativeError (long double value, long double truth)
 
 TEST (WidePowers, AreExactToAPartInTenToTheThirteenAndRoundToTheFloatsOfStdPow)
 {
-    if (! available)
+    if (! processor::hasAvx2AndFma)
         GTEST_SKIP() << "the processor has no AVX2";
 
     // The fader's curves, and the powers of its gains, where a float result below its smallest is 0 either way.
