@@ -38,9 +38,15 @@ public:
     {
         if (position < first || position >= first + count)
         {
+            // As far as the fader moves from here: where it comes to rest, the mix asks for no gain until it moves
+            // again.
             first = position;
-            const auto isMoving = position + 1 < size && positions[position + 1] != positions[position];
-            count = isMoving ? std::min (chunk, size - position) : 1;
+            count = 1;
+
+            for (const auto end = std::min (chunk, size - position); count < end; ++count)
+                if (positions[position + count] == positions[position + count - 1])
+                    break;
+
             shape.getGains (deckIndex, { positions + position, (size_t) count }, { gains.data(), (size_t) count });
         }
 
