@@ -2,6 +2,7 @@
 
 #include "dsp/LiveResampler.h"
 #include "sampler/SamplePlayer.h"
+#include "support/AudioThreadScope.h"
 #include "support/RampFill.h"
 #include "turntable/MeterPhase.h"
 #include "turntable/TimedPoints.h"
@@ -311,7 +312,7 @@ void SamplePlayer::buildPlayRealTime()
     if (isLoop() && isOn (PlayerParam::launch))
     {
         const auto pressedAt = param (PlayerParam::launch).getParam()->getLastChangeTime();
-        const auto heldMs = juce::Time::getMillisecondCounter() - pressedAt;
+        const auto heldMs = AudioThreadScope::millisecondsNow() - pressedAt;
 
         if (heldMs > longPressMs && heldMs < longPressExpiresMs)
             longPressRequest.trigger();

@@ -42,22 +42,6 @@ void setEnds (Range& range, float start, float end) noexcept
     range.end = end;
 }
 
-/** The millisecond counter. An audio block reads it once however many values change in it: the time at which the
-    block's first change came is near enough for telling how long a button has been held. */
-juce::uint32 timeOfChange() noexcept
-{
-    if (! AudioThreadScope::isActive())
-        return juce::Time::getMillisecondCounter();
-
-    static thread_local juce::int64 blockStartTicks = -1;
-    static thread_local juce::uint32 blockTime = 0;
-
-    if (const auto start = AudioThreadScope::getStartTicks(); std::exchange (blockStartTicks, start) != start)
-        blockTime = juce::Time::getMillisecondCounter();
-
-    return blockTime;
-}
-
 const juce::String& unitsOf (QuantizeType type)
 {
     static const std::array<juce::String, 3> units { "", "meas", "semis" };
@@ -102,7 +86,7 @@ bool ParameterValueObject::storeValue (float newValue)
         return false;
 
     value.store (newValue, std::memory_order_relaxed);
-    lastChangeTime.store (timeOfChange(), std::memory_order_relaxed);
+    lastChangeTime.store (AudioThreadScope::millisecondsNow(), std::memory_order_relaxed);
     holders.note();
     return true;
 }

@@ -76,7 +76,7 @@ public:
     /** Audio thread. Derives getValue() from the unmodulated value and the mod sum, and tells nobody. */
     void applyModulation();
 
-    /** By the millisecond counter. */
+    /** By AudioThreadScope::millisecondsNow(). */
     juce::uint32 getLastChangeTime() const noexcept { return lastChangeTime; }
 
     /** Not on the audio thread. A control of the owner in `slot` holds this value, whose changes move that count. */

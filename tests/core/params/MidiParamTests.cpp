@@ -188,12 +188,16 @@ TEST (MidiParam, AChangeInAnAudioBlockIsTimedWithinThatBlockAndEachBlockReadsThe
 
     const auto changeInABlock = [&] (float value)
     {
-        const AudioThreadScope block;
-        const auto start = juce::Time::getMillisecondCounter();
-        level.applyValue (value);
-        depth.applyValue (value);
-        const auto end = juce::Time::getMillisecondCounter();
+        const auto start = AudioThreadScope::millisecondsNow();
+        {
+            const AudioThreadScope block;
+            level.applyValue (value);
+            juce::Thread::sleep (5);
+            depth.applyValue (value);
+        }
+        const auto end = AudioThreadScope::millisecondsNow();
 
+        // The later change, 5 ms on, is timed at the block's start like the first.
         EXPECT_EQ (level.getLastChangeTime(), depth.getLastChangeTime());
         EXPECT_GE (level.getLastChangeTime(), start);
         EXPECT_LE (level.getLastChangeTime(), end);
@@ -206,7 +210,7 @@ TEST (MidiParam, AChangeInAnAudioBlockIsTimedWithinThatBlockAndEachBlockReadsThe
 
     // Outside a block, each change reads the clock.
     juce::Thread::sleep (20);
-    const auto before = juce::Time::getMillisecondCounter();
+    const auto before = AudioThreadScope::millisecondsNow();
     level.applyValue (1.0f);
     EXPECT_GE (level.getLastChangeTime(), before);
 }
