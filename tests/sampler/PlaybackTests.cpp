@@ -274,6 +274,12 @@ TEST_F (Playback, ItsSlicerRepeatsAPartOfTheClipsMeasure)
     rig.set (player, PlayerParam::sliceTrigger, 1.0f);
     rig.host.renderSilence (1.1);
     EXPECT_NEAR (player.getPlayPosition(), toSamples (0.61), 1.0);
+
+    // Switched off again, the clip plays on from where the slice stood.
+    const auto released = player.getPlayPosition();
+    rig.set (player, PlayerParam::sliceTrigger, 0.0f);
+    rig.host.renderSilence (0.5);
+    EXPECT_NEAR (player.getPlayPosition(), released + toSamples (0.5), 64.0);
 }
 
 TEST_F (Playback, OnlySoloedPlayersAndRenderedBlocksAreMixed)
