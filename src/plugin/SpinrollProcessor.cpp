@@ -151,7 +151,10 @@ void SpinrollProcessor::servePadRequests()
 
 void SpinrollProcessor::takeSnapShot (int playerIndex)
 {
-    getPlayer (playerIndex).takeSnapshot (liveStream);
+    // Around what is heard: a deck let go of after a scratch may still read behind the live signal that sounds, and the
+    // copy around its read head would jump back in time, or into silence.
+    const auto heard = getDeck().isScratching() ? ScratchableStream::Head::read : ScratchableStream::Head::write;
+    getPlayer (playerIndex).takeSnapshot (liveStream, heard);
 }
 
 void SpinrollProcessor::refreshPadIcon (int playerIndex)

@@ -6,12 +6,12 @@
 #include "sampler/ClipVoice.h"
 #include "sampler/LoopRecordHelper.h"
 #include "sampler/PlayerParam.h"
+#include "turntable/ScratchableStream.h"
 
 namespace spinroll
 {
 class SamplePlayerMidiAdaptor;
 class ScannerPresetUploader;
-class ScratchableStream;
 class Turntable;
 class TurntableManager;
 
@@ -175,10 +175,10 @@ public:
     /** Overdubs the input. Off the audio thread an empty player gets one silent measure first. */
     void setStacking (bool on, bool fromPlayPosition);
 
-    /** Not the audio thread. Takes four measures around the stream's read head, plays from their middle, and records
+    /** Not the audio thread. Takes four measures around one of the stream's heads, plays from their middle, and records
         what has not happened yet as it comes.
     */
-    void takeSnapshot (const ScratchableStream&);
+    void takeSnapshot (const ScratchableStream&, ScratchableStream::Head around);
 
     //==============================================================================
     // The clip: not the audio thread

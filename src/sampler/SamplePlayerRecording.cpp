@@ -241,7 +241,7 @@ void SamplePlayer::setStacking (bool on, bool fromPlayPosition)
     sendChangeMessageSoon();
 }
 
-void SamplePlayer::takeSnapshot (const ScratchableStream& stream)
+void SamplePlayer::takeSnapshot (const ScratchableStream& stream, ScratchableStream::Head around)
 {
     const auto length = snapshotMeasures * getMeasureLength(), middle = length / 2;
     juce::AudioBuffer<float> samples (2, length);
@@ -253,7 +253,7 @@ void SamplePlayer::takeSnapshot (const ScratchableStream& stream)
     {
         const ScopedReplacement replacement (*this);
         clip.clear();
-        numAhead = stream.copyAudioTo (samples, middle);
+        numAhead = stream.copyAudioTo (samples, middle, around);
         clip.getMemory().replace (std::move (samples), length);
     }
 

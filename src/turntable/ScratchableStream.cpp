@@ -126,7 +126,7 @@ void ScratchableStream::play (juce::AudioBuffer<float>& block, std::span<float> 
         readPosition = getWriteIndex();
 }
 
-int ScratchableStream::copyAudioTo (juce::AudioBuffer<float>& destination, int split) const
+int ScratchableStream::copyAudioTo (juce::AudioBuffer<float>& destination, int split, Head around) const
 {
     const juce::ScopedLock reading (readersLock);
     const auto length = ring.getNumSamples();
@@ -135,8 +135,8 @@ int ScratchableStream::copyAudioTo (juce::AudioBuffer<float>& destination, int s
         return 0;
 
     // The ring's oldest second is left alone: the write head may get there during the copy.
-    const auto head = readTime.load();
     const auto now = writeTime.load();
+    const auto head = around == Head::read ? readTime.load() : now;
     const auto oldest = std::max<juce::int64> (0, now - length + length / ringSeconds);
     const auto end = std::min (now, head + destination.getNumSamples() - split);
 

@@ -38,11 +38,18 @@ public:
     /** Not the audio thread. Silences the ring. */
     void clear();
 
-    /** Not the audio thread. Fills a stereo buffer up to `split` with what lies before the read head, and from there on
-        with as much as has been recorded after it. Returns the length of that second part. Samples that the ring
-        cannot supply are left as they are.
+    /** Where a copy is taken: the read head, or the write head, which is the present. */
+    enum class Head
+    {
+        read,
+        write
+    };
+
+    /** Not the audio thread. Fills a stereo buffer up to `split` with what lies before a head, and from there on with
+       as much as has been recorded after it. Returns the length of that second part. Samples that the ring cannot
+       supply are left as they are.
     */
-    int copyAudioTo (juce::AudioBuffer<float>& destination, int split) const;
+    int copyAudioTo (juce::AudioBuffer<float>& destination, int split, Head around = Head::read) const;
 
     /** Not the audio thread. Adds the levels of a window centred on the read head to the points. */
     void addToRMSArray (std::span<float> points, int windowLength) const;

@@ -143,4 +143,72 @@ TEST (Instrument, TwoInstancesScratchTheirOwnClipsAndEitherMayGoFirst)
     }
 }
 
+namespace
+{
+/** A slow rise names each moment of the input by its level, so that a jump in time is a step away from the input. */
+constexpr double risePerSecond = 0.05;
+
+Signal risingFrom (double startSeconds, double seconds)
+{
+    Signal rise ((size_t) toSamples (seconds));
+
+    for (size_t i = 0; i < rise.size(); ++i)
+        rise[i] = (float) (risePerSecond * (startSeconds + (double) i / defaultRate));
+
+    return rise;
+}
+} // namespace
+
+TEST (Instrument, ASnapshotAfterAScratchHoldsAndPlaysWhatWasHeard)
+{
+    // Untouched, the deck is at the present. Held still, it falls behind by the hold; pulled back, by twice the pull,
+    // to before the ring's first sample.
+    struct Case
+    {
+        float speed;
+        double seconds;
+    };
+
+    for (const auto [speed, seconds] : { Case { 0.0f, 0.0 }, Case { 0.0f, 0.64 }, Case { -1.0f, 2.0 } })
+    {
+        SCOPED_TRACE (juce::String (speed) + " for " + juce::String (seconds) + " s");
+        InstrumentRig rig;
+        auto time = 0.0;
+        const auto play = [&] (double length)
+        {
+            const auto input = risingFrom (time, length);
+            time += length;
+            return std::pair { input, rig.host.render (input) };
+        };
+
+        play (1.0);
+
+        if (seconds > 0.0)
+        {
+            rig.scratchAt (speed);
+            play (seconds);
+            rig.instrument->getDeck().setMouseScratching (false);
+        }
+
+        const auto [released, heardOnRelease] = play (1.0);
+        ASSERT_LT (largestDifference (slice (released, 0.5, 1.0), slice (heardOnRelease, 0.5, 1.0)), 1.0e-6);
+
+        const auto pressedAt = time;
+        rig.pressPad (0);
+        const auto [recorded, heard] = play (4.5);
+
+        // Past the player's attack it plays what it records as it comes, within the 25 ms that its speed takes to
+        // reach 1: 40 ms of the rise, against the 0.64 s that a copy around a lagging read head would jump. Once the
+        // player has passed its two measures, live sounds again.
+        for (const auto [from, to] : { std::pair { 0.1, 3.9 }, std::pair { 4.1, 4.5 } })
+            EXPECT_LT (largestDifference (slice (recorded, from, to), slice (heard, from, to)), 0.04 * risePerSecond);
+
+        // The clip's first half ends on what was heard just before the press.
+        const auto clip = channel (rig.instrument->getPlayer (0).getClip().getMemory().takeSnapshot().samples);
+        const auto middle = clip.size() / 2;
+        ASSERT_GT (middle, 0u);
+        EXPECT_NEAR (clip[middle - 1], risingFrom (pressedAt - 1.0 / defaultRate, 1.0 / defaultRate).front(), 1.0e-4);
+    }
+}
+
 } // namespace spinroll::test
