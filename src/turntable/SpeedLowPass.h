@@ -28,7 +28,10 @@ public:
         a2 = c[5] / a0;
     }
 
-    void reset() noexcept { x1 = x2 = y1 = y2 = 0.0; }
+    void reset() noexcept { settleOn (0.0f); }
+
+    /** As if it had been given this speed for ever. */
+    void settleOn (float speed) noexcept { x1 = x2 = y1 = y2 = speed; }
 
     float process (float speed) noexcept
     {

@@ -400,6 +400,10 @@ void Turntable::loadScene (juce::ValueTree managerScene)
     enabled.setParamValue (1.0f);
     ObjectWithParamArray::loadScene (own);
     set (DeckParam::sync, 1.0f);
+
+    // A deck that comes back in sync comes back at speed. A new deck is still at rest, and the low-pass after its ramp
+    // would make its first blocks far slower than normal, which drops "Sync" again.
+    arriveAtNormalSpeed = true;
     set (DeckParam::sliceTrigger, 0.0f);
     set (DeckParam::playSpeed, 0.0f);
     set (DeckParam::touch, 0.0f);

@@ -171,6 +171,7 @@ private:
 
     std::atomic<float> mouseScratch { 1.0f };
     std::atomic<bool> mouseScratching { false }, midiScratching { false }, snapToNormalSpeed { false };
+    std::atomic<bool> arriveAtNormalSpeed { false }; ///< a snap that the speed's low-pass takes too, after a scene load
     std::atomic<float> lastSpeed { 0.0f }, measurePosition { 0.0f };
     std::atomic<double> sliceLength { 0.0 }, slicePosition { 0.0 };
 

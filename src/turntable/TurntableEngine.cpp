@@ -138,6 +138,12 @@ void Turntable::processBlock_internal (juce::AudioBuffer<float>& block, juce::Mi
     if (snapToNormalSpeed.load (std::memory_order_relaxed) && snapToNormalSpeed.exchange (false))
         speedRamp.setCurrentAndTargetValue (1.0);
 
+    if (arriveAtNormalSpeed.load (std::memory_order_relaxed) && arriveAtNormalSpeed.exchange (false))
+    {
+        speedRamp.setCurrentAndTargetValue (1.0);
+        speedFilter.settleOn (1.0f);
+    }
+
     speedRamp.setTargetValue (calculateCurrentFreq());
 
     if (isScratching())

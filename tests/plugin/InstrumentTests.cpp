@@ -211,4 +211,26 @@ TEST (Instrument, ASnapshotAfterAScratchHoldsAndPlaysWhatWasHeard)
     }
 }
 
+TEST (Instrument, ADeckInSyncComesBackInSyncWhenItsStateComesBeforeTheAudio)
+{
+    juce::MemoryBlock state;
+
+    {
+        InstrumentRig source;
+        source.instrument->getDeck().param (DeckParam::sync).setValue (1.0f);
+        source.host.renderSilence (0.5);
+        ASSERT_TRUE (source.instrument->getDeck().param (DeckParam::sync).isOn());
+        state = stateOf (*source.instrument);
+    }
+
+    // As a standalone restores its last set: before the device starts.
+    auto instrument = SpinrollProcessor::create();
+    instrument->setStateInformation (state.getData(), (int) state.getSize());
+    TestHost host (*instrument);
+    ASSERT_TRUE (host.renderUntil ([&] { return ! instrument->isBusy(); }));
+
+    host.renderSilence (1.0);
+    EXPECT_TRUE (instrument->getDeck().param (DeckParam::sync).isOn());
+}
+
 } // namespace spinroll::test
