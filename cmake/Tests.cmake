@@ -38,7 +38,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
     add_test(NAME Standalone.MakesSoundOnJackAndQuits
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
                 ${PROJECT_SOURCE_DIR}/tests/hosts/standalone $<TARGET_FILE:Spinroll_Standalone>)
-    set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits PROPERTIES TIMEOUT 300)
+    add_test(NAME Standalone.ASecondLaunchCallsTheFirstForwardAndEnds
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
+                ${PROJECT_SOURCE_DIR}/tests/hosts/standalone-twice $<TARGET_FILE:Spinroll_Standalone>)
+    set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits
+                         Standalone.ASecondLaunchCallsTheFirstForwardAndEnds PROPERTIES TIMEOUT 300)
 endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
