@@ -200,7 +200,7 @@ TEST (Instrument, ASnapshotAfterAScratchHoldsAndPlaysWhatWasHeard)
         // Past the player's attack it plays what it records as it comes, within the 25 ms that its speed takes to
         // reach 1: 40 ms of the rise, against the 0.64 s that a copy around a lagging read head would jump. Once the
         // player has passed its two measures, live sounds again.
-        for (const auto [from, to] : { std::pair { 0.1, 3.9 }, std::pair { 4.1, 4.5 } })
+        for (const auto& [from, to] : { std::pair { 0.1, 3.9 }, std::pair { 4.1, 4.5 } })
             EXPECT_LT (largestDifference (slice (recorded, from, to), slice (heard, from, to)), 0.04 * risePerSecond);
 
         // The clip's first half ends on what was heard just before the press.
