@@ -39,6 +39,20 @@ TEST (DeckViews, DraggingTheWaveformOrThePlatterScratches)
     scratchBackwards (*show<TT_DiscUI> (&rig.deck, 400, 400).window);
 }
 
+TEST (DeckViews, TheWaveformGlowsFullyAtItsCentreLineInTheColourOfItsLastLevel)
+{
+    Instrument rig;
+    useEditorColours();
+    rig.host.render (stereo (constant (0.5f, 3.0)));
+    auto shown = show<TT_LinearWaveDisplay> (rig.deck, 700, 200);
+    const auto picture = shown.window->takePicture();
+
+    // The live input has no future, so the last level, at the right, is 0: the glow has a brightness of 0.5, just
+    // above the centre line and mirrored just below it.
+    for (const int y : { 97, 102 })
+        EXPECT_NEAR (picture.getPixelAt (250, y).getBrightness(), 0.5f, 0.03f) << y;
+}
+
 TEST (DeckViews, TheLoopSelectorRollsWhileHeldAndCopesWithNoRoom)
 {
     Instrument rig;
