@@ -39,6 +39,17 @@ TEST (DeckViews, DraggingTheWaveformOrThePlatterScratches)
     scratchBackwards (*show<TT_DiscUI> (&rig.deck, 400, 400).window);
 }
 
+TEST (DeckViews, OpeningALoopRollLeavesHowItsSourcesPlayAnswersAPress)
+{
+    Instrument rig;
+    auto& player = *rig.processor->getDeckManager().getSamplers()[0];
+    const auto playerRoller = show<LoopRoller> (player, 395, 120);
+    const auto deckRoller = show<LoopRoller> (rig.deck, 395, 120);
+
+    EXPECT_EQ (player.param (PlayerParam::play).getPressMode(), MidiParam::PressMode::momentary);
+    EXPECT_EQ (rig.deck.param (DeckParam::play).getPressMode(), MidiParam::PressMode::toggle);
+}
+
 TEST (DeckViews, TheWaveformGlowsFullyAtItsCentreLineInTheColourOfItsLastLevel)
 {
     Instrument rig;
