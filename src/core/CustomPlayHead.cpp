@@ -38,7 +38,10 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
     if (! position)
         return;
 
-    if (const auto signature = position->getTimeSignature())
+    const auto signature = position->getTimeSignature();
+    publish (hostHasSignature, signature.hasValue());
+
+    if (signature)
     {
         publish (numerator, signature->numerator);
         publish (denominator, signature->denominator);

@@ -29,8 +29,12 @@ public:
     double getPpqPosition() const noexcept { return ppq; }
     bool isPlaying() const noexcept { return playing; }
 
-    /** The time signature's numerator as the host gave it, which may be 0. */
+    /** The time signature's numerator as the host last gave it, which may be 0. */
     int getBeatsPerMeasure() const noexcept { return numerator; }
+
+    /** False while the host's position carries no time signature; getBeatsPerMeasure() then keeps the last one, or 4.
+        A bar then lasts two beats or 44100 samples. */
+    bool hasTimeSignature() const noexcept { return hostHasSignature; }
 
     /** What a time of one "meas" lasts. A measure without beats counts as four. */
     double getSecondsPerMeasure() const noexcept
@@ -72,8 +76,9 @@ private:
     std::atomic<double> lastBarStart { 0.0 };
     std::atomic<int> numerator { 4 };
     std::atomic<int> denominator { 4 };
+    std::atomic<bool> hostHasSignature { true };
 
-    // 64 bits: a 32-bit count of free-running samples would wrap after half a day at 48 kHz.
+    // A whole count: a single-precision sum of the blocks would stop growing after some six minutes at 48 kHz.
     std::atomic<juce::int64> timeInSamples { 0 };
     std::atomic<double> timeInSeconds { 0.0 };
     std::atomic<int> baseFrameRate { 30 }; ///< 0 when not known

@@ -108,6 +108,7 @@ public:
     std::atomic<bool> processesMods { false }; ///< runs its modulators although it is not the master
     std::atomic<bool> appliesOwnMix { false }; ///< applies "Mix" although it is not the master
     bool ownWorkReadsNoDryCopy = false; ///< a master whose own work never calls getDryBuffer(); set on construction
+    bool ownerMixes = false; ///< a member whose owner calls mixToBuffer() after its blocks; set on construction
     std::atomic<bool> requestDefaultPreset { true }; ///< wants its default preset while it has no other
     std::atomic<bool> armToRec { false };
     bool browserFlag = false;
@@ -186,7 +187,8 @@ public:
     /** The shared transport, which cannot be withdrawn, or null while this processor has never had a play head. */
     juce::AudioPlayHead* getPlayHeadForMembers() const noexcept;
 
-    /** Audio thread. Blends the last block's dry copy into the buffer, by "Mix" and "Enabled". */
+    /** Audio thread. Blends the last block's dry copy into the buffer, by "Mix" and "Enabled". A member keeps that
+        copy only while ownerMixes is set. */
     void mixToBuffer (juce::AudioBuffer<float>& buffer);
     void processMidiOut (juce::MidiBuffer& out, const juce::MidiBuffer& source, int numSamples);
 

@@ -364,12 +364,12 @@ bool InternalPlugin::restsThrough (juce::AudioBuffer<float>& buffer, const juce:
     return rested;
 }
 
-/** The dry copy serves the mix, the processors that apply a mix of their own, and the fade around a load. A master
-    whose own work reads no dry copy goes without one while its mix stays all wet.
+/** The dry copy serves the mix, the processors that apply a mix of their own or whose owner mixes them, and the fade
+    around a load. A master whose own work reads no dry copy goes without one while its mix stays all wet.
 */
 bool InternalPlugin::needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept
 {
-    if (appliesOwnMix || fadeOut || loadFade.getCurrentValue() != 0.0f)
+    if (appliesOwnMix || ownerMixes || fadeOut || loadFade.getCurrentValue() != 0.0f)
         return true;
 
     return isMaster && ! (ownWorkReadsNoDryCopy && mixStaysWet (midi));

@@ -220,12 +220,23 @@ bool InternalPlugin::isPresetEdited() const
                && std::abs (parameter->convertTo0to1 (stored) - parameter->getValue()) > smallestEdit;
     };
 
+    // A host's state carries its session and the values that it keeps beside the preset; they are no edit.
+    const auto onlyHostsKeep = [this] (const juce::Identifier& type)
+    {
+        return type == stateKeys::session
+               || std::ranges::any_of (getParams(),
+                                       [&] (const MidiParam* parameter) {
+                                           return parameter->getSaveMode() == MidiParam::SaveMode::hostAndSettings
+                                                  && parameter->getId() == type;
+                                       });
+    };
+
     if (isBusy() || ! meta.hasProperty (stateKeys::name))
         return false;
 
     // The state tree changes only with a load or a restore, not with the controls; a scene parameter moved since then
     // marks the preset as well, or an edit made in the editor would never show.
-    return ! state.isEquivalentTo (preset) || std::ranges::any_of (getParams(), hasMoved);
+    return ! isEquivalentApartFrom (state, preset, onlyHostsKeep) || std::ranges::any_of (getParams(), hasMoved);
 }
 
 void InternalPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)

@@ -144,8 +144,8 @@ void MySharedData::setRateAndBlockSize (double newRate, int newBlockSize) noexce
 
 int MySharedData::getMeasureLengthSamples() const noexcept
 {
-    // A host that knows no time signature gives a numerator of 0.
-    if (getSampleRate() <= 0.0 || transport.getBeatsPerMeasure() <= 0)
+    // A host that knows no time signature gives none, or a numerator of 0.
+    if (getSampleRate() <= 0.0 || ! transport.hasTimeSignature() || transport.getBeatsPerMeasure() <= 0)
         return fallbackMeasureLength;
 
     const auto beats = juce::jlimit (2, 20, transport.getBeatsPerMeasure());

@@ -37,6 +37,7 @@ BitCrusherUI::BitCrusherUI (BitCrusherProcessor& processor)
     filterGraph->showTypeSelector();
     filterGraph->setFadeSelectors (true);
     filterGraph->refreshUI();
+    lfoGraph->showSelector();
     goniometer->linkXY (&processor, Param::bits, Param::rateReduction);
 
     noiseButton.setClickingTogglesState (true);

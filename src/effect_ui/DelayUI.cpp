@@ -41,6 +41,7 @@ DelayUI::DelayUI (DelayProcessor& processor) : EffectEditor (processor), delay (
                                                        DelayProcessor::indexOf (line, Line::lfoAmount))
                                              .release());
         addAndMakeVisible (lfoGraph);
+        lfoGraph.showSelector();
     }
 
     listenTo (processor);

@@ -196,6 +196,7 @@ GlitchMachineUI::GlitchMachineUI (GlitchProcessor& processorToShow)
     setUpMeter (wetMeter, P::wet, "Wet", "Glitches");
 
     addChildren ({ filterGraph.get(), lfoGraph.get() });
+    lfoGraph->showSelector();
     filterGraph->showTypeSelector();
     filterGraph->setFadeSelectors (true);
     filterGraph->refreshUI();

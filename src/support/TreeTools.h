@@ -2,6 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace spinroll
 {
 
@@ -28,6 +31,32 @@ inline void replaceChild (juce::ValueTree parent, const juce::ValueTree& child)
             parent.removeChild (i, nullptr);
 
     parent.addChild (child.createCopy(), 0, nullptr);
+}
+
+/** As juce::ValueTree::isEquivalentTo(), but leaving out the children of the top level that `isLeftOut` names. */
+template <typename Predicate>
+bool isEquivalentApartFrom (const juce::ValueTree& a, const juce::ValueTree& b, Predicate isLeftOut)
+{
+    juce::ValueTree ownA (a.getType()), ownB (b.getType());
+    ownA.copyPropertiesFrom (a, nullptr);
+    ownB.copyPropertiesFrom (b, nullptr);
+
+    if (! ownA.isEquivalentTo (ownB))
+        return false;
+
+    const auto keptChildren = [&] (const juce::ValueTree& tree)
+    {
+        std::vector<juce::ValueTree> kept;
+
+        for (const auto& child : tree)
+            if (! isLeftOut (child.getType()))
+                kept.push_back (child);
+
+        return kept;
+    };
+
+    return std::ranges::equal (keptChildren (a), keptChildren (b),
+                               [] (const auto& x, const auto& y) { return x.isEquivalentTo (y); });
 }
 
 /** The tree as XML, without what XML cannot hold: arrays, objects, and names that start with a digit. */

@@ -526,19 +526,36 @@ TEST (Pipeline, TheTransportFollowsTheHostOrRunsFreelyAndMembersNeverGetTheHosts
 TEST (Pipeline, AHostTempoOf0CountsAs120AndABarWithoutATimeSignatureLasts44100Samples)
 {
     ProbeProcessor master (true);
+    const auto& transport = master.shared->getTransport();
     TestHost host (master, 48000.0, 480);
     host.getPlayHead().bpm = 90.0;
     host.renderSilence (0.01);
-    EXPECT_EQ (master.shared->getTransport().getBpm(), 90.0);
+    EXPECT_EQ (transport.getBpm(), 90.0);
 
     host.getPlayHead().bpm = 0.0;
     host.renderSilence (0.01);
-    EXPECT_EQ (master.shared->getTransport().getBpm(), 120.0);
+    EXPECT_EQ (transport.getBpm(), 120.0);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 96000);
 
+    // A host may give a numerator of 0, or no time signature at all; the beats of a "meas" stay as they were.
     host.getPlayHead().timeSignature = { 0, 4 };
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+
+    host.getPlayHead().timeSignature = { 3, 4 };
+    host.getPlayHead().givesTimeSignature = false;
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+    EXPECT_EQ (transport.getBeatsPerMeasure(), 0);
+
+    host.getPlayHead().givesTimeSignature = true;
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 72000);
+    host.getPlayHead().givesTimeSignature = false;
+    host.renderSilence (0.01);
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+    EXPECT_EQ (transport.getBeatsPerMeasure(), 3);
+    EXPECT_EQ (transport.getSecondsPerMeasure(), 1.5);
 }
 
 TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)

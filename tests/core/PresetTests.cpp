@@ -84,6 +84,17 @@ TEST (Presets, ARestoredStateThatDiffersFromItsPresetIsMarkedUntilTheHostSavesIt
 
     stateOf (reopened);
     EXPECT_FALSE (reopened.isPresetEdited());
+
+    // A host's state carries more than the preset file, which is no edit: the session, and what only a host keeps.
+    for (const bool asMaster : { false, true })
+    {
+        SCOPED_TRACE (asMaster);
+        Probe restored (asMaster);
+        restore (restored, stateOf (original));
+        restored.waitUntilIdle();
+        EXPECT_EQ (restored.getCurrentPresetName(), "Loud");
+        EXPECT_FALSE (restored.isPresetEdited());
+    }
 }
 
 TEST (Presets, OneThatIsMissingOrDamagedChangesNothingAndIsSteppedOver)

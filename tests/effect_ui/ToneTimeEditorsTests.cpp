@@ -383,9 +383,14 @@ TEST_F (ToneTimeEditors, TheLfoEditorsHandlesSetTheEffectsOwnParameters)
     }
 }
 
-TEST_F (ToneTimeEditors, TheLfoGraphsShowTheirWaveSelectorOnlyOnceTheMouseComesOver)
+TEST_F (ToneTimeEditors, TheLfoGraphsShowTheirWaveSelectorUnderTheMouseOrFromTheStart)
 {
-    for (const auto type : { Type::flanger, Type::chorus, Type::tremolo, Type::vibrato, Type::reverb, Type::delay })
+    const std::pair<Type, bool> editors[] {
+        { Type::flanger, false }, { Type::chorus, false }, { Type::tremolo, false },   { Type::vibrato, false },
+        { Type::reverb, false },  { Type::delay, true },   { Type::bitCrusher, true }, { Type::glitchMachine, true },
+    };
+
+    for (const auto& [type, shownFromTheStart] : editors)
     {
         const auto effect = InternalPlugin::CreatePluginInstance (type);
         const auto editor = openEditor (*effect);
@@ -394,11 +399,24 @@ TEST_F (ToneTimeEditors, TheLfoGraphsShowTheirWaveSelectorOnlyOnceTheMouseComesO
         ASSERT_FALSE (graphs.empty());
 
         for (auto* graph : graphs)
-            EXPECT_FALSE (graph->getSelector().isVisible());
+            EXPECT_EQ (graph->getSelector().isVisible(), shownFromTheStart);
 
         WindowRig window (*editor);
         window.moveTo (window.centreOf (*graphs.front()));
         EXPECT_TRUE (graphs.front()->getSelector().isVisible());
+
+        // Once shown, it goes with the mouse.
+        const auto graphArea = editor->getLocalArea (graphs.front(), graphs.front()->getLocalBounds()).toFloat();
+        const auto corners = editor->getLocalBounds().reduced (1).toFloat();
+        for (const auto corner :
+             { corners.getTopLeft(), corners.getBottomRight(), corners.getTopRight(), corners.getBottomLeft() })
+            if (! graphArea.contains (corner))
+            {
+                window.moveTo (corner);
+                break;
+            }
+
+        EXPECT_TRUE (waitUntil ([&] { return ! graphs.front()->getSelector().isVisible(); }));
     }
 }
 

@@ -183,4 +183,42 @@ TEST (RingMod, EachMemberChangesTheSoundAndComesBackWithAPreset)
          { RingModProcessor::flangerEnable, RingModProcessor::chorusEnable, RingModProcessor::stereoEnable })
         EXPECT_GT (largestDifference (renderWith (member), plain), 0.1) << member;
 }
+
+TEST (RingMod, BlendsEachMemberWithWhatItWasGivenByTheMembersMix)
+{
+    using P = RingModProcessor::Param;
+
+    const auto renderWith = [] (std::optional<std::pair<int, int>> member, float mix)
+    {
+        TempoRig<RingModProcessor> rig (
+            [&] (auto& effect)
+            {
+                if (member)
+                {
+                    effect.param (member->first).setParamValue (1.0f);
+                    effect.param (member->second).setParamValue (mix);
+                }
+            });
+        awaitWave (rig.effect.getCarrier());
+        return rig.render (noise (0.4));
+    };
+
+    const auto plain = renderWith ({}, 0.0f);
+
+    // The stereoiser's phases are new with each instance, but its left channel keeps none of them.
+    for (const auto& member :
+         { std::pair { P::flangerEnable, P::flangerMix }, std::pair { P::chorusEnable, P::chorusMix },
+           std::pair { P::stereoEnable, P::stereoMix } })
+    {
+        SCOPED_TRACE (member.first);
+        const auto wet = renderWith (member, 100.0f);
+        Signal halfway (plain.size());
+        std::ranges::transform (plain, wet, halfway.begin(),
+                                [] (float dry, float processed) { return 0.5f * (dry + processed); });
+
+        EXPECT_LT (largestDifference (renderWith (member, 0.0f), plain), 1.0e-4);
+        EXPECT_LT (largestDifference (renderWith (member, 50.0f), halfway), 1.0e-3);
+        EXPECT_GT (largestDifference (wet, plain), 0.1);
+    }
+}
 } // namespace spinroll::test

@@ -192,6 +192,18 @@ TEST (GrainRepeater, RecordsTheBarAndPassesOrSilencesTheInput)
     EXPECT_NEAR (rig.render (constant (0.25f, 0.1)).back(), 0.25, 1.0e-4);
 }
 
+TEST (Stutter, CountsABarOfTwoBeatsAnd44100SamplesWithoutATimeSignature)
+{
+    TempoRig<Stutter> rig;
+    rig.playHead.givesTimeSignature = false;
+    rig.playHead.ppq = 3.0;
+    rig.render (silence (0.01));
+
+    // The third beat is half way through a bar of two, where a bar of four would be three quarters through.
+    EXPECT_EQ (rig.effect.getBarRecording().getLength(), 44100);
+    EXPECT_EQ (rig.effect.getBarWritePosition(), 22050 + 480);
+}
+
 template <typename Effect>
 void takesPlayHeadsFromAnotherThread()
 {

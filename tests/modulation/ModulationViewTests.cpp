@@ -215,6 +215,32 @@ TEST_F (ModViews, TheLayoutPagesToItsLastModulatorAndCopesWithNone)
     EXPECT_EQ (effect.getNumMods(), 1);
 }
 
+TEST_F (ModViews, PlusShowsTheModulatorJustAddedAheadOfTheMidiModulator)
+{
+    setKinds ({ ModType::meta, ModType::midi });
+
+    {
+        AutoModLayout layout (&effect, 0);
+        WindowRig window (layout);
+        window.click (*findChild<juce::Button> (layout, "+"));
+        deliverMessages();
+        ASSERT_EQ (effect.getNumMods(), 3);
+        EXPECT_EQ (effect.getMod (1)->getType(), ModType::none);
+        EXPECT_EQ (layout.getModIndex(), 1);
+    }
+
+    ModToolbar toolbar (&effect);
+    WindowRig window (toolbar, 1260, 70);
+    window.click (*findChild<juce::Button> (toolbar, "+"));
+    deliverMessages();
+    ASSERT_EQ (effect.getNumMods(), 4);
+    const auto selectors = findChildren<ModToolbar::ModSelector> (toolbar);
+    ASSERT_EQ (selectors.size(), 4u);
+
+    for (auto* selector : selectors)
+        EXPECT_EQ (selector->getToggleState(), selector->getMod() == effect.getMod (2).get());
+}
+
 TEST_F (ModViews, AfterPagingTheLayoutKeepsItsFirstModulatorHiddenUntilBackIsPressed)
 {
     setKinds ({ ModType::meta, ModType::meta, ModType::meta, ModType::meta, ModType::meta, ModType::meta });

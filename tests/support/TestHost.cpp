@@ -13,7 +13,9 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() co
 
     PositionInfo info;
     info.setBpm (bpm);
-    info.setTimeSignature (timeSignature);
+    if (givesTimeSignature)
+        info.setTimeSignature (timeSignature);
+
     info.setIsPlaying (isPlaying);
     info.setPpqPosition (ppq);
     info.setPpqPositionOfLastBarStart (std::floor (ppq / quartersPerBar) * quartersPerBar);

@@ -17,6 +17,7 @@ struct TestPlayHead : juce::AudioPlayHead
     double sampleRate = defaultRate;
     double bpm = 120.0;
     TimeSignature timeSignature { 4, 4 };
+    bool givesTimeSignature = true;
     bool isPlaying = true;
     double ppq = 0.0;
     juce::int64 timeInSamples = 0;

@@ -39,6 +39,31 @@ TEST (DeckViews, DraggingTheWaveformOrThePlatterScratches)
     scratchBackwards (*show<TT_DiscUI> (&rig.deck, 400, 400).window);
 }
 
+TEST (DeckViews, OpeningALoopRollLeavesHowItsSourcesPlayAnswersAPress)
+{
+    Instrument rig;
+    auto& player = *rig.processor->getDeckManager().getSamplers()[0];
+    const auto playerRoller = show<LoopRoller> (player, 395, 120);
+    const auto deckRoller = show<LoopRoller> (rig.deck, 395, 120);
+
+    EXPECT_EQ (player.param (PlayerParam::play).getPressMode(), MidiParam::PressMode::momentary);
+    EXPECT_EQ (rig.deck.param (DeckParam::play).getPressMode(), MidiParam::PressMode::toggle);
+}
+
+TEST (DeckViews, TheWaveformGlowsFullyAtItsCentreLineInTheColourOfItsLastLevel)
+{
+    Instrument rig;
+    useEditorColours();
+    rig.host.render (stereo (constant (0.5f, 3.0)));
+    auto shown = show<TT_LinearWaveDisplay> (rig.deck, 700, 200);
+    const auto picture = shown.window->takePicture();
+
+    // The live input has no future, so the last level, at the right, is 0: the glow has a brightness of 0.5, just
+    // above the centre line and mirrored just below it.
+    for (const int y : { 97, 102 })
+        EXPECT_NEAR (picture.getPixelAt (250, y).getBrightness(), 0.5f, 0.03f) << y;
+}
+
 TEST (DeckViews, TheLoopSelectorRollsWhileHeldAndCopesWithNoRoom)
 {
     Instrument rig;

@@ -99,6 +99,34 @@ TEST_F (Frame, AMiniViewFillsASmallWindowAndGetsItsToolbarBack)
     EXPECT_EQ (findChild<QM_Button> (layout)->getPosition(), juce::Point (4, 2));
 }
 
+TEST_F (Frame, AMiniViewKeepsTheStateOverlayUnderTheToolbarsRow)
+{
+    processor.hasMiniView = true;
+    const auto editor = openEditor();
+    auto& layout = editor->getLayout();
+    editor->setSize (250, 120);
+
+    const auto pictureWith = [&] (float live)
+    {
+        processor.live.setParamValue (live);
+        return pictureOf (layout);
+    };
+
+    const auto plain = pictureWith (0.0f), marked = pictureWith (1.0f);
+    const auto differs = [&] (int x, int y)
+    {
+        const auto a = plain.getPixelAt (x, y), b = marked.getPixelAt (x, y);
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                   + std::abs (a.getBlue() - b.getBlue())
+               > 60;
+    };
+
+    // The strip lies just under the row's buttons, and the ring around them, as in the full frame.
+    EXPECT_TRUE (differs (125, 26));
+    EXPECT_TRUE (differs (2, 12));
+    EXPECT_FALSE (differs (125, 4));
+}
+
 TEST_F (Frame, OnlyTheMastersEditorAppliesTheStoredSeed)
 {
     store ("UISeedColor", lightSeed.toString());

@@ -102,23 +102,60 @@ void MidiLearner::mapNextMidi()
 {
     storeLearnedMapping();
 
-    {
-        // The audio thread adds the mapping, and must find room for it.
-        const Lock guard (lock);
-        mappings.reserve (mappings.size() + 1);
-    }
-
+    // The audio thread adds the mapping, and must find room for it.
+    makeRoom (1);
     learning = true;
     displayMessageWindow (" Waiting for Midi ");
     sendChangeMessageSoon();
 }
 
-void MidiLearner::append (const MidiMessageParsed& mapping)
+/** The audio thread takes the lock, so the storage grows outside it and is handed over, and the old one is freed
+    outside it too. */
+void MidiLearner::makeRoom (size_t numMore)
 {
-    const Lock guard (lock);
-    mappings.reserve (mappings.size() + (learning ? 2 : 1));
-    mappings.push_back (mapping);
-    numMappings = (int) mappings.size();
+    for (;;)
+    {
+        std::vector<MidiMessageParsed> grown;
+        size_t wanted = 0;
+
+        {
+            const Lock guard (lock);
+            wanted = mappings.size() + numMore;
+
+            if (wanted <= mappings.capacity())
+                return;
+        }
+
+        grown.reserve (wanted);
+        const Lock guard (lock);
+
+        // The audio thread may have learned a mapping meanwhile.
+        if (mappings.size() + numMore <= grown.capacity())
+        {
+            std::ranges::move (mappings, std::back_inserter (grown));
+            mappings.swap (grown);
+            return;
+        }
+    }
+}
+
+void MidiLearner::append (MidiMessageParsed mapping)
+{
+    // While learning, the audio thread may yet add one of its own.
+    const auto room = [this] { return learning ? size_t { 2 } : size_t { 1 }; };
+
+    for (;;)
+    {
+        makeRoom (room());
+        const Lock guard (lock);
+
+        if (mappings.size() + room() <= mappings.capacity())
+        {
+            mappings.push_back (std::move (mapping));
+            numMappings = (int) mappings.size();
+            return;
+        }
+    }
 }
 
 juce::ValueTree MidiLearner::getMapNode()

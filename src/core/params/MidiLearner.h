@@ -103,7 +103,8 @@ public:
 private:
     juce::PopupMenu buildMenu (juce::Colour mappingColour) const;
     juce::ValueTree getMapNode();
-    void append (const MidiMessageParsed& mapping);
+    void makeRoom (size_t numMore);
+    void append (MidiMessageParsed mapping);
     bool learn (const juce::MidiMessage& message, const juce::String& device);
     void match (float value, double time);
     void storeLearnedMapping();

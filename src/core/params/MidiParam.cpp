@@ -118,7 +118,7 @@ void MidiParam::applyValue (float valueInUnits, bool notify, double time)
         return;
 
     if (value.isRealTime())
-        value.getRealTimePoints().add ({ value.getValue(), time });
+        value.addRealTimePoint (value.getValue(), (float) time);
 
     notePress();
 

@@ -19,7 +19,7 @@ std::shared_ptr<WaveGenerator> findLfoWave (const InternalPlugin& processor, int
 std::shared_ptr<WaveGenerator> findLfoWaveFor (const InternalPlugin& processor, const MidiParam& driven);
 
 /** A graph of the wave, which may be null, with its handle on the processor's rate and amount. Its selector stays
-    hidden until the mouse comes over the graph. */
+    hidden until the mouse comes over the graph, unless the owner shows it. */
 std::unique_ptr<WaveGeneratorGraph> makeLfoGraph (std::shared_ptr<WaveGenerator> wave, InternalPlugin& processor,
                                                   int rateIndex, int amountIndex);
 

@@ -84,6 +84,9 @@ void RingModProcessor::setUpMembers()
     chorus.param (ChorusProcessor::stereo).setParamValue (1.0f);
     chorus.param (ChorusProcessor::depth).setValue (0.66f);
 
+    for (auto* member : std::initializer_list<InternalPlugin*> { &stereoiser, &flanger, &chorus })
+        member->ownerMixes = true;
+
     for (const auto index : { flangerEnable, chorusEnable, stereoEnable })
         param (index).setParamValue (0.0f);
 }

@@ -25,6 +25,7 @@ AutoModLayout::AutoModLayout (InternalPlugin* processorToShow, int indexOfParam)
 {
     pager.getAddButton().onClick = [this]
     {
+        // The new one, and not the last: a MIDI modulator is kept at the end of the list.
         const auto added = processor.addMod (ModType::none);
         showMod (processor.indexOfMod (added.get()));
     };

@@ -43,6 +43,7 @@ ModToolbar::ModToolbar (InternalPlugin* processorToShow) : processor (*processor
     addAndMakeVisible (recorder);
     pager.getAddButton().onClick = [this]
     {
+        // The new one, and not the last: a MIDI modulator is kept at the end of the list.
         const auto added = processor.addMod (ModType::none);
         select (processor.indexOfMod (added.get()));
     };

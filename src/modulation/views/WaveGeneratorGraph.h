@@ -23,6 +23,9 @@ public:
     /** Hidden at first. Listen to its change messages: its onChange is the graph's. */
     WaveformComboBox& getSelector() noexcept { return selector; }
 
+    /** Shows the selector from the start, where it is otherwise hidden until the mouse first comes over the graph. */
+    void showSelector() { selector.setVisible (true); }
+
     void refreshGraph() override;
     void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;

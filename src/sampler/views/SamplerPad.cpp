@@ -10,6 +10,13 @@
 
 namespace spinroll
 {
+namespace
+{
+// Where in the coming block a press and its release land. A value ends on its latest point, so a release timed
+// before its press in one block would leave the launch held on.
+constexpr double pressTime = 1.0, releaseTime = 2.0;
+} // namespace
+
 SamplerPad::SamplerPad (SamplePlayer& playerToShow) : player (&playerToShow)
 {
     setWantsKeyboardFocus (true);
@@ -50,7 +57,7 @@ void SamplerPad::mouseDown (const juce::MouseEvent& event)
         if (player->isLoaded() || player->armToRec)
         {
             launchGesture.begin (&player->param (PlayerParam::launch));
-            player->param (PlayerParam::launch).updateValue (1.0f, true, 1.0);
+            player->param (PlayerParam::launch).updateValue (1.0f, true, pressTime);
         }
         else
         {
@@ -64,7 +71,7 @@ void SamplerPad::mouseDown (const juce::MouseEvent& event)
 void SamplerPad::releaseLaunch()
 {
     if (auto* launch = launchGesture.getParam())
-        launch->updateValue (0.0f, true);
+        launch->updateValue (0.0f, true, releaseTime);
 
     launchGesture.end();
 }

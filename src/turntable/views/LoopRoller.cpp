@@ -33,6 +33,8 @@ LoopRoller::LoopRoller (InternalPlugin& source, const ParamIndices& indices, std
       smallSlider (&source.param (indices.smallSlider)),
       lengthSlider (&source.param (indices.length)),
       rollButton (&source.param (indices.trigger)),
+      // Its parameter keeps its own press mode: as a toggle, a sample player's "Play" would latch everywhere once the
+      // panel had been opened, and every second press of a one-shot would be silent.
       playButton (&source.param (indices.play)),
       syncButton (&source.param (indices.sync)),
       slipButton (&source.param (indices.slip))

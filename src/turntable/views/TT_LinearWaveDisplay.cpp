@@ -156,7 +156,7 @@ void TT_LinearWaveDisplay::buildWaveGraphic (juce::Graphics& g, juce::Rectangle<
     paintSpeedBar (g, area);
 
     auto baseline = juce::ColourGradient::vertical (base.withAlpha (0.0f), base.withAlpha (0.0f), area);
-    baseline.addColour (0.99, base.withBrightness (0.5f + 0.5f * level).withAlpha (0.3f));
+    baseline.addColour (0.99, base.withBrightness (0.5f + 0.5f * level));
     g.setGradientFill (baseline);
     g.fillPath (outline);
     paintSlicerWindow (g, area);

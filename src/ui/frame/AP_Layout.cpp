@@ -237,10 +237,11 @@ void AP_Layout::paintOverChildren (juce::Graphics& g)
     if (state.enabled && ! state.live)
         return;
 
+    // Compact mode moves the buttons out of sight, but the overlay stays with their row.
+    const auto onRow = [] (const juce::Component& button) { return button.getBounds().withY (itemY); };
     const auto colour = (state.live ? processor.live : processor.enabled).getParam()->getColor();
-    const auto strip = getLocalBounds().withY (liveButton->getBottom() + 1).withHeight (10);
-    const auto marked =
-        state.live ? enableButton->getBounds().getUnion (liveButton->getBounds()) : enableButton->getBounds();
+    const auto strip = getLocalBounds().withY (onRow (*liveButton).getBottom() + 1).withHeight (10);
+    const auto marked = state.live ? onRow (*enableButton).getUnion (onRow (*liveButton)) : onRow (*enableButton);
 
     auto glow = juce::ColourGradient::vertical (colour.withAlpha (0.25f), colour.withAlpha (0.0f), strip.withTop (0));
     glow.addColour (0.5, colour);

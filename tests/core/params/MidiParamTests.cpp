@@ -351,6 +351,22 @@ TEST (RealTimePoints, RampToEachPointAndThenHeadForTheCurrentValue)
     EXPECT_EQ (value.buildAutomationCurve (64, 48000)[63], 0.5f);
 }
 
+TEST (RealTimePoints, TheValueIsTheLatestPointsWhateverTheOrderInWhichTheyCame)
+{
+    MidiParam fader ("Fader");
+    auto& value = *fader.getParam();
+    value.setRealTime (true);
+
+    // The mouse and a controller move it in one block, the later move first.
+    fader.updateValue (0.25f, false, 40.0);
+    fader.updateValue (0.75f, false, 10.0);
+    EXPECT_EQ (fader.getValue(), 0.25f);
+
+    const auto* curve = value.buildAutomationCurve (64, 48000);
+    EXPECT_EQ (curve[39], 0.75f);
+    EXPECT_EQ (curve[63], 0.25f);
+}
+
 TEST (RealTimePoints, ACurveLeftAtRestIsTheOneThatWouldBeBuiltAgain)
 {
     RealTimePoints points;
