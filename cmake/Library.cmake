@@ -3,6 +3,7 @@
 configure_file(cmake/BuildConfig.h.in generated/support/BuildConfig.h @ONLY)
 
 file(GLOB_RECURSE spinroll_sources CONFIGURE_DEPENDS src/*.cpp)
+list(FILTER spinroll_sources EXCLUDE REGEX "/src/plugin/ThreadExits\\.cpp$") # the VST3 module's alone
 add_library(spinroll_code OBJECT ${spinroll_sources})
 target_include_directories(spinroll_code PUBLIC src ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(spinroll_code PUBLIC spinroll_juce)

@@ -26,6 +26,13 @@ endif()
 
 target_link_libraries(Spinroll PRIVATE spinroll_code PUBLIC spinroll_juce)
 
+# A host unloads the module and may load it again, so nothing in it may keep it mapped once it has been let go.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_sources(Spinroll_VST3 PRIVATE src/plugin/ThreadExits.cpp)
+    target_link_options(Spinroll_VST3 PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
+    set_property(TARGET Spinroll_VST3 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
+endif()
+
 if(APPLE)
     set(spinroll_default_vst3_folder "$ENV{HOME}/Library/Audio/Plug-Ins/VST3")
 else()
