@@ -3,6 +3,7 @@ find_package(benchmark CONFIG REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE spinroll_test_sources CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER spinroll_test_sources EXCLUDE REGEX "/tests/hosts/unloading/")
 add_executable(spinroll_tests ${spinroll_test_sources})
 target_include_directories(spinroll_tests PRIVATE tests)
 target_link_libraries(spinroll_tests PRIVATE spinroll_code GTest::gtest GTest::gmock)
@@ -40,6 +41,20 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
                 ${PROJECT_SOURCE_DIR}/tests/hosts/standalone $<TARGET_FILE:Spinroll_Standalone>)
     set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits PROPERTIES TIMEOUT 300)
 endif()
+
+# A host of our own, in a process of its own, that lets the plug-in go and quits: it fails unless the module has left
+# the process and the process ends with 0. It is built with the tests, on JUCE alone.
+add_executable(spinroll_unloading_host tests/hosts/unloading/UnloadingHost.cpp)
+target_link_libraries(spinroll_unloading_host PRIVATE spinroll_juce)
+target_compile_options(spinroll_unloading_host PRIVATE ${SPINROLL_WARNINGS})
+add_dependencies(spinroll_tests spinroll_unloading_host)
+
+set(spinroll_unloading_host ${PROJECT_SOURCE_DIR}/scripts/with-displays $<TARGET_FILE:spinroll_unloading_host>
+    ${SPINROLL_VST3_BUNDLE})
+add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
+add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
+set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits
+    PROPERTIES TIMEOUT 300)
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
 add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/AllocationCounter.cpp
