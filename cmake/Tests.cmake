@@ -49,12 +49,20 @@ target_link_libraries(spinroll_unloading_host PRIVATE spinroll_juce)
 target_compile_options(spinroll_unloading_host PRIVATE ${SPINROLL_WARNINGS})
 add_dependencies(spinroll_tests spinroll_unloading_host)
 
+# The thread sanitiser keeps a read-only copy of the module mapped, and cannot match its suppressions against a module
+# that is loaded a second time: the host allows for both under it. Two editors that paint in software are too slow there.
 set(spinroll_unloading_host ${PROJECT_SOURCE_DIR}/scripts/with-displays $<TARGET_FILE:spinroll_unloading_host>
     ${SPINROLL_VST3_BUNDLE})
-add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
-add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
-set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits
-    PROPERTIES TIMEOUT 300)
+if(SPINROLL_SANITIZERS MATCHES "thread")
+    add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1 --thread-sanitiser)
+else()
+    add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
+    add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
+endif()
+set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
+if(TEST UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits)
+    set_tests_properties(UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits PROPERTIES TIMEOUT 300)
+endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
 add_executable(spinroll_benchmarks ${spinroll_benchmark_sources} tests/support/AllocationCounter.cpp

@@ -1,9 +1,14 @@
-// unloading-host BUNDLE [INSTANCES]
+// unloading-host BUNDLE INSTANCES [--thread-sanitiser]
 //
 // A host as small as a scanner's or a DAW's, run as a process of its own. It loads the built VST3 and makes INSTANCES
-// of it (1 by default), which its audio thread plays while its main thread saves their state and opens and closes
-// their editors; then it destroys them and lets the module go. The module must then be gone from the process, and a
-// second load must play again. It returns 0 only if all that held, and the process must then end cleanly.
+// of it, which its audio thread plays while its main thread saves their state and opens and closes their editors; then
+// it destroys them and lets the module go. The module must then be gone from the process, and a second load must play
+// again. It returns 0 only if all that held, and the process must then end cleanly.
+//
+// The thread sanitiser reads a module's debug information to match its suppressions, keeps the file mapped for reading
+// after the module has gone, and cannot name the code of a module that is loaded again from the same file, so that its
+// suppressions no longer match. Under it, the last option allows that read-only mapping (one that the loader made, of
+// code or data, never is), and the module is loaded once only.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <string>
 #include <sys/utsname.h>
 #include <thread>
@@ -50,13 +56,25 @@ std::string moduleOf (const juce::File& bundle)
     return file.getLinkedTarget().getFullPathName().toStdString();
 }
 
-bool isMapped (const std::string& module)
+/** Whether the process maps any of the module, or with the option, any of it but a read-only copy. */
+bool isMapped (const std::string& module, bool readOnlyCopyMayStay)
 {
     std::ifstream maps ("/proc/self/maps");
 
     for (std::string line; std::getline (maps, line);)
-        if (line.size() >= module.size() && line.compare (line.size() - module.size(), module.size(), module) == 0)
+    {
+        const auto endsWithModule =
+            line.size() >= module.size() && line.compare (line.size() - module.size(), module.size(), module) == 0;
+
+        // A line reads: addresses, permissions ("r-xp"), offset, device, inode, path.
+        const auto permissions = line.substr (line.find (' ') + 1, 4);
+
+        if (endsWithModule && ! (readOnlyCopyMayStay && permissions == "r--p"))
+        {
+            std::cerr << "unloading-host: still mapped: " << line << std::endl;
             return true;
+        }
+    }
 
     return false;
 }
@@ -256,14 +274,15 @@ bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audi
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
     {
-        std::cerr << "usage: unloading-host BUNDLE [INSTANCES]" << std::endl;
+        std::cerr << "usage: unloading-host BUNDLE INSTANCES [--thread-sanitiser]" << std::endl;
         return 2;
     }
 
     const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    const auto numInstances = std::clamp (argc > 2 ? std::atoi (argv[2]) : 1, 1, (int) AudioThread::maxInstances);
+    const auto numInstances = std::clamp (std::atoi (argv[2]), 1, (int) AudioThread::maxInstances);
+    const auto underThreadSanitiser = argc > 3 && std::string (argv[3]) == "--thread-sanitiser";
     const auto module = moduleOf (bundle);
 
     // The plug-in keeps its settings in the home folder, which must be one of this run's own.
@@ -275,13 +294,15 @@ int main (int argc, char** argv)
     {
         AudioThread audio;
 
-        for (const auto* visit : { "first", "second" })
+        const std::vector<std::string> visits { "first", "second" };
+
+        for (const auto& visit : std::span (visits).first (underThreadSanitiser ? 1 : visits.size()))
         {
             if (! playAndLetGo (bundle, numInstances, audio))
-                return fail (std::string ("on the ") + visit + " load");
+                return fail ("on the " + visit + " load");
 
-            if (isMapped (module))
-                return fail (std::string ("the module stayed mapped after the ") + visit + " load had let it go");
+            if (isMapped (module, underThreadSanitiser))
+                return fail ("the module stayed mapped after the " + visit + " load had let it go");
         }
 
         return true;
