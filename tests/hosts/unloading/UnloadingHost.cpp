@@ -79,14 +79,6 @@ bool isMapped (const std::string& module, bool readOnlyCopyMayStay)
     return false;
 }
 
-void pumpMessages (double seconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
-
 /** Turns the message loop until the condition holds, or for at most so long. */
 template <typename Condition>
 bool pumpUntil (Condition&& condition, double seconds)
@@ -102,6 +94,11 @@ bool pumpUntil (Condition&& condition, double seconds)
     }
 
     return true;
+}
+
+void pumpMessages (double seconds)
+{
+    pumpUntil ([] { return false; }, seconds);
 }
 
 /** Plays a tone into the instances that it is given, in real time, as a sound card's callback would, and keeps the
@@ -224,6 +221,13 @@ bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audi
         played.push_back (plugin.get());
 
     audio.play (played);
+
+    // On every way out, the audio thread lets go of the instances before they are destroyed.
+    struct Silencer
+    {
+        ~Silencer() { audio.stop(); }
+        AudioThread& audio;
+    } const silencer { audio };
 
     // The plug-in's own threads settle it first, so it is played until it is heard.
     const auto heard = [&] (double seconds) { return pumpUntil ([&] { return audio.hearsAll(); }, seconds); };
