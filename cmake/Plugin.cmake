@@ -31,6 +31,13 @@ target_sources(Spinroll_Standalone PRIVATE src/plugin/StandaloneApp.cpp)
 target_compile_definitions(Spinroll_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 target_include_directories(Spinroll_Standalone PRIVATE src)
 
+# A host unloads the module and may load it again, so nothing in it may keep it mapped once it has been let go.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_sources(Spinroll_VST3 PRIVATE src/plugin/ThreadExits.cpp)
+    target_link_options(Spinroll_VST3 PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
+    set_property(TARGET Spinroll_VST3 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
+endif()
+
 if(APPLE)
     set(spinroll_default_vst3_folder "$ENV{HOME}/Library/Audio/Plug-Ins/VST3")
 else()

@@ -3,6 +3,7 @@ find_package(benchmark CONFIG REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE spinroll_test_sources CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER spinroll_test_sources EXCLUDE REGEX "/tests/hosts/unloading/")
 add_executable(spinroll_tests ${spinroll_test_sources})
 target_include_directories(spinroll_tests PRIVATE tests)
 target_link_libraries(spinroll_tests PRIVATE spinroll_code GTest::gtest GTest::gmock)
@@ -43,6 +44,28 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
                 ${PROJECT_SOURCE_DIR}/tests/hosts/standalone-twice $<TARGET_FILE:Spinroll_Standalone>)
     set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits
                          Standalone.ASecondLaunchCallsTheFirstForwardAndEnds PROPERTIES TIMEOUT 300)
+endif()
+
+# A host of our own, in a process of its own, that lets the plug-in go and quits: it fails unless the module has left
+# the process and the process ends with 0. It is built with the tests, on JUCE alone.
+add_executable(spinroll_unloading_host tests/hosts/unloading/UnloadingHost.cpp)
+target_link_libraries(spinroll_unloading_host PRIVATE spinroll_juce)
+target_compile_options(spinroll_unloading_host PRIVATE ${SPINROLL_WARNINGS})
+add_dependencies(spinroll_tests spinroll_unloading_host)
+
+# The thread sanitiser keeps a read-only copy of the module mapped, and cannot match its suppressions against a module
+# that is loaded a second time: the host allows for both under it. Two editors that paint in software are too slow there.
+set(spinroll_unloading_host ${PROJECT_SOURCE_DIR}/scripts/with-displays $<TARGET_FILE:spinroll_unloading_host>
+    ${SPINROLL_VST3_BUNDLE})
+if(SPINROLL_SANITIZERS MATCHES "thread")
+    add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1 --thread-sanitiser)
+else()
+    add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
+    add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
+endif()
+set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
+if(TEST UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits)
+    set_tests_properties(UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits PROPERTIES TIMEOUT 300)
 endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)

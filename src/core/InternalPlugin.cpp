@@ -31,7 +31,7 @@ void setUpSwitch (MidiParam& parameter, Icon offIcon, Icon onIcon, juce::Colour 
 }
 } // namespace
 
-thread_local juce::WeakReference<InternalPlugin> InternalPlugin::activeMasterPlugin;
+thread_local InternalPlugin* InternalPlugin::activeMasterPlugin = nullptr;
 
 InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type)
     : InternalPlugin (BusesProperties()

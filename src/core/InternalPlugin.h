@@ -113,8 +113,9 @@ public:
     std::atomic<bool> armToRec { false };
     bool browserFlag = false;
 
-    /** Processors that are built on this thread take this as their activeMaster. */
-    static thread_local juce::WeakReference<InternalPlugin> activeMasterPlugin;
+    /** Processors that are built on this thread take this as their activeMaster. A plain pointer, since a
+        thread-local with a destructor would keep a host from unloading the module until the thread ends. */
+    static thread_local InternalPlugin* activeMasterPlugin;
     juce::WeakReference<InternalPlugin> activeMaster;
 
     //==============================================================================

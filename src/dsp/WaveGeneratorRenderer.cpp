@@ -4,6 +4,7 @@
 #include "dsp/WaveGenerator.h"
 
 #include <random>
+#include <type_traits>
 
 namespace spinroll
 {
@@ -108,8 +109,11 @@ float Renderer::calculateWaveformValue (float phase, WaveType type) noexcept
         case WaveType::noise: break;
     }
 
-    thread_local juce::Random random (static_cast<juce::int64> (std::random_device {}()));
-    return 2.0f * random.nextFloat() - 1.0f;
+    // An engine of the standard library's has no destructor to run at the thread's end, which would keep a host from
+    // unloading this code for as long as the thread lives.
+    static_assert (std::is_trivially_destructible_v<std::minstd_rand>);
+    thread_local std::minstd_rand random (std::random_device {}());
+    return std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
 }
 
 float Renderer::skewAngle (float angle, float skew) noexcept

@@ -3,6 +3,11 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <type_traits>
+
+#if JUCE_LINUX || JUCE_BSD
+#include <dlfcn.h>
+#endif
 
 namespace spinroll
 {
@@ -19,16 +24,19 @@ int survive (void*, void*)
     return 0;
 }
 
-/** Xlib's own functions, where there is Xlib. It stays open while this code is loaded. */
+/** Xlib's own functions, where there is Xlib. Only the functions are kept, and no hold on the library: a hold would be
+    given back by a destructor at exit, and giving it back there can unload this code while that destructor runs. This
+    code links Xlib itself, so the library stays loaded for as long as the functions are used. */
 struct Xlib
 {
     Xlib()
     {
 #if JUCE_LINUX || JUCE_BSD
-        if (library.open ("libX11.so.6"))
+        if (auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
         {
-            setHandler = reinterpret_cast<SetHandler> (library.getFunction ("XSetErrorHandler"));
-            defaultHandler = reinterpret_cast<Handler> (library.getFunction ("_XDefaultError"));
+            setHandler = reinterpret_cast<SetHandler> (dlsym (library, "XSetErrorHandler"));
+            defaultHandler = reinterpret_cast<Handler> (dlsym (library, "_XDefaultError"));
+            dlclose (library);
         }
 #endif
     }
@@ -38,10 +46,11 @@ struct Xlib
         return setHandler != nullptr && defaultHandler != nullptr;
     }
 
-    juce::DynamicLibrary library;
     SetHandler setHandler = nullptr;
     Handler defaultHandler = nullptr;
 };
+
+static_assert (std::is_trivially_destructible_v<Xlib>);
 
 Xlib& getXlib()
 {
