@@ -2,6 +2,7 @@
 #include "core/SettingsLock.h"
 #include "plugin/InstrumentRig.h"
 #include "plugin/SnapshotPad.h"
+#include "support/WindowEvents.h"
 #include "ui/frame/AP_Editor.h"
 #include "ui/widgets/PresetsComboBox.h"
 #include "ui/widgets/Screen.h"
@@ -22,6 +23,25 @@ Signal drumLoop()
 
     return loop;
 }
+
+/** Counts the presses and releases that reach a view or its children, and the frames that pass. */
+class PressWatch : private juce::MouseListener
+{
+public:
+    explicit PressWatch (juce::Component& viewToWatch) : view (viewToWatch) { view.addMouseListener (this, true); }
+    ~PressWatch() override { view.removeMouseListener (this); }
+
+    int getNumEvents() const noexcept { return numEvents; }
+    int getNumFrames() const noexcept { return numFrames; }
+
+private:
+    void mouseDown (const juce::MouseEvent&) override { ++numEvents; }
+    void mouseUp (const juce::MouseEvent&) override { ++numEvents; }
+
+    juce::Component& view;
+    int numEvents = 0, numFrames = 0;
+    juce::VBlankAttachment frames { &view, [this] { ++numFrames; } };
+};
 } // namespace
 
 TEST (MainEditorScreens, TheMouseScratchesTakesASnapshotAndCuts)
@@ -150,6 +170,58 @@ TEST (MainEditor, TheSetUpWindowsOpenFromTheToolbarAndGoWithTheInstrument)
 
         EXPECT_EQ (findSetUp(), nullptr);
     }
+}
+
+TEST (MainEditor, ActsOnEveryPressWithinAFrameWhileAPadPlaysAndThePointerStaysStill)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    rig.host.render (drumLoop());
+
+    AudioThread audio (rig.host, stereo (drumLoop()));
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    window.click (*findChild<QM_Button> (*findChildren<SpinrollEditor::Snapshot> (*editor)[1]));
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (1).isPlaying(); }));
+
+    ServerPointer pointer;
+    ASSERT_TRUE (pointer.isAvailable());
+    PressWatch watch (*editor);
+    const auto buttons = findChildren<QM_Button> (*editor);
+    auto& firstCue = instrument.getDeck().param (DeckParam::firstCue);
+    auto& cue =
+        **std::find_if (buttons.begin(), buttons.end(), [&] (auto* b) { return b->getMidiParam() == &firstCue; });
+    pointer.moveTo (cue.getScreenBounds().getCentre());
+
+    // Every query that waits for a reply on JUCE's connection, as views make while they paint, reads the press that
+    // came before it into Xlib's queue, where the message loop does not look unless something new arrives.
+    const auto readIntoTheQueue = [] { juce::Desktop::getMousePosition(); };
+    constexpr int numPresses = 12, framesAllowed = 2;
+    int numActedInTime = 0;
+
+    for (int press = 0; press < numPresses; ++press)
+    {
+        for (const bool down : { true, false })
+        {
+            const auto eventsBefore = watch.getNumEvents();
+            down ? pointer.pressLeft() : pointer.releaseLeft();
+            readIntoTheQueue();
+
+            const auto framesBefore = watch.getNumFrames();
+            const auto acted = [&] { return watch.getNumEvents() > eventsBefore; };
+            EXPECT_TRUE (waitUntil ([&] { return acted() || watch.getNumFrames() - framesBefore > framesAllowed; }));
+            numActedInTime += acted() ? 1 : 0;
+
+            // One that is late is let through, so that the next starts on its own.
+            if (! acted())
+                wakeEventReaderOf (editor->getPeer()->getNativeHandle());
+
+            ASSERT_TRUE (waitUntil (acted, 5.0));
+        }
+    }
+
+    EXPECT_EQ (numActedInTime, 2 * numPresses);
+    EXPECT_TRUE (instrument.getPlayer (1).isPlaying());
 }
 
 } // namespace spinroll::test
