@@ -42,6 +42,42 @@ private:
     int numEvents = 0, numFrames = 0;
     juce::VBlankAttachment frames { &view, [this] { ++numFrames; } };
 };
+
+/** Offers a frame to every animated view that is on show, on a clock of its own that runs ahead of the vertical
+   blank's, and gives the names of those that asked to be repainted. */
+class FrameOffer
+{
+public:
+    explicit FrameOffer (const juce::Component& editor)
+    {
+        for (auto* child : findChildren<juce::Component> (editor))
+            if (auto* view = dynamic_cast<SyncRepaintProxy*> (child); view != nullptr && child->isShowing())
+                views.emplace_back (child, view);
+    }
+
+    std::vector<std::string> offer()
+    {
+        std::vector<std::string> repainted;
+        time += 1.0;
+
+        for (auto [component, view] : views)
+            if (view->vb_update (time))
+                repainted.push_back (typeid (*component).name());
+
+        return repainted;
+    }
+
+    size_t getNumViews() const noexcept { return views.size(); }
+
+private:
+    std::vector<std::pair<juce::Component*, SyncRepaintProxy*>> views;
+    double time = SyncRepaintProxy::now() + 1000.0;
+};
+
+bool contains (const std::vector<std::string>& names, const std::type_info& type)
+{
+    return std::ranges::find (names, std::string (type.name())) != names.end();
+}
 } // namespace
 
 TEST (MainEditorScreens, TheMouseScratchesTakesASnapshotAndCuts)
@@ -224,4 +260,34 @@ TEST (MainEditor, ActsOnEveryPressWithinAFrameWhileAPadPlaysAndThePointerStaysSt
     EXPECT_TRUE (instrument.getPlayer (1).isPlaying());
 }
 
+TEST (MainEditor, AtRestNoAnimatedViewRepaintsAndAPlayingPadMovesThoseThatShowIt)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    rig.host.render (drumLoop());
+
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    FrameOffer frames (*editor);
+    ASSERT_GE (frames.getNumViews(), 8u);
+
+    frames.offer();
+    EXPECT_TRUE (frames.offer().empty());
+    EXPECT_TRUE (frames.offer().empty());
+
+    AudioThread audio (rig.host, stereo (drumLoop()));
+    window.click (*findChild<QM_Button> (*findChildren<SpinrollEditor::Snapshot> (*editor)[1]));
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (1).isPlaying(); }));
+
+    // The pad's clip scrolls through the deck's waveform and the player's, and its sound through the meters.
+    for (const auto* type : { &typeid (TT_LinearWaveDisplay), &typeid (WaveformViewer), &typeid (AudioLevelIndicator) })
+    {
+        SCOPED_TRACE (type->name());
+        EXPECT_TRUE (waitUntil ([&] { return contains (frames.offer(), *type); }, 5.0));
+    }
+
+    // Leaving the pad for the deck moves its focus ring.
+    window.click (window.centreOf (*findChild<TT_LinearWaveDisplay> (*editor)));
+    EXPECT_TRUE (contains (frames.offer(), typeid (SpinrollEditor::Snapshot)));
+}
 } // namespace spinroll::test

@@ -52,6 +52,7 @@ WaveformViewer::WaveformViewer (SamplePlayer* playerToShow)
     setUpButtons();
     setSamplePlayer (playerToShow);
     startTimer (tickMs);
+    setFrameContent ([this] (FrameContent& frame) { describeFrame (frame); });
 }
 
 WaveformViewer::~WaveformViewer()

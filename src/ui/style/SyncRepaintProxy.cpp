@@ -18,8 +18,33 @@ bool SyncRepaintProxy::vb_update (double timestampSeconds)
         return false;
 
     lastRepaintTime = timestampSeconds;
+
+    if (describeFrame != nullptr && ! showsSomethingNew())
+        return false;
+
     repaintDue = true;
     repaintTarget.repaint();
+    return true;
+}
+
+void SyncRepaintProxy::setFrameContent (std::function<void (FrameContent&)> describe)
+{
+    describeFrame = std::move (describe);
+    shownFrame.clear();
+}
+
+bool SyncRepaintProxy::showsSomethingNew()
+{
+    nextFrame.clear();
+    nextFrame.push_back (repaintTarget.hasKeyboardFocus (true));
+    nextFrame.push_back (repaintTarget.isMouseOverOrDragging (true));
+    nextFrame.push_back (repaintTarget.isMouseButtonDown (true));
+    describeFrame (nextFrame);
+
+    if (nextFrame == shownFrame)
+        return false;
+
+    std::swap (nextFrame, shownFrame);
     return true;
 }
 

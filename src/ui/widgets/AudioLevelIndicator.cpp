@@ -18,6 +18,7 @@ AudioLevelIndicator::AudioLevelIndicator (AudioNode* strip, const juce::String& 
 {
     setName (name);
     setAudioNode (strip);
+    setFrameContent ([this] (FrameContent& frame) { describeFrame (frame); });
 }
 
 void AudioLevelIndicator::setAudioNode (AudioNode* strip)
@@ -82,6 +83,20 @@ void AudioLevelIndicator::resized()
     gradient.addColour (0.45, vivid (juce::Colours::green));
     gradient.addColour (0.6, vivid (juce::Colours::yellow));
     gradient.addColour (0.8, vivid (juce::Colours::orange));
+}
+
+void AudioLevelIndicator::describeFrame (FrameContent& frame) const
+{
+    if (node == nullptr || ! isShowing())
+        return;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto peak = getProportionOf (node->getPeakLevel (channel));
+        const auto held = peakHold[static_cast<size_t> (channel)];
+        frame.insert (frame.end(), { getProportionOf (node->getOutputLevel (channel)), peak,
+                                     std::max (peak, held + (peak - held) * peakFallPerFrame) });
+    }
 }
 
 float AudioLevelIndicator::getProportionOf (float gain) const noexcept
