@@ -61,7 +61,7 @@ void AudioLevelIndicator::setSliderVisible (bool shouldBeVisible)
 
 void AudioLevelIndicator::paint (juce::Graphics& g)
 {
-    if (node == nullptr || ! isShowing())
+    if (node == nullptr)
         return;
 
     const auto width = static_cast<float> (getWidth());
@@ -87,7 +87,8 @@ void AudioLevelIndicator::resized()
 
 void AudioLevelIndicator::describeFrame (FrameContent& frame) const
 {
-    if (node == nullptr || ! isShowing())
+    // Not isShowing(), which under X11 waits for the server's answer: a view that is not on show is never painted.
+    if (node == nullptr)
         return;
 
     for (int channel = 0; channel < 2; ++channel)
