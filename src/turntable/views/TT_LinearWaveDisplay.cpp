@@ -42,30 +42,29 @@ void copyFirstLineDown (juce::Image& picture, juce::Rectangle<int> area)
         std::memcpy (pixels.getPixelPointer (area.getX(), y), first, length);
 }
 
-/** Copies the drawn part of a picture onto the rest of it, turned about the picture's middle: upside down where the
-    part is the upper half, through a half turn where it is the left half. */
-void mirrorHalf (juce::Image& picture, juce::Rectangle<int> drawn, bool isUpperHalf)
+/** Copies the upper part of a picture below it, upside down about a line: row y goes to row line - 1 - y, where that
+    lies below the part. */
+void flipDown (juce::Image& picture, juce::Rectangle<int> drawn, int line)
 {
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
-    const auto width = pixels.width, height = pixels.height;
+    const auto length = (size_t) (pixels.width * pixels.pixelStride);
+
+    for (int y = drawn.getY(); y < drawn.getBottom(); ++y)
+        if (const auto target = line - 1 - y; target >= drawn.getBottom() && target < pixels.height)
+            std::memcpy (pixels.getLinePointer (target), pixels.getLinePointer (y), length);
+}
+
+/** Copies the left part of a picture onto its right, turned through a half turn about the picture's middle. */
+void turnOver (juce::Image& picture, juce::Rectangle<int> drawn)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
     const auto pixelSize = (size_t) pixels.pixelStride;
 
     for (int y = drawn.getY(); y < drawn.getBottom(); ++y)
-    {
-        if (isUpperHalf)
-        {
-            if (height - 1 - y >= drawn.getBottom())
-                std::memcpy (pixels.getLinePointer (height - 1 - y), pixels.getLinePointer (y),
-                             (size_t) width * pixelSize);
-
-            continue;
-        }
-
         for (int x = drawn.getX(); x < drawn.getRight(); ++x)
-            if (width - 1 - x >= drawn.getRight())
-                std::memcpy (pixels.getPixelPointer (width - 1 - x, height - 1 - y), pixels.getPixelPointer (x, y),
+            if (const auto target = pixels.width - 1 - x; target >= drawn.getRight())
+                std::memcpy (pixels.getPixelPointer (target, pixels.height - 1 - y), pixels.getPixelPointer (x, y),
                              pixelSize);
-    }
 }
 
 bool isLocalItem (const juce::String& description)
@@ -151,11 +150,22 @@ void TT_LinearWaveDisplay::paint (juce::Graphics& g)
     const auto drawn = (halfArea.toFloat() * scale).getSmallestIntegerContainer().getIntersection (picture.getBounds());
     const auto whole = picture.getBounds();
 
+    // The lower half mirrors the upper one about the last line, so that line stays clear; the right half is the left
+    // one turned about the middle.
+    const auto mirrorLine = juce::roundToInt ((float) (getHeight() - 1) * scale);
+    const juce::Rectangle<int> clear[] {
+        isWide() ? whole.withTop (drawn.getBottom())
+                       .withBottom (std::max (drawn.getBottom(), mirrorLine - drawn.getBottom()))
+                 : whole.withTrimmedLeft (drawn.getRight()).withTrimmedRight (drawn.getRight()),
+        isWide() ? whole.withTop (mirrorLine) : juce::Rectangle<int>()
+    };
+
     {
         juce::Graphics canvas (picture);
         canvas.setColour (findColour (Palette::backgroundDark));
-        canvas.fillRect (isWide() ? whole.withTrimmedTop (drawn.getBottom()).withTrimmedBottom (drawn.getBottom())
-                                  : whole.withTrimmedLeft (drawn.getRight()).withTrimmedRight (drawn.getRight()));
+
+        for (const auto& area : clear)
+            canvas.fillRect (area);
 
         // The measures change only across, so one line of them is drawn and copied down.
         canvas.reduceClipRegion (drawn);
@@ -170,7 +180,10 @@ void TT_LinearWaveDisplay::paint (juce::Graphics& g)
         buildWaveGraphic (canvas, halfArea.toFloat(), deck.updateArray (halfArea.getWidth(), zoom));
     }
 
-    mirrorHalf (picture, drawn, isWide());
+    if (isWide())
+        flipDown (picture, drawn, mirrorLine);
+    else
+        turnOver (picture, drawn);
 
     // The picture lands on whole pixels, which may leave the edge of one uncovered.
     g.setColour (findColour (Palette::backgroundDark));

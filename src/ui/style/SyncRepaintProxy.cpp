@@ -19,6 +19,7 @@ bool SyncRepaintProxy::vb_update (double timestampSeconds)
 
     lastRepaintTime = timestampSeconds;
 
+    // A frame that would show nothing new is not painted: at rest a large window spent half a core on the same picture.
     if (describeFrame != nullptr && ! showsSomethingNew())
         return false;
 
