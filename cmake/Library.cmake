@@ -11,6 +11,10 @@ target_link_libraries(spinroll_code PUBLIC spinroll_juce)
 target_compile_options(spinroll_code PRIVATE ${SPINROLL_WARNINGS})
 spinroll_precompile_headers(spinroll_code)
 
+# The window event relay reaches JUCE's X11 connection, which JUCE declares only where a file asks before its first
+# include of the GUI module.
+set_source_files_properties(src/support/WindowEventRelay.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
 # The clip read has a second build for processors with fused multiply-adds, which it picks as it runs; the compiler
 # fuses only where the instructions are there, so the build for every other processor is what it would have been.
 set_source_files_properties(src/dsp/SimpleResampler.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=fast)

@@ -13,10 +13,14 @@ spinroll_precompile_headers(spinroll_tests <gtest/gtest.h>)
 # The tests find their audio files beside the executable.
 file(COPY tests/fixtures DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
 
-# Linking Xlib also keeps JUCE from unloading it, after which its tables would be reported as leaks.
+# Linking Xlib also keeps JUCE from unloading it, after which its tables would be reported as leaks. The tests that
+# press the mouse through the X server use its test extension.
 if(NOT APPLE)
     find_package(X11 REQUIRED)
-    target_link_libraries(spinroll_tests PRIVATE X11::X11)
+    if(NOT X11_XTest_FOUND)
+        message(FATAL_ERROR "The X11 test extension (libXtst) is missing")
+    endif()
+    target_link_libraries(spinroll_tests PRIVATE X11::X11 X11::Xtst)
 endif()
 
 # Each test is a process of its own, so that a leak report at exit fails the test that caused it.

@@ -7,7 +7,7 @@ jobs=${SPINROLL_JOBS:-$(getconf _NPROCESSORS_ONLN)}
 packages=(
     g++ cmake ninja-build ccache mold pkg-config juce-modules-source juce-tools
     libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig-dev
-    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox fonts-dejavu-core
 )

@@ -18,6 +18,7 @@ FreqBarDisplay::FreqBarDisplay (const MidiParam& deckSpeed) : speed (deckSpeed)
 {
     // It lies on the waveform, where a press starts a scratch.
     setInterceptsMouseClicks (false, false);
+    setFrameContent ([this] (FrameContent& frame) { frame.push_back (speed.getParamValue()); });
 }
 
 void FreqBarDisplay::paint (juce::Graphics& g)

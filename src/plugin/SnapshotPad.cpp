@@ -18,6 +18,8 @@ SpinrollEditor::Snapshot::Snapshot (SpinrollProcessor& processor, int playerInde
         button->addMouseListener (this, true);
         addAndMakeVisible (button);
     }
+
+    setFrameContent ([this] (FrameContent& frame) { frame.push_back (player.isFocused()); });
 }
 
 SpinrollEditor::Snapshot::~Snapshot()

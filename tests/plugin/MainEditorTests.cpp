@@ -2,6 +2,7 @@
 #include "core/SettingsLock.h"
 #include "plugin/InstrumentRig.h"
 #include "plugin/SnapshotPad.h"
+#include "support/WindowEvents.h"
 #include "ui/frame/AP_Editor.h"
 #include "ui/widgets/PresetsComboBox.h"
 #include "ui/widgets/Screen.h"
@@ -21,6 +22,61 @@ Signal drumLoop()
         loop[i] *= std::exp (-(float) (i % 12000) / (i % 48000 < 12000 ? 5000.0f : 1800.0f));
 
     return loop;
+}
+
+/** Counts the presses and releases that reach a view or its children, and the frames that pass. */
+class PressWatch : private juce::MouseListener
+{
+public:
+    explicit PressWatch (juce::Component& viewToWatch) : view (viewToWatch) { view.addMouseListener (this, true); }
+    ~PressWatch() override { view.removeMouseListener (this); }
+
+    int getNumEvents() const noexcept { return numEvents; }
+    int getNumFrames() const noexcept { return numFrames; }
+
+private:
+    void mouseDown (const juce::MouseEvent&) override { ++numEvents; }
+    void mouseUp (const juce::MouseEvent&) override { ++numEvents; }
+
+    juce::Component& view;
+    int numEvents = 0, numFrames = 0;
+    juce::VBlankAttachment frames { &view, [this] { ++numFrames; } };
+};
+
+/** Offers a frame to every animated view that is on show, on a clock of its own that runs ahead of the vertical
+   blank's, and gives the names of those that asked to be repainted. */
+class FrameOffer
+{
+public:
+    explicit FrameOffer (const juce::Component& editor)
+    {
+        for (auto* child : findChildren<juce::Component> (editor))
+            if (auto* view = dynamic_cast<SyncRepaintProxy*> (child); view != nullptr && child->isShowing())
+                views.emplace_back (child, view);
+    }
+
+    std::vector<std::string> offer()
+    {
+        std::vector<std::string> repainted;
+        time += 1.0;
+
+        for (auto [component, view] : views)
+            if (view->vb_update (time))
+                repainted.push_back (typeid (*component).name());
+
+        return repainted;
+    }
+
+    size_t getNumViews() const noexcept { return views.size(); }
+
+private:
+    std::vector<std::pair<juce::Component*, SyncRepaintProxy*>> views;
+    double time = SyncRepaintProxy::now() + 1000.0;
+};
+
+bool contains (const std::vector<std::string>& names, const std::type_info& type)
+{
+    return std::ranges::find (names, std::string (type.name())) != names.end();
 }
 } // namespace
 
@@ -152,4 +208,86 @@ TEST (MainEditor, TheSetUpWindowsOpenFromTheToolbarAndGoWithTheInstrument)
     }
 }
 
+TEST (MainEditor, ActsOnEveryPressWithinAFrameWhileAPadPlaysAndThePointerStaysStill)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    rig.host.render (drumLoop());
+
+    AudioThread audio (rig.host, stereo (drumLoop()));
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    window.click (*findChild<QM_Button> (*findChildren<SpinrollEditor::Snapshot> (*editor)[1]));
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (1).isPlaying(); }));
+
+    ServerPointer pointer;
+    ASSERT_TRUE (pointer.isAvailable());
+    PressWatch watch (*editor);
+    const auto buttons = findChildren<QM_Button> (*editor);
+    auto& firstCue = instrument.getDeck().param (DeckParam::firstCue);
+    auto& cue =
+        **std::find_if (buttons.begin(), buttons.end(), [&] (auto* b) { return b->getMidiParam() == &firstCue; });
+    pointer.moveTo (cue.getScreenBounds().getCentre());
+
+    // Every query that waits for a reply on JUCE's connection, as views make while they paint, reads the press that
+    // came before it into Xlib's queue, where the message loop does not look unless something new arrives.
+    const auto readIntoTheQueue = [] { juce::Desktop::getMousePosition(); };
+    constexpr int numPresses = 12, framesAllowed = 2;
+    int numActedInTime = 0;
+
+    for (int press = 0; press < numPresses; ++press)
+    {
+        for (const bool down : { true, false })
+        {
+            const auto eventsBefore = watch.getNumEvents();
+            down ? pointer.pressLeft() : pointer.releaseLeft();
+            readIntoTheQueue();
+
+            const auto framesBefore = watch.getNumFrames();
+            const auto acted = [&] { return watch.getNumEvents() > eventsBefore; };
+            EXPECT_TRUE (waitUntil ([&] { return acted() || watch.getNumFrames() - framesBefore > framesAllowed; }));
+            numActedInTime += acted() ? 1 : 0;
+
+            // One that is late is let through, so that the next starts on its own.
+            if (! acted())
+                wakeEventReaderOf (editor->getPeer()->getNativeHandle());
+
+            ASSERT_TRUE (waitUntil (acted, 5.0));
+        }
+    }
+
+    EXPECT_EQ (numActedInTime, 2 * numPresses);
+    EXPECT_TRUE (instrument.getPlayer (1).isPlaying());
+}
+
+TEST (MainEditor, AtRestNoAnimatedViewRepaintsAndAPlayingPadMovesThoseThatShowIt)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    rig.host.render (drumLoop());
+
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    FrameOffer frames (*editor);
+    ASSERT_GE (frames.getNumViews(), 8u);
+
+    frames.offer();
+    EXPECT_TRUE (frames.offer().empty());
+    EXPECT_TRUE (frames.offer().empty());
+
+    AudioThread audio (rig.host, stereo (drumLoop()));
+    window.click (*findChild<QM_Button> (*findChildren<SpinrollEditor::Snapshot> (*editor)[1]));
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (1).isPlaying(); }));
+
+    // The pad's clip scrolls through the deck's waveform and the player's, and its sound through the meters.
+    for (const auto* type : { &typeid (TT_LinearWaveDisplay), &typeid (WaveformViewer), &typeid (AudioLevelIndicator) })
+    {
+        SCOPED_TRACE (type->name());
+        EXPECT_TRUE (waitUntil ([&] { return contains (frames.offer(), *type); }, 5.0));
+    }
+
+    // Leaving the pad for the deck moves its focus ring.
+    window.click (window.centreOf (*findChild<TT_LinearWaveDisplay> (*editor)));
+    EXPECT_TRUE (contains (frames.offer(), typeid (SpinrollEditor::Snapshot)));
+}
 } // namespace spinroll::test

@@ -87,6 +87,50 @@ TEST_F (Style, AnimatedViewsRepaintFortyTimesASecondUnlessSwitchedOff)
     EXPECT_FALSE (view.vb_update (3.0));
 }
 
+TEST_F (Style, AnAnimatedViewThatDescribesItsFramesSkipsThoseThatWouldShowNothingNew)
+{
+    SyncRepaintComponent view;
+    view.setSize (40, 40);
+    double shown = 0.5;
+    view.setFrameContent ([&] (SyncRepaintProxy::FrameContent& frame) { frame.push_back (shown); });
+
+    struct Frame
+    {
+        const char* what;
+        std::function<void()> change;
+        bool repaints;
+    };
+
+    const std::vector<Frame> frames {
+        { "the first", [] {}, true },
+        { "the same", [] {}, false },
+        { "a new value", [&] { shown = 0.75; }, true },
+        { "the same again", [] {}, false },
+        { "a value that is no number", [&] { shown = std::nan (""); }, true },
+        { "that value once more", [] {}, true },
+        { "a number again", [&] { shown = 0.5; }, true },
+        { "that number once more", [] {}, false },
+    };
+
+    auto time = 1.0;
+
+    for (const auto& frame : frames)
+    {
+        SCOPED_TRACE (frame.what);
+        frame.change();
+        EXPECT_EQ (view.vb_update (time += 0.1), frame.repaints);
+    }
+
+    // Frames that are not yet due still wait, described or not.
+    shown = 2.0;
+    EXPECT_FALSE (view.vb_update (time + 0.01));
+    EXPECT_TRUE (view.vb_update (time + 0.1));
+
+    view.setFrameContent (nullptr);
+    EXPECT_TRUE (view.vb_update (time + 0.2));
+    EXPECT_TRUE (view.vb_update (time + 0.3));
+}
+
 TEST_F (Style, TheEdgeFadeKeepsTheMiddleAndClearsTheRim)
 {
     Panel panel (200, 200);

@@ -8,6 +8,9 @@ CueWaveform::CueWaveform (SamplePlayer* playerToShow) : WaveformViewer (playerTo
 {
     setName ("Cues");
     setWantsKeyboardFocus (true);
+
+    // It paints from more than the waveform's player, so every frame is drawn.
+    setFrameContent (nullptr);
     addButton.onClick = [this] { addCueAtPos(); };
     removeButton.onClick = [this] { removeSelectedCue(); };
 

@@ -52,6 +52,7 @@ WaveformViewer::WaveformViewer (SamplePlayer* playerToShow)
     setUpButtons();
     setSamplePlayer (playerToShow);
     startTimer (tickMs);
+    setFrameContent ([this] (FrameContent& frame) { describeFrame (frame); });
 }
 
 WaveformViewer::~WaveformViewer()
@@ -190,7 +191,8 @@ void WaveformViewer::loadButtonClicked()
 
 void WaveformViewer::timerCallback()
 {
-    if (player == nullptr || ! isShowing())
+    // Not isShowing(): under X11 that asks the server whether the window is minimised, and waits for the answer.
+    if (player == nullptr || ! isVisible())
         return;
 
     ticksSinceRebuild = (ticksSinceRebuild + 1) % ticksPerRebuild;

@@ -6,7 +6,9 @@
 namespace spinroll
 {
 /** The large waveform of a sample player, with its play head and its cues. A press plays from there and a drag scrubs.
-    It takes dropped files, paths and store links. The player may be null, and may go away. Message thread only.
+    It takes dropped files, paths and store links. The player may be null, and may go away. It repaints only while the
+    player moves or changes: a subclass that paints from more gives setFrameContent a description of its own.
+    Message thread only.
 */
 class WaveformViewer : public SyncRepaintComponent,
                        public juce::DragAndDropTarget,
@@ -67,6 +69,7 @@ private:
     int getPositionAt (int x) const noexcept;
 
     void RebuildPath();
+    void describeFrame (FrameContent&) const;
     void paintCompact (juce::Graphics&) const;
     void paintEmpty (juce::Graphics&) const;
     void paintClip (juce::Graphics&);

@@ -78,6 +78,18 @@ float WaveformViewer::getPlayPos_X() const
     return proportion > 0.0f && proportion < 1.0f ? proportion * (float) getWidth() : -1.0f;
 }
 
+void WaveformViewer::describeFrame (FrameContent& frame) const
+{
+    // While the player plays, writes, loads or is scrubbed, each frame is a new one.
+    const auto isBusy = player != nullptr
+                        && (player->isPlaying() || isWriting (*player) || player->isDownloading()
+                            || player->isLoadingOrSaving() || isHeld || scrubTarget.has_value());
+
+    frame.insert (frame.end(), { isBusy ? std::numeric_limits<double>::quiet_NaN() : 0.0, (double) (player != nullptr),
+                                 hasClip() ? (double) player->getClipLength() : 0.0, (double) outline.isEmpty(),
+                                 window.start, window.width, (double) dragIsHovering });
+}
+
 void WaveformViewer::paint (juce::Graphics& g)
 {
     if (getWidth() < narrowestPainted || getHeight() < 10 || player == nullptr)

@@ -31,6 +31,42 @@ std::unique_ptr<juce::DrawableButton> makePanelButton (const char* name, const c
     return button;
 }
 
+/** Copies the first line of an area of a picture onto the area's other lines. */
+void copyFirstLineDown (juce::Image& picture, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const auto* first = pixels.getPixelPointer (area.getX(), area.getY());
+    const auto length = (size_t) (area.getWidth() * pixels.pixelStride);
+
+    for (int y = area.getY() + 1; y < area.getBottom(); ++y)
+        std::memcpy (pixels.getPixelPointer (area.getX(), y), first, length);
+}
+
+/** Copies the upper part of a picture below it, upside down about a line: row y goes to row line - 1 - y, where that
+    lies below the part. */
+void flipDown (juce::Image& picture, juce::Rectangle<int> drawn, int line)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const auto length = (size_t) (pixels.width * pixels.pixelStride);
+
+    for (int y = drawn.getY(); y < drawn.getBottom(); ++y)
+        if (const auto target = line - 1 - y; target >= drawn.getBottom() && target < pixels.height)
+            std::memcpy (pixels.getLinePointer (target), pixels.getLinePointer (y), length);
+}
+
+/** Copies the left part of a picture onto its right, turned through a half turn about the picture's middle. */
+void turnOver (juce::Image& picture, juce::Rectangle<int> drawn)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const auto pixelSize = (size_t) pixels.pixelStride;
+
+    for (int y = drawn.getY(); y < drawn.getBottom(); ++y)
+        for (int x = drawn.getX(); x < drawn.getRight(); ++x)
+            if (const auto target = pixels.width - 1 - x; target >= drawn.getRight())
+                std::memcpy (pixels.getPixelPointer (target, pixels.height - 1 - y), pixels.getPixelPointer (x, y),
+                             pixelSize);
+}
+
 bool isLocalItem (const juce::String& description)
 {
     return description == "File Tree" || description == "track" || juce::File::isAbsolutePath (description);
@@ -41,6 +77,7 @@ TT_LinearWaveDisplay::TT_LinearWaveDisplay (Turntable& deckToShow) : deck (deckT
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setWantsKeyboardFocus (true);
+    setOpaque (true);
     addChildComponent (upperMiniView);
     addAndMakeVisible (miniView);
 
@@ -55,6 +92,21 @@ TT_LinearWaveDisplay::TT_LinearWaveDisplay (Turntable& deckToShow) : deck (deckT
         std::make_unique<CueControl> (deck.getFocusedSampler()));
     miniView.togglePanel (0);
     setSize (100, 100);
+    setFrameContent ([this] (FrameContent& frame) { describeFrame (frame); });
+}
+
+void TT_LinearWaveDisplay::describeFrame (FrameContent& frame)
+{
+    frame.insert (frame.end(),
+                  { (double) deck.hasPlayHead(), (double) dragIsHovering, deck.getHostPhase(), deck.getLastSpeed(),
+                    deck.getSliceLength(), deck.getSlicePosition(), deck.valueOf (DeckParam::sliceLength),
+                    (double) deck.shared->getMeasureLengthSamples() });
+
+    if (const auto halfArea = getHalfArea(); ! halfArea.isEmpty())
+    {
+        const auto levels = deck.updateArray (halfArea.getWidth(), zoom);
+        frame.insert (frame.end(), levels.begin(), levels.end());
+    }
 }
 
 void TT_LinearWaveDisplay::resized()
@@ -62,40 +114,82 @@ void TT_LinearWaveDisplay::resized()
     const auto halfHeight = getHeight() / 2;
     upperMiniView.setBounds (4, 4, 220, std::max (0, halfHeight - 8));
     miniView.setBounds (4, halfHeight + 4, 266, std::max (0, halfHeight - 8));
+}
 
-    const auto width = isWide() ? getWidth() : getWidth() / 2;
-    const auto height = isWide() ? halfHeight : getHeight();
-    half = width > 0 && height > 0 ? juce::Image (juce::Image::RGB, width, height, true) : juce::Image();
+juce::Rectangle<int> TT_LinearWaveDisplay::getHalfArea() const noexcept
+{
+    return isWide() ? juce::Rectangle (getWidth(), getHeight() / 2) : juce::Rectangle (getWidth() / 2, getHeight());
 }
 
 void TT_LinearWaveDisplay::paint (juce::Graphics& g)
 {
     refreshColors();
-    g.fillAll (findColour (Palette::backgroundDark));
+    const auto halfArea = getHalfArea();
 
-    if (! deck.hasPlayHead())
+    if (! deck.hasPlayHead() || halfArea.isEmpty())
     {
+        g.fillAll (findColour (Palette::backgroundDark));
         g.setColour (findColour (Palette::text));
-        g.drawText ("Play-head not set by host. Please restart plugin", getLocalBounds(), juce::Justification::centred);
+
+        if (! deck.hasPlayHead())
+            g.drawText ("Play-head not set by host. Please restart plugin", getLocalBounds(),
+                        juce::Justification::centred);
+
         return;
     }
 
-    if (half.isNull())
-        return;
+    // The frame is drawn in the display's own pixels and reaches the window as a plain copy. Scaling up a smaller
+    // picture, or filling the measures' gradients anew on every line, costs several times as much in a large window.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * scale);
+    const auto height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (picture.getWidth() != width || picture.getHeight() != height)
+        picture = juce::Image (juce::Image::RGB, width, height, false);
+
+    const auto drawn = (halfArea.toFloat() * scale).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+    const auto whole = picture.getBounds();
+
+    // The lower half mirrors the upper one about the last line, so that line stays clear; the right half is the left
+    // one turned about the middle.
+    const auto mirrorLine = juce::roundToInt ((float) (getHeight() - 1) * scale);
+    const juce::Rectangle<int> clear[] {
+        isWide() ? whole.withTop (drawn.getBottom())
+                       .withBottom (std::max (drawn.getBottom(), mirrorLine - drawn.getBottom()))
+                 : whole.withTrimmedLeft (drawn.getRight()).withTrimmedRight (drawn.getRight()),
+        isWide() ? whole.withTop (mirrorLine) : juce::Rectangle<int>()
+    };
 
     {
-        juce::Graphics canvas (half);
-        const auto area = half.getBounds().toFloat();
-        buildMetersGraphic (canvas, area);
-        buildWaveGraphic (canvas, area, deck.updateArray (half.getWidth(), zoom));
+        juce::Graphics canvas (picture);
+        canvas.setColour (findColour (Palette::backgroundDark));
+
+        for (const auto& area : clear)
+            canvas.fillRect (area);
+
+        // The measures change only across, so one line of them is drawn and copied down.
+        canvas.reduceClipRegion (drawn);
+        canvas.saveState();
+        canvas.reduceClipRegion (drawn.withHeight (1));
+        canvas.addTransform (juce::AffineTransform::scale (scale));
+        buildMetersGraphic (canvas, halfArea.toFloat());
+        canvas.restoreState();
+        copyFirstLineDown (picture, drawn);
+
+        canvas.addTransform (juce::AffineTransform::scale (scale));
+        buildWaveGraphic (canvas, halfArea.toFloat(), deck.updateArray (halfArea.getWidth(), zoom));
     }
 
-    const auto centre = getLocalBounds().toFloat().getCentre();
+    if (isWide())
+        flipDown (picture, drawn, mirrorLine);
+    else
+        turnOver (picture, drawn);
+
+    // The picture lands on whole pixels, which may leave the edge of one uncovered.
+    g.setColour (findColour (Palette::backgroundDark));
+    g.drawRect (getLocalBounds());
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (half, 0, 0);
-    g.drawImageTransformed (
-        half, isWide() ? juce::AffineTransform::verticalFlip ((float) getHeight() - 1.0f)
-                       : juce::AffineTransform::rotation (juce::MathConstants<float>::pi, centre.x, centre.y));
+    drawAtPixelScale (g, picture, scale);
 
     if (dragIsHovering)
     {

@@ -40,6 +40,8 @@ private:
     static constexpr float zoom = 6.0f; ///< the number of measures shown
 
     bool isWide() const noexcept { return getWidth() > getHeight(); }
+    juce::Rectangle<int> getHalfArea() const noexcept;
+    void describeFrame (FrameContent&);
     void setDragHover (bool isHovering);
     void buildMetersGraphic (juce::Graphics&, juce::Rectangle<float> area) const;
     void buildWaveGraphic (juce::Graphics&, juce::Rectangle<float> area, std::span<const float> levels) const;
@@ -49,7 +51,7 @@ private:
     Turntable& deck;
     MouseScratcher scratcher;
     MiniView upperMiniView, miniView;
-    juce::Image half;
+    juce::Image picture; ///< in the display's pixels
     bool dragIsHovering = false;
 };
 } // namespace spinroll

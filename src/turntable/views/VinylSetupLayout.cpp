@@ -10,6 +10,9 @@ VinylInAudioLevel::VinylInAudioLevel (VinylAdaptor& adaptorToShow)
 {
     setRange ({ -80.0f, 0.0f });
     setSliderVisible (false);
+
+    // It paints from more than the meter's levels, so every frame is drawn.
+    setFrameContent (nullptr);
 }
 
 void VinylInAudioLevel::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/WindowEventRelay.h"
 #include "ui/frame/AP_Layout.h"
 #include "ui/frame/WindowGlow.h"
 #include "ui/widgets/HeldGesture.h"
@@ -55,6 +56,7 @@ private:
     WindowGlow glow;
     juce::Point<int> lastScreenPosition;
     HeldGesture liveGesture;
+    WindowEventRelay queuedEvents { *this };
     bool isFitting = false;
     bool awaitsSettings = false;
 

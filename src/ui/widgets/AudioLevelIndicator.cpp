@@ -18,6 +18,7 @@ AudioLevelIndicator::AudioLevelIndicator (AudioNode* strip, const juce::String& 
 {
     setName (name);
     setAudioNode (strip);
+    setFrameContent ([this] (FrameContent& frame) { describeFrame (frame); });
 }
 
 void AudioLevelIndicator::setAudioNode (AudioNode* strip)
@@ -60,7 +61,7 @@ void AudioLevelIndicator::setSliderVisible (bool shouldBeVisible)
 
 void AudioLevelIndicator::paint (juce::Graphics& g)
 {
-    if (node == nullptr || ! isShowing())
+    if (node == nullptr)
         return;
 
     const auto width = static_cast<float> (getWidth());
@@ -82,6 +83,21 @@ void AudioLevelIndicator::resized()
     gradient.addColour (0.45, vivid (juce::Colours::green));
     gradient.addColour (0.6, vivid (juce::Colours::yellow));
     gradient.addColour (0.8, vivid (juce::Colours::orange));
+}
+
+void AudioLevelIndicator::describeFrame (FrameContent& frame) const
+{
+    // Not isShowing(), which under X11 waits for the server's answer: a view that is not on show is never painted.
+    if (node == nullptr)
+        return;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto peak = getProportionOf (node->getPeakLevel (channel));
+        const auto held = peakHold[static_cast<size_t> (channel)];
+        frame.insert (frame.end(), { getProportionOf (node->getOutputLevel (channel)), peak,
+                                     std::max (peak, held + (peak - held) * peakFallPerFrame) });
+    }
 }
 
 float AudioLevelIndicator::getProportionOf (float gain) const noexcept

@@ -10,7 +10,8 @@ namespace spinroll
 class AudioNode;
 
 /** A two-channel level meter of a channel strip, with the strip's volume fader laid over it.
-    The strip must outlive the meter. With a null strip it draws nothing and ignores the mouse.
+    The strip must outlive the meter. With a null strip it draws nothing and ignores the mouse. It repaints only while
+    its levels move: a subclass that paints from more gives setFrameContent a description of its own.
 */
 class AudioLevelIndicator : public SyncRepaintComponent
 {
@@ -44,6 +45,7 @@ protected:
     const juce::ColourGradient& getGradient() const noexcept { return gradient; }
 
 private:
+    void describeFrame (FrameContent&) const;
     void paintChannel (juce::Graphics&, int channel, float centreX);
 
     juce::Range<float> range { -80.0f, 0.0f };

@@ -5,6 +5,16 @@
 
 namespace spinroll
 {
+MidiLevelIndicator::MidiLevelIndicator (InternalPlugin* source, Direction shown) : processor (source), direction (shown)
+{
+    setFrameContent ([this] (FrameContent& frame) { frame.push_back (processor != nullptr ? getLevel() : 0.0f); });
+}
+
+float MidiLevelIndicator::getLevel() const noexcept
+{
+    return (direction == Direction::out ? processor->midiOutActivity : processor->midiInActivity).getLevel();
+}
+
 void MidiLevelIndicator::paint (juce::Graphics& g)
 {
     if (processor == nullptr || getLocalBounds().isEmpty())
@@ -13,8 +23,7 @@ void MidiLevelIndicator::paint (juce::Graphics& g)
     const auto [w, h] = getSizeOf (*this);
     const auto numDots = juce::jlimit (4, 12, getHeight() / getWidth());
     const auto step = h / static_cast<float> (numDots);
-    const auto& activity = direction == Direction::out ? processor->midiOutActivity : processor->midiInActivity;
-    const auto dotsLit = activity.getLevel() * static_cast<float> (numDots);
+    const auto dotsLit = getLevel() * static_cast<float> (numDots);
 
     for (int index = 0; index < numDots; ++index)
     {

@@ -16,14 +16,13 @@ public:
         out
     };
 
-    explicit MidiLevelIndicator (InternalPlugin* source, Direction shown = Direction::in)
-        : processor (source), direction (shown)
-    {
-    }
+    explicit MidiLevelIndicator (InternalPlugin* source, Direction shown = Direction::in);
 
     void paint (juce::Graphics&) override;
 
 private:
+    float getLevel() const noexcept;
+
     InternalPlugin* processor;
     Direction direction;
 };
