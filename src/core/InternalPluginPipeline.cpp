@@ -6,6 +6,7 @@
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
 #include "support/JuceCompat.h"
+#include "support/MidiCopy.h"
 #include "support/PluginMessageThread.h"
 #include "support/ProcessorFeatures.h"
 
@@ -22,9 +23,6 @@ constexpr float fadedOutDb = -100.0f;
 constexpr float largestSaneSample = 100.0f;
 constexpr int shortestMeasuredBlock = 65;
 constexpr int secondsUntilLoadIsUnmeasured = 2;
-
-/** Hosts exceed the block size that they announce. */
-constexpr size_t midiBytesReserved = 8192;
 
 #if SPINROLL_X86_BUILDS
 #define SPINROLL_WIDE_BUILD 1
@@ -172,7 +170,7 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
     dryBuffer.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
                        blockHeadroom * blockSize);
     dryBuffer.clear();
-    blockMidi.ensureSize (midiBytesReserved);
+    blockMidi.ensureSize (reservedMidiBytes);
     loadFade.reset (sampleRate, loadFadeSeconds);
     loadFade.setCurrentAndTargetValue (0.0f);
     mixRamp.reset (sampleRate, mixRampSeconds);
@@ -274,10 +272,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if ((blockHasDryCopy = needsDryCopy (fadeOut, midi)))
         copyBlock (dryBuffer, buffer);
 
-    blockMidi.clear();
-
-    if (! midi.isEmpty())
-        blockMidi.addEvents (midi, 0, -1, 0);
+    copyMidi (midi, blockMidi);
 
     applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
 
@@ -416,8 +411,8 @@ void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
 
 void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuffer& source, int numSamples)
 {
-    out.clear();
-    out.addEvents (source, 0, numSamples, 0);
+    // The host's buffer goes to the host whole.
+    copyMidi (source, out, 0, numSamples, 0, (size_t) source.data.size());
     midiOutActivity.update (out);
 }
 

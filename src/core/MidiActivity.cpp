@@ -10,23 +10,36 @@ constexpr float decayPerBlock = 0.9f;
 constexpr float floorWhenIdle = 0.1f;
 constexpr float floorWhenBusy = 0.05f;
 
+constexpr int channelMessageSize = 3;
+
+/** A touch of a key, a note that starts, a controller or the pitch wheel: what the level shows. */
+bool isShown (const juce::MidiMessageMetadata& event) noexcept
+{
+    constexpr juce::uint8 polyTouch = 0xa0, noteOn = 0x90, controller = 0xb0, pitchWheel = 0xe0;
+
+    if (event.numBytes != channelMessageSize)
+        return false;
+
+    const auto kind = (juce::uint8) (event.data[0] & 0xf0);
+    return kind == polyTouch || (kind == noteOn && event.data[2] != 0) || kind == controller || kind == pitchWheel;
+}
+
+/** Only the last event that it shows counts, so the others are only told apart by their bytes: a flood of thousands
+    of events in a block passes through every processor's level. */
 float lastValueIn (const juce::MidiBuffer& midi) noexcept
 {
-    constexpr int channelMessageSize = 3;
-    auto value = 0.0f;
+    const juce::uint8* last = nullptr;
 
     for (const auto event : midi)
-    {
-        if (event.numBytes != channelMessageSize)
-            continue;
+        if (isShown (event))
+            last = event.data;
 
-        if (const auto message = event.getMessage(); message.isAftertouch())
-            value = (float) message.getAfterTouchValue() / 127.0f;
-        else if (message.isNoteOn() || message.isController() || message.isPitchWheel())
-            value = MidiMessageParsed::normalisedValueOf (message);
-    }
+    if (last == nullptr)
+        return 0.0f;
 
-    return value;
+    const juce::MidiMessage message (last, channelMessageSize);
+    return message.isAftertouch() ? (float) message.getAfterTouchValue() / 127.0f
+                                  : MidiMessageParsed::normalisedValueOf (message);
 }
 } // namespace
 
