@@ -115,4 +115,30 @@ TEST (MidiFlood, ABlockOfThousandsOfEventsOfAnyKindCostsInStepWithThemAndReaches
     }
 }
 
+TEST (MidiFlood, APlayerPlaysOnThroughNotesLeftHeldAndEventsStampedPastTheBlock)
+{
+    const auto heldNotes = flood ([] (int i) { return juce::MidiMessage::noteOn (1 + i / 128 % 16, i % 128, 0.8f); },
+                                  reservedMidiEvents, true);
+    juce::MidiBuffer late;
+
+    for (const auto time : { 512, 600, 100000, std::numeric_limits<int>::max() })
+        late.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), time);
+
+    for (const auto& events : { juce::MidiBuffer(), heldNotes, late })
+    {
+        SCOPED_TRACE (events.getNumEvents());
+        FloodRig rig;
+        rig.loadTone (300.0, 4.0);
+        rig.instrument->getPlayer (0).play (0, 1.0f, true);
+        rig.host.renderSilence (0.3);
+
+        int allocations = 0;
+        rig.processBlock (events, allocations);
+
+        // The tone at the level that it is heard without them, from the block after on.
+        for (int tenth = 0; tenth < 10; ++tenth)
+            EXPECT_NEAR (rms (rig.host.renderSilence (0.1)), 0.707 / 2.0, 0.06) << tenth;
+    }
+}
+
 } // namespace spinroll::test
