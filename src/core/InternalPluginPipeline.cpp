@@ -121,15 +121,27 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
             softClip (buffer.getWritePointer (channel), numSamples);
 }
 
+/** A note that starts or ends, or all notes off: what a keyboard state acts on. Told by its bytes, since every
+    processor's keyboard sees every event of a block, and a flood may bring thousands. */
+bool movesKeys (const juce::MidiMessageMetadata& event) noexcept
+{
+    constexpr int noteMessageSize = 3;
+    constexpr juce::uint8 noteOff = 0x80, noteOn = 0x90, controller = 0xb0, allNotesOff = 123;
+
+    if (event.numBytes != noteMessageSize)
+        return false;
+
+    const auto kind = (juce::uint8) (event.data[0] & 0xf0);
+    return kind == noteOn || kind == noteOff || (kind == controller && event.data[1] == allNotesOff);
+}
+
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
     Its lock is taken only when the keyboard may hold notes of its own to inject. */
 void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
                     juce::MidiBuffer& scratch, int numSamples)
 {
-    constexpr int noteMessageSize = 3;
-
     for (const auto event : midi)
-        if (event.numBytes == noteMessageSize)
+        if (movesKeys (event))
             keyboard.processNextMidiEvent (event.getMessage());
 
     if (! mayHoldNotes)
