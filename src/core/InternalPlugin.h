@@ -436,8 +436,16 @@ private:
         bool takeChange() noexcept { return changed.load (std::memory_order_relaxed) && changed.exchange (false); }
 
     private:
-        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
-        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { note(); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { note(); }
+
+        /** A flood of notes calls this for each in every processor: a store that is not needed is spared. What the
+            keyboard holds to inject is read under its own lock. */
+        void note() noexcept
+        {
+            if (! changed.load (std::memory_order_relaxed))
+                changed.store (true, std::memory_order_release);
+        }
 
         juce::MidiKeyboardState& keyboard;
         std::atomic<bool> changed { true };

@@ -121,18 +121,29 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
             softClip (buffer.getWritePointer (channel), numSamples);
 }
 
-/** A note that starts or ends, or all notes off: what a keyboard state acts on. Told by its bytes, since every
-    processor's keyboard sees every event of a block, and a flood may bring thousands. */
-bool movesKeys (const juce::MidiMessageMetadata& event) noexcept
+/** Whether an event may change what a keyboard state holds: a note that starts on a key not held on its channel, a
+    note that ends on a key held, or all notes off. A note-on of a key held already changes no key (the state would only
+    tell its listeners again, and they look at the keys), and a note-off of a key not held is ignored by the state.
+    Told by the event's bytes, since every processor's keyboard sees every event of a block, and a flood may bring
+    thousands. */
+bool movesKeys (const juce::MidiKeyboardState& keyboard, const juce::uint8* bytes, int numBytes) noexcept
 {
     constexpr int noteMessageSize = 3;
     constexpr juce::uint8 noteOff = 0x80, noteOn = 0x90, controller = 0xb0, allNotesOff = 123;
 
-    if (event.numBytes != noteMessageSize)
+    if (numBytes != noteMessageSize)
         return false;
 
-    const auto kind = (juce::uint8) (event.data[0] & 0xf0);
-    return kind == noteOn || kind == noteOff || (kind == controller && event.data[1] == allNotesOff);
+    const auto kind = (juce::uint8) (bytes[0] & 0xf0);
+
+    if (kind == controller)
+        return bytes[1] == allNotesOff;
+
+    if (kind != noteOn && kind != noteOff)
+        return false;
+
+    const auto starts = kind == noteOn && bytes[2] != 0;
+    return starts != keyboard.isNoteOn ((bytes[0] & 0x0f) + 1, bytes[1]);
 }
 
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
@@ -140,9 +151,12 @@ bool movesKeys (const juce::MidiMessageMetadata& event) noexcept
 void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
                     juce::MidiBuffer& scratch, int numSamples)
 {
-    for (const auto event : midi)
-        if (movesKeys (event))
-            keyboard.processNextMidiEvent (event.getMessage());
+    forEachMidiEvent (midi,
+                      [&keyboard] (const juce::uint8* bytes, int numBytes, int)
+                      {
+                          if (movesKeys (keyboard, bytes, numBytes))
+                              keyboard.processNextMidiEvent (juce::MidiMessage (bytes, numBytes));
+                      });
 
     if (! mayHoldNotes)
         return;

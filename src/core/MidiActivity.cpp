@@ -1,6 +1,7 @@
 #include "core/MidiActivity.h"
 
 #include "core/params/MidiMessageParsed.h"
+#include "support/MidiCopy.h"
 
 namespace spinroll
 {
@@ -13,15 +14,15 @@ constexpr float floorWhenBusy = 0.05f;
 constexpr int channelMessageSize = 3;
 
 /** A touch of a key, a note that starts, a controller or the pitch wheel: what the level shows. */
-bool isShown (const juce::MidiMessageMetadata& event) noexcept
+bool isShown (const juce::uint8* bytes, int numBytes) noexcept
 {
     constexpr juce::uint8 polyTouch = 0xa0, noteOn = 0x90, controller = 0xb0, pitchWheel = 0xe0;
 
-    if (event.numBytes != channelMessageSize)
+    if (numBytes != channelMessageSize)
         return false;
 
-    const auto kind = (juce::uint8) (event.data[0] & 0xf0);
-    return kind == polyTouch || (kind == noteOn && event.data[2] != 0) || kind == controller || kind == pitchWheel;
+    const auto kind = (juce::uint8) (bytes[0] & 0xf0);
+    return kind == polyTouch || (kind == noteOn && bytes[2] != 0) || kind == controller || kind == pitchWheel;
 }
 
 /** Only the last event that it shows counts, so the others are only told apart by their bytes: a flood of thousands
@@ -30,9 +31,12 @@ float lastValueIn (const juce::MidiBuffer& midi) noexcept
 {
     const juce::uint8* last = nullptr;
 
-    for (const auto event : midi)
-        if (isShown (event))
-            last = event.data;
+    forEachMidiEvent (midi,
+                      [&last] (const juce::uint8* bytes, int numBytes, int)
+                      {
+                          if (isShown (bytes, numBytes))
+                              last = bytes;
+                      });
 
     if (last == nullptr)
         return 0.0f;

@@ -4,9 +4,7 @@ namespace spinroll
 {
 namespace
 {
-// How a juce::MidiBuffer lays out each event: its time, the size of its message, then the message.
-constexpr size_t sizeOfTime = sizeof (juce::int32);
-constexpr size_t sizeOfHeader = sizeOfTime + sizeof (juce::uint16);
+using namespace midi_layout;
 
 int timeOf (const juce::uint8* event) noexcept
 {
@@ -31,8 +29,11 @@ void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, in
         first += sizeOf (first);
 
     const auto* last = first;
-
     const auto endSample = (juce::int64) startSample + numSamples;
+
+    // All the rest, when it fits: the common case of a whole block, which is then not walked at all.
+    if (numSamples < 0 && (size_t) (end - first) <= maxBytes)
+        last = end;
 
     while (last < end && (numSamples < 0 || timeOf (last) < endSample)
            && (size_t) (last - first) + sizeOf (last) <= maxBytes)

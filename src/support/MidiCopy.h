@@ -24,4 +24,29 @@ inline constexpr size_t reservedMidiBytes = reservedMidiEvents * 12;
 void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, int startSample = 0, int numSamples = -1,
                int sampleDelta = 0, size_t maxBytes = reservedMidiBytes) noexcept;
 
+/** How a juce::MidiBuffer lays out each event: its time, the size of its message, then the message. */
+namespace midi_layout
+{
+inline constexpr size_t sizeOfTime = sizeof (juce::int32);
+inline constexpr size_t sizeOfHeader = sizeOfTime + sizeof (juce::uint16);
+} // namespace midi_layout
+
+/** Calls `visit (const juce::uint8* bytes, int numBytes, int samplePosition)` for each event of `midi`, in order.
+
+    What iterating the buffer gives, without a call into the framework for each step: a flood of thousands of events
+    in a block passes through every processor, and most of them only look at an event's first bytes. Audio thread.
+*/
+template <typename Visit>
+void forEachMidiEvent (const juce::MidiBuffer& midi, Visit&& visit) noexcept
+{
+    using namespace midi_layout;
+
+    for (const auto *event = midi.data.begin(), *end = midi.data.end(); event < end;)
+    {
+        const auto numBytes = juce::readUnaligned<juce::uint16> (event + sizeOfTime);
+        visit (event + sizeOfHeader, (int) numBytes, juce::readUnaligned<juce::int32> (event));
+        event += sizeOfHeader + numBytes;
+    }
+}
+
 } // namespace spinroll
