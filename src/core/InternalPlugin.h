@@ -497,6 +497,9 @@ private:
     int samplesSinceLoadWasRead = 0; ///< the audio thread's, up to the count at which the load stops being measured
 
     KeyboardWatch keyboardWatch { keyboardState };
+    /** The audio thread's: a bit for each channel on which the keyboard may hold a key. Keys that the keyboard itself
+        turns on set them all, by the watch. */
+    juce::uint16 keyboardChannelsMayHold = 0xffff;
     juce::AudioBuffer<float> dryBuffer;
     bool blockHasDryCopy = false; ///< the audio thread's
     juce::MidiBuffer blockMidi, unusedMidi;

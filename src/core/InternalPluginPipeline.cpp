@@ -122,11 +122,12 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
 }
 
 /** Whether an event may change what a keyboard state holds: a note that starts on a key not held on its channel, a
-    note that ends on a key held, or all notes off. A note-on of a key held already changes no key (the state would only
-    tell its listeners again, and they look at the keys), and a note-off of a key not held is ignored by the state.
-    Told by the event's bytes, since every processor's keyboard sees every event of a block, and a flood may bring
-    thousands. */
-bool movesKeys (const juce::MidiKeyboardState& keyboard, const juce::uint8* bytes, int numBytes) noexcept
+    note that ends on a key held, or all notes off on a channel that may hold one. A note-on of a key held already
+    changes no key (the state would only tell its listeners again, and they look at the keys), and a note-off of a key
+    not held is ignored by the state. Told by the event's bytes, since every processor's keyboard sees every event of a
+    block, and a flood may bring thousands. `channelsMayHold` has a bit for each channel, and follows the events. */
+bool movesKeys (const juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, const juce::uint8* bytes,
+                int numBytes) noexcept
 {
     constexpr int noteMessageSize = 3;
     constexpr juce::uint8 noteOff = 0x80, noteOn = 0x90, controller = 0xb0, allNotesOff = 123;
@@ -135,26 +136,46 @@ bool movesKeys (const juce::MidiKeyboardState& keyboard, const juce::uint8* byte
         return false;
 
     const auto kind = (juce::uint8) (bytes[0] & 0xf0);
+    const auto channelBit = (juce::uint16) (1 << (bytes[0] & 0x0f));
 
     if (kind == controller)
-        return bytes[1] == allNotesOff;
+    {
+        // The state turns off each of the channel's 128 keys in turn, which is worth doing once.
+        if (bytes[1] != allNotesOff || (channelsMayHold & channelBit) == 0)
+            return false;
+
+        channelsMayHold &= (juce::uint16) ~channelBit;
+        return true;
+    }
 
     if (kind != noteOn && kind != noteOff)
         return false;
 
     const auto starts = kind == noteOn && bytes[2] != 0;
-    return starts != keyboard.isNoteOn ((bytes[0] & 0x0f) + 1, bytes[1]);
+
+    if (starts != keyboard.isNoteOn ((bytes[0] & 0x0f) + 1, bytes[1]))
+    {
+        if (starts)
+            channelsMayHold |= channelBit;
+
+        return true;
+    }
+
+    return false;
 }
 
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
-    Its lock is taken only when the keyboard may hold notes of its own to inject. */
-void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
-                    juce::MidiBuffer& scratch, int numSamples)
+    Its lock is taken only when the keyboard may hold notes of its own to inject, which may be on any channel. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, bool mayHoldNotes,
+                    juce::MidiBuffer& midi, juce::MidiBuffer& scratch, int numSamples)
 {
+    if (mayHoldNotes)
+        channelsMayHold = 0xffff;
+
     forEachMidiEvent (midi,
-                      [&keyboard] (const juce::uint8* bytes, int numBytes, int)
+                      [&] (const juce::uint8* bytes, int numBytes, int)
                       {
-                          if (movesKeys (keyboard, bytes, numBytes))
+                          if (movesKeys (keyboard, channelsMayHold, bytes, numBytes))
                               keyboard.processNextMidiEvent (juce::MidiMessage (bytes, numBytes));
                       });
 
@@ -218,6 +239,7 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 
     prepareToPlay_internal (sampleRate, blockSize);
     keyboardState.reset();
+    keyboardChannelsMayHold = 0xffff;
     setHostListening (true);
 }
 
@@ -284,7 +306,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
-    mergeKeyboard (keyboardState, keyboardChanged, midi, blockMidi, numSamples);
+    mergeKeyboard (keyboardState, keyboardChannelsMayHold, keyboardChanged, midi, blockMidi, numSamples);
 
     if (isMaster)
     {
