@@ -56,6 +56,28 @@ public:
             instrument->getDeck().getEffectsHost()->loadEffect (InternalPlugin::CreatePluginInstance (type).release());
     }
 
+    /** Five effects on each player's chain and two on the deck's, each chain given its own mix of kinds. */
+    void addEffectsToEveryChain()
+    {
+        const std::vector<Type> kinds { Type::delay,   Type::reverb,     Type::compressor, Type::autoFilter,
+                                        Type::flanger, Type::bitCrusher, Type::tremolo };
+        auto next = kinds.begin();
+        const auto load = [&] (EffectsHost& host, int count)
+        {
+            for (int i = 0; i < count; ++i, next = std::next (next) == kinds.end() ? kinds.begin() : std::next (next))
+                host.loadEffect (InternalPlugin::CreatePluginInstance (*next).release());
+        };
+
+        for (int index = 0; index < SpinrollProcessor::numPlayers; ++index)
+            load (*instrument->getPlayer (index).getEffectsHost(), 5);
+
+        load (*instrument->getDeck().getEffectsHost(), 2);
+        turnMessageLoopUntil ([this] { return ! instrument->isBusy(); });
+    }
+
+    /** The MIDI that every block from now on brings, in place of none. */
+    void setBlockMidi (const juce::MidiBuffer& events) { blockMidi = events; }
+
     /** Strokes of up to three times the speed, four a second, with the crossfader cutting twice in each. */
     void prepareBlock()
     {
@@ -63,6 +85,7 @@ public:
         const auto offset = (size_t) playHead.timeInSamples % (input.size() - (size_t) numSamples);
         playHead.advance (numSamples);
         block.clear();
+        midi = blockMidi;
 
         for (int channel = 0; channel < 2; ++channel)
             block.copyFrom (channel, 0, input.data() + offset, numSamples);
@@ -97,7 +120,7 @@ private:
     test::TestPlayHead playHead;
     const std::unique_ptr<SpinrollProcessor> instrument = SpinrollProcessor::create();
     juce::AudioBuffer<float> block;
-    juce::MidiBuffer midi;
+    juce::MidiBuffer midi, blockMidi;
     bool isScratching = false;
 };
 
@@ -117,6 +140,66 @@ void Instrument (benchmark::State& state, bool scratching, const std::vector<Typ
 
     if (scratching && ! performance.getInstrument().getPlayer (0).PosIsInSample())
         state.SkipWithError ("the players ran out of their clips");
+}
+
+enum class Flood
+{
+    programChanges,
+    channelPressure,
+    clockTicks,
+    controllers,
+    noteOns,
+    notesOnSixteenChannels
+};
+
+juce::MidiBuffer makeFlood (Flood kind, int count, int blockSize)
+{
+    juce::MidiBuffer events;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto channel = kind == Flood::notesOnSixteenChannels ? 1 + i % 16 : 1;
+        const auto time = kind == Flood::noteOns || kind == Flood::controllers ? 0 : i * blockSize / count;
+        const auto message = [&]
+        {
+            switch (kind)
+            {
+                case Flood::programChanges: return juce::MidiMessage::programChange (channel, i % 128);
+                case Flood::channelPressure: return juce::MidiMessage::channelPressureChange (channel, i % 128);
+                case Flood::clockTicks: return juce::MidiMessage::midiClock();
+                // What a plug-in wrapper makes of a host that moves its controller parameters all at once.
+                case Flood::controllers: return juce::MidiMessage::controllerEvent (1 + i / 128 % 16, i % 128, i % 128);
+                case Flood::noteOns: return juce::MidiMessage::noteOn (channel, i % 128, (juce::uint8) 100);
+                case Flood::notesOnSixteenChannels: break;
+            }
+
+            const auto note = (i / 16) % 128;
+            return i % 32 < 16 ? juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100)
+                               : juce::MidiMessage::noteOff (channel, note);
+        }();
+
+        events.addEvent (message, time);
+    }
+
+    return events;
+}
+
+/** Five scratched players and 27 effects on their chains, with a block of MIDI events of one kind in every block. */
+void MidiFlood (benchmark::State& state, Flood kind)
+{
+    constexpr int blockSize = 512;
+    const auto numEvents = (int) state.range (0);
+    Performance performance (blockSize);
+    performance.addEffectsToEveryChain();
+    performance.startScratchingAllPlayers();
+    performance.playFor (0.2);
+    performance.setBlockMidi (makeFlood (kind, numEvents, blockSize));
+    timeBlocks (
+        state, blockSize, [&] { performance.prepareBlock(); }, [&] { performance.processBlock(); });
+
+    if (numEvents > 0)
+        state.counters["us per event"] =
+            state.counters["% of a core"] * (blockSize / benchmarkRate) * 1.0e4 / numEvents;
 }
 
 double residentMegabytes()
@@ -185,6 +268,18 @@ BENCHMARK_CAPTURE (Instrument, Idle, false, {})->Apply (atBothBlockSizes);
 BENCHMARK_CAPTURE (Instrument, FivePlayersScratched, true, {})->Apply (atBothBlockSizes);
 BENCHMARK_CAPTURE (Instrument, WithFourEffects, true, { Type::delay, Type::reverb, Type::compressor, Type::autoFilter })
     ->Apply (atBothBlockSizes);
+
+void atFloodSizes (benchmark::internal::Benchmark* scenario)
+{
+    scenario->Arg (0)->Arg (128)->Arg (512)->Arg (2048)->UseManualTime()->Unit (benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE (MidiFlood, ProgramChanges, Flood::programChanges)->Apply (atFloodSizes);
+BENCHMARK_CAPTURE (MidiFlood, ChannelPressure, Flood::channelPressure)->Apply (atFloodSizes);
+BENCHMARK_CAPTURE (MidiFlood, ClockTicks, Flood::clockTicks)->Apply (atFloodSizes);
+BENCHMARK_CAPTURE (MidiFlood, ControllersAtOnce, Flood::controllers)->Apply (atFloodSizes);
+BENCHMARK_CAPTURE (MidiFlood, NoteOnsAtOnce, Flood::noteOns)->Apply (atFloodSizes);
+BENCHMARK_CAPTURE (MidiFlood, NotesOnSixteenChannels, Flood::notesOnSixteenChannels)->Apply (atFloodSizes);
 BENCHMARK (MainEditorFrame)->ArgName ("scale x10")->Arg (10)->Arg (25)->Unit (benchmark::kMillisecond);
 
 } // namespace spinroll

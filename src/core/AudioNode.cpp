@@ -232,7 +232,8 @@ void AudioNode::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
 {
     if (! in.isEmpty())
         for (auto* parameter : getStripParams())
-            parameter->processMidi (in, out, {}, parameter->getValue());
+            if (parameter->mayTakeMidi())
+                parameter->processMidi (in, out, {}, parameter->getValue());
 }
 
 float AudioNode::getOutputLevel (int channel) const noexcept

@@ -439,8 +439,16 @@ private:
         bool takeChange() noexcept { return changed.load (std::memory_order_relaxed) && changed.exchange (false); }
 
     private:
-        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
-        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { changed = true; }
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { note(); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { note(); }
+
+        /** A flood of notes calls this for each in every processor: a store that is not needed is spared. What the
+            keyboard holds to inject is read under its own lock. */
+        void note() noexcept
+        {
+            if (! changed.load (std::memory_order_relaxed))
+                changed.store (true, std::memory_order_release);
+        }
 
         juce::MidiKeyboardState& keyboard;
         std::atomic<bool> changed { true };
@@ -492,6 +500,9 @@ private:
     int samplesSinceLoadWasRead = 0; ///< the audio thread's, up to the count at which the load stops being measured
 
     KeyboardWatch keyboardWatch { keyboardState };
+    /** The audio thread's: a bit for each channel on which the keyboard may hold a key. Keys that the keyboard itself
+        turns on set them all, by the watch. */
+    juce::uint16 keyboardChannelsMayHold = 0xffff;
     juce::AudioBuffer<float> dryBuffer;
     bool blockHasDryCopy = false; ///< the audio thread's
     juce::MidiBuffer blockMidi, unusedMidi;

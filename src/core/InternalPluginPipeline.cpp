@@ -6,6 +6,7 @@
 #include "support/AudioThreadScope.h"
 #include "support/BlockCopy.h"
 #include "support/JuceCompat.h"
+#include "support/MidiCopy.h"
 #include "support/PluginMessageThread.h"
 #include "support/ProcessorFeatures.h"
 
@@ -22,9 +23,6 @@ constexpr float fadedOutDb = -100.0f;
 constexpr float largestSaneSample = 100.0f;
 constexpr int shortestMeasuredBlock = 65;
 constexpr int secondsUntilLoadIsUnmeasured = 2;
-
-/** Hosts exceed the block size that they announce. */
-constexpr size_t midiBytesReserved = 8192;
 
 #if SPINROLL_X86_BUILDS
 #define SPINROLL_WIDE_BUILD 1
@@ -123,16 +121,63 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
             softClip (buffer.getWritePointer (channel), numSamples);
 }
 
-/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
-    Its lock is taken only when the keyboard may hold notes of its own to inject. */
-void mergeKeyboard (juce::MidiKeyboardState& keyboard, bool mayHoldNotes, juce::MidiBuffer& midi,
-                    juce::MidiBuffer& scratch, int numSamples)
+/** Whether an event may change what a keyboard state holds: a note that starts on a key not held on its channel, a
+    note that ends on a key held, or all notes off on a channel that may hold one. A note-on of a key held already
+    changes no key (the state would only tell its listeners again, and they look at the keys), and a note-off of a key
+    not held is ignored by the state. Told by the event's bytes, since every processor's keyboard sees every event of a
+    block, and a flood may bring thousands. `channelsMayHold` has a bit for each channel, and follows the events. */
+bool movesKeys (const juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, const juce::uint8* bytes,
+                int numBytes) noexcept
 {
     constexpr int noteMessageSize = 3;
+    constexpr juce::uint8 noteOff = 0x80, noteOn = 0x90, controller = 0xb0, allNotesOff = 123;
 
-    for (const auto event : midi)
-        if (event.numBytes == noteMessageSize)
-            keyboard.processNextMidiEvent (event.getMessage());
+    if (numBytes != noteMessageSize)
+        return false;
+
+    const auto kind = (juce::uint8) (bytes[0] & 0xf0);
+    const auto channelBit = (juce::uint16) (1 << (bytes[0] & 0x0f));
+
+    if (kind == controller)
+    {
+        // The state turns off each of the channel's 128 keys in turn, which is worth doing once.
+        if (bytes[1] != allNotesOff || (channelsMayHold & channelBit) == 0)
+            return false;
+
+        channelsMayHold &= (juce::uint16) ~channelBit;
+        return true;
+    }
+
+    if (kind != noteOn && kind != noteOff)
+        return false;
+
+    const auto starts = kind == noteOn && bytes[2] != 0;
+
+    if (starts != keyboard.isNoteOn ((bytes[0] & 0x0f) + 1, bytes[1]))
+    {
+        if (starts)
+            channelsMayHold |= channelBit;
+
+        return true;
+    }
+
+    return false;
+}
+
+/** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
+    Its lock is taken only when the keyboard may hold notes of its own to inject, which may be on any channel. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, bool mayHoldNotes,
+                    juce::MidiBuffer& midi, juce::MidiBuffer& scratch, int numSamples)
+{
+    if (mayHoldNotes)
+        channelsMayHold = 0xffff;
+
+    forEachMidiEvent (midi,
+                      [&] (const juce::uint8* bytes, int numBytes, int)
+                      {
+                          if (movesKeys (keyboard, channelsMayHold, bytes, numBytes))
+                              keyboard.processNextMidiEvent (juce::MidiMessage (bytes, numBytes));
+                      });
 
     if (! mayHoldNotes)
         return;
@@ -172,7 +217,7 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
     dryBuffer.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()),
                        blockHeadroom * blockSize);
     dryBuffer.clear();
-    blockMidi.ensureSize (midiBytesReserved);
+    blockMidi.ensureSize (reservedMidiBytes);
     loadFade.reset (sampleRate, loadFadeSeconds);
     loadFade.setCurrentAndTargetValue (0.0f);
     mixRamp.reset (sampleRate, mixRampSeconds);
@@ -194,6 +239,7 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 
     prepareToPlay_internal (sampleRate, blockSize);
     keyboardState.reset();
+    keyboardChannelsMayHold = 0xffff;
     setHostListening (true);
 }
 
@@ -260,7 +306,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
-    mergeKeyboard (keyboardState, keyboardChanged, midi, blockMidi, numSamples);
+    mergeKeyboard (keyboardState, keyboardChannelsMayHold, keyboardChanged, midi, blockMidi, numSamples);
 
     if (isMaster)
     {
@@ -274,10 +320,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if ((blockHasDryCopy = needsDryCopy (fadeOut, midi)))
         copyBlock (dryBuffer, buffer);
 
-    blockMidi.clear();
-
-    if (! midi.isEmpty())
-        blockMidi.addEvents (midi, 0, -1, 0);
+    copyMidi (midi, blockMidi);
 
     applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
 
@@ -416,8 +459,8 @@ void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
 
 void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuffer& source, int numSamples)
 {
-    out.clear();
-    out.addEvents (source, 0, numSamples, 0);
+    // The host's buffer goes to the host whole.
+    copyMidi (source, out, 0, numSamples, 0, (size_t) source.data.size());
     midiOutActivity.update (out);
 }
 

@@ -1,6 +1,7 @@
 #include "core/MidiActivity.h"
 
 #include "core/params/MidiMessageParsed.h"
+#include "support/MidiCopy.h"
 
 namespace spinroll
 {
@@ -10,23 +11,39 @@ constexpr float decayPerBlock = 0.9f;
 constexpr float floorWhenIdle = 0.1f;
 constexpr float floorWhenBusy = 0.05f;
 
+constexpr int channelMessageSize = 3;
+
+/** A touch of a key, a note that starts, a controller or the pitch wheel: what the level shows. */
+bool isShown (const juce::uint8* bytes, int numBytes) noexcept
+{
+    constexpr juce::uint8 polyTouch = 0xa0, noteOn = 0x90, controller = 0xb0, pitchWheel = 0xe0;
+
+    if (numBytes != channelMessageSize)
+        return false;
+
+    const auto kind = (juce::uint8) (bytes[0] & 0xf0);
+    return kind == polyTouch || (kind == noteOn && bytes[2] != 0) || kind == controller || kind == pitchWheel;
+}
+
+/** Only the last event that it shows counts, so the others are only told apart by their bytes: a flood of thousands
+    of events in a block passes through every processor's level. */
 float lastValueIn (const juce::MidiBuffer& midi) noexcept
 {
-    constexpr int channelMessageSize = 3;
-    auto value = 0.0f;
+    const juce::uint8* last = nullptr;
 
-    for (const auto event : midi)
-    {
-        if (event.numBytes != channelMessageSize)
-            continue;
+    forEachMidiEvent (midi,
+                      [&last] (const juce::uint8* bytes, int numBytes, int)
+                      {
+                          if (isShown (bytes, numBytes))
+                              last = bytes;
+                      });
 
-        if (const auto message = event.getMessage(); message.isAftertouch())
-            value = (float) message.getAfterTouchValue() / 127.0f;
-        else if (message.isNoteOn() || message.isController() || message.isPitchWheel())
-            value = MidiMessageParsed::normalisedValueOf (message);
-    }
+    if (last == nullptr)
+        return 0.0f;
 
-    return value;
+    const juce::MidiMessage message (last, channelMessageSize);
+    return message.isAftertouch() ? (float) message.getAfterTouchValue() / 127.0f
+                                  : MidiMessageParsed::normalisedValueOf (message);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
 #include "support/BlockCopy.h"
+#include "support/MidiCopy.h"
 
 namespace spinroll
 {
@@ -12,7 +13,6 @@ const juce::Identifier chainChild { "effectsChain" };
 const juce::Identifier numSlotsKey { "numOfEffects" };
 
 constexpr double mixRampSeconds = 0.05;
-constexpr size_t reservedMidiBytes = 4096;
 constexpr int reservedChannels = 4;
 
 std::atomic<int> effectsHostCount { 0 };
@@ -143,8 +143,7 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     {
         if (auto* effect = slot->getEffect())
         {
-            slotMidi.clear();
-            slotMidi.addEvents (midi, 0, -1, 0);
+            copyMidi (midi, slotMidi);
             effect->processBlock (buffer, slotMidi);
         }
     }

@@ -1,13 +1,13 @@
 #include "core/DryBlend.h"
 #include "core/InternalPlugin.h"
 #include "effects_host/PluginEffect.h"
+#include "support/MidiCopy.h"
 
 namespace spinroll
 {
 namespace
 {
 constexpr double lowestInternalSampleRate = 44100.0;
-constexpr size_t reservedMidiBytes = 4096;
 
 int getNumChannelsOf (const juce::AudioProcessor& plugin) noexcept
 {
@@ -156,8 +156,7 @@ void PluginEffect::runInstance (juce::MidiBuffer& midi)
         juce::AudioBuffer<float> part (workBuffer.getArrayOfWritePointers(), workBuffer.getNumChannels(), start,
                                        length);
 
-        midiOfPart.clear();
-        midiOfPart.addEvents (midi, start, length, -start);
+        copyMidi (midi, midiOfPart, start, length, -start);
         instance->processBlock (part, midiOfPart);
     }
 }

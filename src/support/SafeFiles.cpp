@@ -445,11 +445,42 @@ juce::File getFileInside (const juce::File& folder, const juce::String& relative
     return file.isAChildOf (folder) ? file : juce::File();
 }
 
+namespace
+{
+/** A file system takes names of up to 255 bytes. The rest is room for an extension, a number that keeps two names
+    apart, and what marks the temporary file that a safe write goes through: ".Take (12)_temp1a2b3c4d.settings". */
+constexpr size_t longestFileNameBytes = 255 - 40;
+
+/** The name's first characters that fit into so many bytes of UTF-8, never cutting one. */
+juce::String cutToBytes (const juce::String& name, size_t maxBytes)
+{
+    if (name.getNumBytesAsUTF8() <= maxBytes)
+        return name;
+
+    const auto start = name.toUTF8();
+    auto end = start;
+
+    for (size_t bytes = 0; ! end.isEmpty();)
+    {
+        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*end);
+
+        if (bytes > maxBytes)
+            break;
+
+        ++end;
+    }
+
+    return juce::String (start, end);
+}
+} // namespace
+
 juce::String makeSafeFileName (const juce::String& name, const juce::String& fallback)
 {
-    // A leading dot would hide the file or climb a level, and JUCE reads a leading tilde as a home folder.
+    // A leading dot would hide the file or climb a level, and JUCE reads a leading tilde as a home folder. JUCE caps a
+    // name in characters, which in another script may take three or four bytes each.
     const auto legal = juce::File::createLegalFileName (name).trimCharactersAtStart (".~ \t\r\n").trimEnd();
-    return legal.isEmpty() ? fallback : legal;
+    const auto cut = cutToBytes (legal, longestFileNameBytes).trimEnd();
+    return cut.isEmpty() ? fallback : cut;
 }
 
 juce::String cleanFilePath (const juce::String& path)

@@ -62,7 +62,9 @@ juce::Array<juce::File> findFilesInside (const juce::File& folder, bool recursiv
 /** `relativePath` below `folder`, or juce::File() when it is empty, absolute or leads out of the folder. */
 juce::File getFileInside (const juce::File& folder, const juce::String& relativePath);
 
-/** Turns a name from outside into one legal file name: no separator, never "." or "..". */
+/** Turns a name from outside into one legal file name: no separator, never "." or "..". A long one is cut, at a
+    character's edge, to leave room within a file system's 255 bytes for an extension and a number; a name that is
+    short enough comes back as it always has. */
 juce::String makeSafeFileName (const juce::String& name, const juce::String& fallback = "untitled");
 
 /** Turns a path stored on Windows ("C:\Users\x.wav") into this platform's form ("/Users/x.wav"). */

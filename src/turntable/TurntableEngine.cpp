@@ -1,6 +1,7 @@
 // The deck's work on the audio thread: its speed, its slicer and the mix of its players.
 
 #include "sampler/SamplePlayer.h"
+#include "support/MidiCopy.h"
 #include "support/RampFill.h"
 #include "support/SteadyValues.h"
 #include "turntable/CurveRun.h"
@@ -111,7 +112,7 @@ void Turntable::prepareToPlay_internal (double sampleRate, int blockSize)
 
     mixBuffer.setSize (2, blockSize);
     inputCopy.setSize (2, blockSize);
-    playerMidi.ensureSize (TurntableManager::midiBytesPerBlock);
+    playerMidi.ensureSize (reservedMidiBytes);
     speedArray.reserve ((size_t) blockSize);
     gainCurve.reserve ((size_t) blockSize);
     outNode.volume.getParam()->getRealTimePoints().reserve (blockSize);
@@ -323,8 +324,7 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
             for (int channel = 0; channel < 2; ++channel)
                 inputCopy.copyFrom (channel, 0, block, channel % numChannels, 0, numSamples);
 
-            playerMidi.clear();
-            playerMidi.addEvents (midi, 0, -1, 0);
+            copyMidi (midi, playerMidi);
             player.processBlock (inputCopy, playerMidi);
             player.mixOutputTo (mixBuffer);
         });

@@ -2,6 +2,7 @@
 
 #include "effects_host/EffectsHost.h"
 #include "sampler/SamplePlayer.h"
+#include "support/MidiCopy.h"
 #include "turntable/TimedPoints.h"
 
 namespace spinroll
@@ -69,7 +70,7 @@ CrossfaderShape TurntableManager::getCrossfaderShape() const noexcept
 void TurntableManager::prepareToPlay (double newSampleRate, int blockSize)
 {
     sampleRate = (int) newSampleRate;
-    deckMidi.ensureSize (midiBytesPerBlock);
+    deckMidi.ensureSize (reservedMidiBytes);
     crossfade.getParam()->getRealTimePoints().reserve (blockSize);
 
     for (auto* deck : turntables)
@@ -97,8 +98,7 @@ void TurntableManager::processBlock (juce::AudioBuffer<float>& block, juce::Midi
 
     for (auto* deck : turntables)
     {
-        deckMidi.clear();
-        deckMidi.addEvents (midi, 0, -1, 0);
+        copyMidi (midi, deckMidi);
         deck->processBlock (block, deckMidi);
     }
 }

@@ -11,9 +11,6 @@ class TurntableManager
 public:
     static constexpr int numCutButtons = 3;
 
-    /** Room for a busy block's MIDI, so that copying it never allocates. */
-    static constexpr size_t midiBytesPerBlock = 16384;
-
     TurntableManager();
     ~TurntableManager();
 

@@ -447,6 +447,56 @@ TEST (Pipeline, KeysOfTheKeyboardReachTheNextBlockOnceHoweverLongItWasUntouched)
     EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 64));
 }
 
+TEST (Pipeline, AKeyboardHoldsWhatTheFrameworksOwnWouldAfterTheSameEventsAndKeys)
+{
+    ProbeProcessor processor;
+    TestHost host (processor);
+    juce::MidiKeyboardState expected;
+    juce::Random random (39);
+
+    const auto anEvent = [&]
+    {
+        const auto channel = 1 + random.nextInt (3), note = 58 + random.nextInt (6);
+
+        switch (random.nextInt (7))
+        {
+            case 0:
+            case 1: return juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127)));
+            case 2: return juce::MidiMessage::noteOn (channel, note, (juce::uint8) 0);
+            case 3: return juce::MidiMessage::noteOff (channel, note, (juce::uint8) random.nextInt (128));
+            case 4: return juce::MidiMessage::allNotesOff (channel);
+            case 5: return juce::MidiMessage::controllerEvent (channel, random.nextInt (120), 64);
+            default: return juce::MidiMessage::programChange (channel, note);
+        }
+    };
+
+    for (int block = 0; block < 200; ++block)
+    {
+        // Keys pressed on the screen between blocks, which the events may release.
+        if (block % 7 == 0)
+            for (auto* keyboard : { &processor.keyboardState, &expected })
+                keyboard->noteOn (1 + block % 3, 58 + block % 6, 1.0f);
+
+        juce::MidiBuffer events;
+
+        for (int i = random.nextInt (40); --i >= 0;)
+        {
+            const auto time = random.nextInt (400);
+            const auto message = anEvent();
+            events.addEvent (message, time);
+            host.addMidi (message, time);
+        }
+
+        expected.processNextMidiBuffer (events, 0, 441, true);
+        host.renderSilence (0.01);
+
+        for (int channel = 1; channel <= 16; ++channel)
+            for (int note = 0; note < 128; ++note)
+                ASSERT_EQ (processor.keyboardState.isNoteOn (channel, note), expected.isNoteOn (channel, note))
+                    << "block " << block << ", channel " << channel << ", note " << note;
+    }
+}
+
 TEST (Pipeline, AllocatesNothingUnderMidiModulationAndOddBlocks)
 {
     ProbeProcessor master (true);

@@ -278,6 +278,34 @@ TEST (Settings, ADamagedFileIsKeptAsideAndAFolderInItsPlaceIsLeftAlone)
     }
 }
 
+TEST (SafeFiles, ALongNameInAnyScriptIsCutToWhatAFileSystemTakesAndAShortOneIsKept)
+{
+    const auto repeated = [] (const char* utf8, int times)
+    { return juce::String::repeatedString (juce::String::fromUTF8 (utf8), times); };
+
+    for (const auto& name : { repeated ("\xe9\x9f\xb3", 100),    // CJK, three bytes each
+                              repeated ("\xf0\x9f\x8e\xb5", 70), // emoji, four bytes each
+                              repeated ("\xc3\xa9", 2500),       // accented Latin, two bytes each
+                              "x" + repeated ("\xd0\x96", 120),  // Cyrillic, one byte out of step
+                              repeated ("a", 300) })
+    {
+        SCOPED_TRACE (name.substring (0, 8));
+        const auto safe = makeSafeFileName (name);
+        EXPECT_TRUE (name.startsWith (safe));
+        EXPECT_GT (safe.length(), 50);
+        EXPECT_EQ (juce::String::fromUTF8 (safe.toRawUTF8(), (int) safe.getNumBytesAsUTF8()), safe);
+
+        // Room for an extension and a number beside it, written by way of a temporary file.
+        const auto file = homeFolder().getChildFile (safe + " (12345).settings");
+        EXPECT_TRUE (writeFileSafely (file, [] (auto& out) { return out.writeText ("x", false, false, nullptr); }));
+        EXPECT_TRUE (file.existsAsFile());
+    }
+
+    // Names that fitted before keep their files.
+    for (const auto& name : { juce::String ("Beat 1"), repeated ("\xe9\x9f\xb3", 71), repeated ("a", 128) })
+        EXPECT_EQ (makeSafeFileName (name), name);
+}
+
 TEST (SafeFiles, AFailedWriteKeepsTheOldFileAndNamesStayInsideTheirFolder)
 {
     const auto file = homeFolder().getChildFile ("take/file");

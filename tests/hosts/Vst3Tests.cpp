@@ -249,6 +249,29 @@ TEST (Vst3, TellsAHostOfARestoredValueOnlyOnceItProcesses)
     crossfade.removeListener (&heard);
 }
 
+TEST (Vst3, AHostReadsBackAValueBeyondTheRangeAsClampedAndANumberInPlaceOfNoNumber)
+{
+    const auto plugin = loadBuiltPlugin();
+    TestHost host (*plugin);
+    const auto isInRange = [] (float value) { return value >= 0.0f && value <= 1.0f; };
+
+    // "Bypass" is the wrapper's own, which keeps what it is given.
+    for (const auto* name : { "Crossfade", "Scratch", "Clear 1", "Snapshot 2" })
+    {
+        SCOPED_TRACE (name);
+        auto& parameter = parameterOf (*plugin, name);
+
+        for (const auto sent :
+             { -1.0f, 2.0f, 1.0e30f, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+        {
+            SCOPED_TRACE (sent);
+            parameter.setValue (sent);
+            host.renderSilence (0.02);
+            EXPECT_TRUE (waitUntil ([&] { return isInRange (parameter.getValue()); })) << parameter.getValue();
+        }
+    }
+}
+
 TEST (Vst3, ItsEditorOpensAndClosesWhileAudioRuns)
 {
     const auto plugin = loadBuiltPlugin();

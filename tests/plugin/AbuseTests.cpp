@@ -287,6 +287,30 @@ TEST (BadInput, AMutatedStateLoadsOrIsRefusedAndHarmsNoClip)
     EXPECT_EQ (contentOf (clip), clipContent);
 }
 
+TEST (BadInput, EveryHostParameterHoldsAValueFromOutsideToItsRangeAndIgnoresOneThatIsNoNumber)
+{
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    InstrumentRig rig;
+
+    for (auto* parameter : rig.instrument->getParameters())
+    {
+        SCOPED_TRACE (parameter->getName (100));
+
+        for (const auto sent : { -1.0f, 2.0f, 1.0e30f, -infinity, infinity, -1.0e-30f })
+        {
+            parameter->setValue (sent);
+            const auto kept = parameter->getValue();
+            EXPECT_TRUE (kept >= 0.0f && kept <= 1.0f) << sent << " kept as " << kept;
+
+            parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+            EXPECT_EQ (parameter->getValue(), kept);
+        }
+    }
+
+    const auto state = stateOf (*rig.instrument);
+    EXPECT_FALSE (state.toString().containsIgnoreCase ("nan") || state.toString().containsIgnoreCase ("inf"));
+}
+
 TEST (BadInput, EveryEffectSurvivesAbsurdValuesInItsState)
 {
     const ScopedAllowAssertions corruptData;

@@ -231,6 +231,33 @@ TEST (Snapshots, OneThatHasRunOutAddsNoOffsetToTheOthers)
     EXPECT_NEAR (mean (slice (rig.host.renderSilence (0.5), 0.2, 0.5)), 0.0, 0.001);
 }
 
+TEST (SavedTakes, TakesTitledAtLengthInAnyScriptAreSavedEachToItsOwnFile)
+{
+    const auto repeated = [] (const char* utf8, int times)
+    { return juce::String::repeatedString (juce::String::fromUTF8 (utf8), times); };
+    const juce::String titles[] { repeated ("\xe9\x9f\xb3", 100), repeated ("\xf0\x9f\x8e\xb5", 70),
+                                  repeated ("\xc3\xa9", 2500) };
+
+    for (const auto& title : titles)
+    {
+        SCOPED_TRACE (title.substring (0, 4));
+
+        // Two takes of one title: the second may not take the first one's file.
+        for (const auto hertz : { 300.0, 500.0 })
+        {
+            Instrument rig;
+            const auto numSaved = recordedFiles().size();
+            recordFreely (rig, sine (hertz, 0.5));
+            rig.player.setMetaProperty ("title", title);
+            const auto state = rig.save();
+            ASSERT_EQ (recordedFiles().size(), numSaved + 1);
+
+            rig.restore (state);
+            EXPECT_NEAR (pitchBetween (samplesOf (rig.player), 0.1, 0.4), hertz, 0.5);
+        }
+    }
+}
+
 TEST (SavedTakes, ALayerGoesToANewFileAndARestoredStateStacksNothing)
 {
     Instrument rig;

@@ -298,7 +298,7 @@ juce::StringArray MidiLearner::getDevices() const
 bool MidiLearner::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer&, const juce::String& device,
                                float currentValue)
 {
-    if (midiOff || (! learning && ! isMappedToMidi()))
+    if (! mayTakeMidi())
         return false;
 
     auto coarseValue = currentValue;

@@ -68,6 +68,9 @@ public:
     void loadMap (juce::ValueTree newSettings);
 
     bool isMappedToMidi() const noexcept { return numMappings > 0; }
+
+    /** Whether processMidi() may act on a block: the control does not ignore MIDI, and is learning or mapped. */
+    bool mayTakeMidi() const noexcept { return ! midiOff && (learning || isMappedToMidi()); }
     int getNumMappings() const noexcept { return numMappings; }
 
     /** A copy that the audio thread can take too. Empty outside the list. */

@@ -144,6 +144,11 @@ void MidiParam::setValue (float normalised)
 {
     if (normalised != getValue())
         updateValue (normalised, false);
+
+    // The range holds a value beyond it to its end and keeps the last one for no number at all, but a host's wrapper
+    // passes on what it sent: told of the value kept, the host shows and stores that.
+    if (! (normalised >= 0.0f && normalised <= 1.0f))
+        notifyHost();
 }
 
 thread_local int MidiParam::ScopedHostSilence::depth = 0;

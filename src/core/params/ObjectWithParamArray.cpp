@@ -144,8 +144,10 @@ void ObjectWithParamArray::processParamMidi (const juce::MidiBuffer& midi)
 
     juce::MidiBuffer unused;
 
+    // Most controls are neither mapped nor learning, and their positions are not worth working out for a block.
     for (auto* parameter : getParams())
-        parameter->processMidi (midi, unused, {}, parameter->getValue());
+        if (parameter->mayTakeMidi())
+            parameter->processMidi (midi, unused, {}, parameter->getValue());
 }
 
 void ObjectWithParamArray::loadScene (juce::ValueTree tree)

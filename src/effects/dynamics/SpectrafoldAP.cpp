@@ -57,10 +57,11 @@ void SpectrafoldAP::parameterValueChanged (int index, float value)
 {
     auto &low = param (loCrossover), &high = param (hiCrossover);
 
+    // Kept within the range: a value beyond it is held and told again, which would call this again without end.
     if (index == loCrossover && value >= high.getValue() - narrowestBand)
-        low.setValue (high.getValue() - narrowestBand);
+        low.setValue (juce::jmax (0.0f, high.getValue() - narrowestBand));
     else if (index == hiCrossover && value <= low.getValue() + narrowestBand)
-        high.setValue (low.getValue() + narrowestBand);
+        high.setValue (juce::jmin (1.0f, low.getValue() + narrowestBand));
 
     sendChangeMessageSoon();
 }
