@@ -60,7 +60,9 @@ private:
         }
     }
 
-    juce::InterProcessLock lock { "Spinroll standalone" };
+    // JUCE keeps its locks in one folder for the whole machine, so the name tells this user's settings apart.
+    juce::InterProcessLock lock { "Spinroll standalone "
+                                  + juce::String::toHexString (folders::settings().getFullPathName().hashCode64()) };
     juce::Time lastCall;
 };
 
