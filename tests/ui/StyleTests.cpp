@@ -1,4 +1,7 @@
 #include "support/JuceCompat.h"
+#include "support/MessageLoop.h"
+#include "support/WindowRig.h"
+#include "turntable/views/RepaintTimer.h"
 #include "ui/UiFixtures.h"
 #include "ui/style/SyncRepaintComponent.h"
 
@@ -129,6 +132,34 @@ TEST_F (Style, AnAnimatedViewThatDescribesItsFramesSkipsThoseThatWouldShowNothin
     view.setFrameContent (nullptr);
     EXPECT_TRUE (view.vb_update (time + 0.2));
     EXPECT_TRUE (view.vb_update (time + 0.3));
+}
+
+TEST_F (Style, ATimedViewThatDescribesItsFramesIsRepaintedOnlyWhenThatChanges)
+{
+    struct CountingView : juce::Component
+    {
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
+
+    CountingView view;
+    WindowRig rig (view, 40, 40);
+    double shown = 0.5;
+    RepaintTimer timer (view, 10, [&] (RepaintTimer::FrameContent& frame) { frame.push_back (shown); });
+
+    runMessageLoopFor (200);
+    const auto settled = view.paints;
+    runMessageLoopFor (200);
+    EXPECT_EQ (view.paints, settled) << "repainted with nothing new to show";
+
+    shown = 0.75;
+    runMessageLoopFor (200);
+    const auto changed = view.paints;
+    EXPECT_GT (changed, settled) << "a new value is not shown";
+
+    view.repaint();
+    runMessageLoopFor (200);
+    EXPECT_GT (view.paints, changed) << "a repaint for another reason is lost";
 }
 
 TEST_F (Style, TheEdgeFadeKeepsTheMiddleAndClearsTheRim)

@@ -19,6 +19,6 @@ private:
     float getBarEnd() const;
 
     Turntable& deck;
-    RepaintTimer repaintTimer { *this, 100 };
+    RepaintTimer repaintTimer { *this, 100, [this] (auto& frame) { frame.push_back (getBarEnd()); } };
 };
 } // namespace spinroll

@@ -9,9 +9,14 @@ PlaySpeedControl::PlaySpeedControl (Turntable& deckToShow)
 {
 }
 
+float PlaySpeedControl::getDeviation() const
+{
+    return deck.getLastSpeed() - 1.0f;
+}
+
 void PlaySpeedControl::paint (juce::Graphics& g)
 {
-    const auto deviation = deck.getLastSpeed() - 1.0f;
+    const auto deviation = getDeviation();
     const auto colour = juce::Colours::violet.withRotatedHue (deviation * 0.1f)
                             .withBrightness (juce::jlimit (0.3f, 1.0f, 0.5f + 0.1f * deviation));
     const auto centre = getLocalBounds().getCentre().toFloat();

@@ -16,7 +16,9 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    float getDeviation() const;
+
     Turntable& deck;
-    RepaintTimer repaintTimer { *this, 100 };
+    RepaintTimer repaintTimer { *this, 100, [this] (auto& frame) { frame.push_back (getDeviation()); } };
 };
 } // namespace spinroll

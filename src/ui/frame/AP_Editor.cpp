@@ -129,9 +129,16 @@ void AP_Editor::parentHierarchyChanged()
 
 void AP_Editor::paint (juce::Graphics& g)
 {
-    // The scaled frame leaves a few pixels free at the right and at the bottom.
+    // The scaled frame leaves a few pixels free at the right and at the bottom. It paints the rest opaquely itself, but
+    // JUCE does not leave a scaled child out of its parent's painting, so its inside is left out here. Its rim is
+    // filled still: under a scale it may end within a pixel.
     layout.refreshColors();
-    g.fillAll (layout.findColour (Palette::background));
+    const auto colour = layout.findColour (Palette::background);
+
+    if (colour.isOpaque() && layout.isVisible() && layout.getAlpha() == 1.0f)
+        g.excludeClipRegion (layout.getBoundsInParent().reduced (1));
+
+    g.fillAll (colour);
 }
 
 void AP_Editor::paintOverChildren (juce::Graphics& g)
