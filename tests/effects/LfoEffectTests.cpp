@@ -205,20 +205,35 @@ TEST (RingMod, BlendsEachMemberWithWhatItWasGivenByTheMembersMix)
 
     const auto plain = renderWith ({}, 0.0f);
 
-    // The stereoiser's phases are new with each instance, but its left channel keeps none of them.
+    const auto difference = [] (const Signal& a, const Signal& b)
+    {
+        Signal result (a.size());
+        std::ranges::transform (a, b, result.begin(), std::minus<>());
+        return result;
+    };
+
     for (const auto& member :
          { std::pair { P::flangerEnable, P::flangerMix }, std::pair { P::chorusEnable, P::chorusMix },
            std::pair { P::stereoEnable, P::stereoMix } })
     {
         SCOPED_TRACE (member.first);
-        const auto wet = renderWith (member, 100.0f);
+        const auto wet = renderWith (member, 100.0f), half = renderWith (member, 50.0f);
+        EXPECT_LT (largestDifference (renderWith (member, 0.0f), plain), 1.0e-4);
+        EXPECT_GT (largestDifference (wet, plain), 0.1);
+
+        // Each stereoiser draws phases of its own, which its left channel carries through its side signal: two of them
+        // give the same blend in level, not sample for sample.
+        if (member.first == P::stereoEnable)
+        {
+            const auto whatTheMemberAdds = rms (difference (wet, plain));
+            EXPECT_NEAR (rms (difference (half, plain)), 0.5 * whatTheMemberAdds, 0.1 * whatTheMemberAdds);
+            continue;
+        }
+
         Signal halfway (plain.size());
         std::ranges::transform (plain, wet, halfway.begin(),
                                 [] (float dry, float processed) { return 0.5f * (dry + processed); });
-
-        EXPECT_LT (largestDifference (renderWith (member, 0.0f), plain), 1.0e-4);
-        EXPECT_LT (largestDifference (renderWith (member, 50.0f), halfway), 1.0e-3);
-        EXPECT_GT (largestDifference (wet, plain), 0.1);
+        EXPECT_LT (largestDifference (half, halfway), 1.0e-3);
     }
 }
 } // namespace spinroll::test
