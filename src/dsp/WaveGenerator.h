@@ -57,6 +57,9 @@ public:
         static float skewAngle (float angle, float skew) noexcept;
 
     private:
+        /** Any thread. Evenly spread in -1...1. */
+        static float nextNoiseSample() noexcept;
+
         void rebuildWaveforms();
 
         WaveGenerator& owner;

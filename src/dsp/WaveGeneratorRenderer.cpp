@@ -3,8 +3,7 @@
 #include "dsp/SpectrumTransform.h"
 #include "dsp/WaveGenerator.h"
 
-#include <random>
-#include <type_traits>
+#include <cstdint>
 
 namespace spinroll
 {
@@ -109,11 +108,27 @@ float Renderer::calculateWaveformValue (float phase, WaveType type) noexcept
         case WaveType::noise: break;
     }
 
-    // An engine of the standard library's has no destructor to run at the thread's end, which would keep a host from
-    // unloading this code for as long as the thread lives.
-    static_assert (std::is_trivially_destructible_v<std::minstd_rand>);
-    thread_local std::minstd_rand random (std::random_device {}());
-    return std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+    return nextNoiseSample();
+}
+
+float Renderer::nextNoiseSample() noexcept
+{
+    // A multiplicative congruential generator whose state is one whole number per thread, set up as a constant: a
+    // thread-local with anything to run at the thread's end would keep a host from unloading this code while the
+    // thread lives.
+    constexpr std::uint64_t multiplier = 48271, modulus = 2147483647;
+    thread_local std::uint32_t state = 0;
+
+    if (state == 0)
+    {
+        // Seeded from the clock and the thread's own state, so that threads and instances differ.
+        const auto mixed =
+            (std::uint64_t) juce::Time::getHighResolutionTicks() ^ (std::uint64_t) (std::uintptr_t) &state;
+        state = (std::uint32_t) (mixed % (modulus - 1)) + 1;
+    }
+
+    state = (std::uint32_t) ((std::uint64_t) state * multiplier % modulus);
+    return 2.0f * (float) (state - 1) / (float) (modulus - 2) - 1.0f;
 }
 
 float Renderer::skewAngle (float angle, float skew) noexcept
