@@ -199,7 +199,11 @@ TEST (RingMod, BlendsEachMemberWithWhatItWasGivenByTheMembersMix)
                     effect.param (member->second).setParamValue (mix);
                 }
             });
-        awaitWave (rig.effect.getCarrier());
+        // The members build their waves on threads of their own, which may lag behind the carrier's.
+        for (auto* wave :
+             { &rig.effect.getCarrier(), &rig.effect.getFlanger().getLfo(), &rig.effect.getChorus().getLfo() })
+            awaitWave (*wave);
+
         return rig.render (noise (0.4));
     };
 

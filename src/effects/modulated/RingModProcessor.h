@@ -45,6 +45,8 @@ public:
     juce::Component* createNativeUI() override;
 
     WaveGenProcessor& getCarrier() noexcept { return carrier; }
+    FlangerProcessor& getFlanger() noexcept { return flanger; }
+    ChorusProcessor& getChorus() noexcept { return chorus; }
 
     /** Every sixteenth sample of the left carrier plus the left output, for one reader. */
     LockFreeQueue::Ptr getScopeQueue() const { return scopeQueue; }
