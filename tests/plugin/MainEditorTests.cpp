@@ -290,4 +290,56 @@ TEST (MainEditor, AtRestNoAnimatedViewRepaintsAndAPlayingPadMovesThoseThatShowIt
     window.click (window.centreOf (*findChild<TT_LinearWaveDisplay> (*editor)));
     EXPECT_TRUE (contains (frames.offer(), typeid (SpinrollEditor::Snapshot)));
 }
+
+TEST (MainEditor, TheDeckTakesTheGlowIntoItsPictureWhereNothingLiesOverItAndLooksTheSame)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+    rig.host.render (drumLoop());
+
+    const std::unique_ptr<AP_Editor> editor (dynamic_cast<AP_Editor*> (instrument.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    auto& deck = *findChild<TT_LinearWaveDisplay> (*editor);
+    const auto deckArea = editor->getLocalArea (&deck, deck.getLocalBounds());
+    const auto taken = editor->createComponentSnapshot (editor->getLocalBounds());
+    const auto takenArea = editor->getGlow().getLastTaken();
+
+    // A hovering drag's border goes under the shine, so the deck then leaves both overlays to be drawn over it.
+    const juce::DragAndDropTarget::SourceDetails track { "track", nullptr, {} };
+    deck.itemDragEnter (track);
+    const auto drawnOver = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_TRUE (editor->getGlow().getLastTaken().isEmpty());
+    deck.itemDragExit (track);
+
+    // The glow goes into the deck's picture over most of it, and never where a control lies on the deck.
+    const auto areaOf = [] (const juce::RectangleList<int>& list)
+    {
+        int pixels = 0;
+        for (const auto& area : list)
+            pixels += area.getWidth() * area.getHeight();
+        return pixels;
+    };
+    EXPECT_GT (areaOf (takenArea), deckArea.getWidth() * deckArea.getHeight() * 2 / 3);
+    EXPECT_TRUE (deckArea.contains (takenArea.getBounds()));
+
+    for (const auto* control : deck.getParentComponent()->getChildren())
+        if (control != &deck && control->isVisible())
+            EXPECT_FALSE (takenArea.intersects (editor->getLocalArea (control, control->getLocalBounds())));
+
+    // Blended in another order, a level may differ by the framework's rounding, and no more; away from the hovering
+    // border nothing else differs.
+    int largestDifference = 0;
+    for (int y = 0; y < taken.getHeight(); ++y)
+        for (int x = 0; x < taken.getWidth(); ++x)
+            if (! deckArea.contains (x, y) || deckArea.reduced (5).contains (x, y))
+            {
+                const auto a = taken.getPixelAt (x, y), b = drawnOver.getPixelAt (x, y);
+                for (const auto [one, other] :
+                     { std::pair (a.getRed(), b.getRed()), std::pair (a.getGreen(), b.getGreen()),
+                       std::pair (a.getBlue(), b.getBlue()) })
+                    largestDifference = std::max (largestDifference, std::abs ((int) one - (int) other));
+            }
+
+    EXPECT_LE (largestDifference, 2);
+}
 } // namespace spinroll::test

@@ -5,6 +5,7 @@
 #include "sampler/views/PadsContainer.h"
 #include "turntable/Turntable.h"
 #include "turntable/TurntableEffectsHost.h"
+#include "ui/frame/AP_Editor.h"
 #include "ui/style/Icons.h"
 #include "ui/style/Painting.h"
 #include "ui/style/Palette.h"
@@ -185,6 +186,8 @@ void TT_LinearWaveDisplay::paint (juce::Graphics& g)
     else
         turnOver (picture, drawn);
 
+    const auto hasOverlays = blendOverlays (scale);
+
     // The picture lands on whole pixels, which may leave the edge of one uncovered.
     g.setColour (findColour (Palette::backgroundDark));
     g.drawRect (getLocalBounds());
@@ -194,11 +197,76 @@ void TT_LinearWaveDisplay::paint (juce::Graphics& g)
     if (dragIsHovering)
     {
         g.setColour (findColour (Palette::accent));
-        g.drawRect (getLocalBounds().reduced (2), 2);
+        g.drawRect (getLocalBounds().reduced (2), borderWidth - 2);
     }
 
-    paintShine (g, this, Shine::linearWash);
+    if (! hasOverlays)
+        paintShine (g, this, Shine::linearWash);
+
     paintFocusOutline (g, *this);
+}
+
+bool TT_LinearWaveDisplay::blendOverlays (float scale)
+{
+    auto* editor = findParentComponentOfClass<AP_Editor>();
+    const auto* glow = editor != nullptr ? editor->getGlow().getImageToTake() : nullptr;
+
+    // A hovering drag's border lies under the shine.
+    if (glow == nullptr || dragIsHovering)
+        return false;
+
+    // Where the picture lands in the editor, rounded as the framework rounds the place of an image it copies.
+    const auto toPixel = [] (float position) { return ((int) (position * 256.0f) + 128) >> 8; };
+    const auto topLeft = editor->getLocalPoint (this, juce::Point<float>());
+    const juce::Point origin (toPixel (topLeft.x), toPixel (topLeft.y));
+
+    // The glow goes over the borders and over whatever lies on the deck, so it is left to the editor there.
+    juce::RectangleList<int> glowArea (picture.getBounds().reduced ((int) std::ceil ((float) borderWidth * scale) + 1));
+    const auto leaveOut = [&] (const juce::Component& above)
+    {
+        if (above.isVisible())
+            glowArea.subtract ((getLocalArea (&above, above.getLocalBounds().toFloat()) * scale)
+                                   .getSmallestIntegerContainer()
+                                   .expanded (1));
+    };
+
+    for (const auto* child : getChildren())
+        leaveOut (*child);
+
+    for (const juce::Component* level = this; level != editor; level = level->getParentComponent())
+    {
+        const auto& siblings = level->getParentComponent()->getChildren();
+
+        for (auto above = std::find (siblings.begin(), siblings.end(), level) + 1; above < siblings.end(); ++above)
+            leaveOut (**above);
+    }
+
+    const auto& shine = getShineImage (*this, scale, Shine::linearWash);
+    const auto sameArea = [] (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+    { return std::equal (a.begin(), a.end(), b.begin(), b.end()); };
+
+    if (overlays.shine != shine || overlays.glow != *glow || overlays.origin != origin
+        || ! sameArea (overlays.glowArea, glowArea))
+    {
+        auto both = shine.createCopy();
+        {
+            juce::Graphics canvas (both);
+            canvas.reduceClipRegion (glowArea);
+            canvas.drawImageAt (*glow, -origin.x, -origin.y);
+        }
+        overlays.shine = shine;
+        overlays.glow = *glow;
+        overlays.origin = origin;
+        overlays.glowArea = glowArea;
+        overlays.both.setImage (both);
+    }
+
+    overlays.both.blendOver (picture);
+
+    for (const auto& area : glowArea)
+        editor->getGlow().take (area + origin);
+
+    return true;
 }
 
 void TT_LinearWaveDisplay::buildMetersGraphic (juce::Graphics& g, juce::Rectangle<float> area) const

@@ -2,6 +2,7 @@
 
 #include "turntable/MouseScratcher.h"
 #include "turntable/views/MiniView.h"
+#include "ui/style/PictureOverlay.h"
 #include "ui/style/SyncRepaintComponent.h"
 
 #include <span>
@@ -37,11 +38,25 @@ public:
     void filesDropped (const juce::StringArray&, int x, int y) override;
 
 private:
-    static constexpr float zoom = 6.0f; ///< the number of measures shown
+    static constexpr float zoom = 6.0f;   ///< the number of measures shown
+    static constexpr int borderWidth = 4; ///< the focus outline's and a hovering drag's
+
+    /** The shine and, where nothing lies over the deck, the window's glow, as drawn over the picture. */
+    struct Overlays
+    {
+        juce::Image shine, glow; ///< what it was made from
+        juce::Point<int> origin; ///< the picture's top left corner in the glow
+        juce::RectangleList<int> glowArea;
+        PictureOverlay both;
+    };
 
     bool isWide() const noexcept { return getWidth() > getHeight(); }
     juce::Rectangle<int> getHalfArea() const noexcept;
     void describeFrame (FrameContent&);
+
+    /** Blends the overlays into the picture, drawn at this scale, while the editor paints its glow; says whether it
+       did. The editor then leaves its glow out where it went in. */
+    bool blendOverlays (float scale);
     void setDragHover (bool isHovering);
     void buildMetersGraphic (juce::Graphics&, juce::Rectangle<float> area) const;
     void buildWaveGraphic (juce::Graphics&, juce::Rectangle<float> area, std::span<const float> levels) const;
@@ -52,6 +67,7 @@ private:
     MouseScratcher scratcher;
     MiniView upperMiniView, miniView;
     juce::Image picture; ///< in the display's pixels
+    Overlays overlays;
     bool dragIsHovering = false;
 };
 } // namespace spinroll

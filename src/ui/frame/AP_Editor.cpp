@@ -139,6 +139,7 @@ void AP_Editor::paint (juce::Graphics& g)
         g.excludeClipRegion (layout.getBoundsInParent().reduced (1));
 
     g.fillAll (colour);
+    glow.prepare (g, *this, sharedData->getGreyNoise());
 }
 
 void AP_Editor::paintOverChildren (juce::Graphics& g)

@@ -21,7 +21,7 @@ public:
     ~AP_Editor() override;
 
     AP_Layout& getLayout() noexcept { return layout; }
-    const WindowGlow& getGlow() const noexcept { return glow; }
+    WindowGlow& getGlow() noexcept { return glow; }
 
     void setToolbarVisible (bool shouldBeVisible) { layout.setToolbarVisible (shouldBeVisible); }
 

@@ -4,9 +4,12 @@
 
 namespace spinroll
 {
-void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const juce::Image& grain)
+void WindowGlow::prepare (juce::Graphics& g, const juce::Component& editor, const juce::Image& grain)
 {
-    if (editor.getLocalBounds().isEmpty())
+    taken.clear();
+    isPainting = ! editor.getLocalBounds().isEmpty();
+
+    if (! isPainting)
         return;
 
     const auto towardsMonitorCentre = getMonitorAreaOf (editor).getCentre() - editor.getScreenBounds().getCentre();
@@ -15,9 +18,29 @@ void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const 
 
     if (std::exchange (look, wanted) != wanted)
         render (grain);
+}
 
+void WindowGlow::paint (juce::Graphics& g, const juce::Component& editor, const juce::Image& grain)
+{
+    // The editor's paint() is passed over where its children hide all that is to be painted.
+    if (! isPainting)
+        prepare (g, editor, grain);
+
+    if (! std::exchange (isPainting, false))
+        return;
+
+    for (const auto& area : taken)
+        g.excludeClipRegion (area);
+
+    lastTaken.swapWith (taken);
+    taken.clear();
     g.setOpacity (1.0f);
     drawAtPixelScale (g, image, look.scale);
+}
+
+const juce::Image* WindowGlow::getImageToTake() const noexcept
+{
+    return isPainting && look.scale == 1.0f && image.isValid() ? &image : nullptr;
 }
 
 float WindowGlow::getStrength (int editorWidth) noexcept

@@ -78,13 +78,12 @@ public:
         return *created;
     }
 
-    void paint (juce::Graphics& g, const Look& wanted)
+    const juce::Image& get (const Look& wanted)
     {
         if (std::exchange (look, wanted) != wanted || image.isNull())
             render();
 
-        g.setOpacity (1.0f);
-        drawAtPixelScale (g, image, look.scale);
+        return image;
     }
 
 private:
@@ -117,17 +116,23 @@ private:
 };
 } // namespace
 
+const juce::Image& getShineImage (juce::Component& component, float scale, Shine shape)
+{
+    const auto onScreen = component.getScreenBounds().toFloat().getCentre();
+    const auto monitorCentreX = static_cast<float> (getMonitorAreaOf (component).getCentreX());
+    const auto light = component.findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
+    return ShineImage::of (component).get (
+        { component.getLocalBounds(), std::atan2 (onScreen.x - monitorCentreX, -onScreen.y), scale, light, shape });
+}
+
 void paintShine (juce::Graphics& g, juce::Component* component, Shine shape)
 {
     if (component == nullptr || component->getWidth() < 2 || component->getHeight() < 2)
         return;
 
-    const auto onScreen = component->getScreenBounds().toFloat().getCentre();
-    const auto monitorCentreX = static_cast<float> (getMonitorAreaOf (*component).getCentreX());
-    const auto light = component->findColour (Palette::panelLight).interpolatedWith (juce::Colours::white, 0.33f);
-    ShineImage::of (*component)
-        .paint (g, { component->getLocalBounds(), std::atan2 (onScreen.x - monitorCentreX, -onScreen.y),
-                     g.getInternalContext().getPhysicalPixelScaleFactor(), light, shape });
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    g.setOpacity (1.0f);
+    drawAtPixelScale (g, getShineImage (*component, scale, shape), scale);
 }
 
 juce::Image makeImageAtPixelScale (juce::Rectangle<int> area, float scale)

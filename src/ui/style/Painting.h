@@ -44,6 +44,9 @@ enum class Shine
 */
 void paintShine (juce::Graphics& g, juce::Component* component, Shine shape = Shine::radial);
 
+/** The image that paintShine draws, at a pixel scale, for a view that takes it into a picture of its own. */
+const juce::Image& getShineImage (juce::Component& component, float scale, Shine shape);
+
 /** A transparent image that covers an area at a context's physical pixel scale, for a cache that is drawn without
     resampling; empty for an empty area.
 */
