@@ -2,6 +2,7 @@
 
 #include "core/AudioNode.h"
 #include "core/MidiActivity.h"
+#include "core/MidiBlockDigest.h"
 #include "core/ModType.h"
 #include "core/PluginTypes.h"
 #include "core/params/ObjectWithParamArray.h"
@@ -461,7 +462,7 @@ private:
     void startGestureRecordings();
 
     void beginMasterBlock (int numSamples);
-    bool processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    bool processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, juce::MidiBuffer& ownMidi);
     bool restsThrough (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void applyLoadFade (juce::AudioBuffer<float>& buffer, bool fadeOut, bool wasProcessed);
     bool needsDryCopy (bool fadeOut, const juce::MidiBuffer& midi) const noexcept;
@@ -500,9 +501,12 @@ private:
     int samplesSinceLoadWasRead = 0; ///< the audio thread's, up to the count at which the load stops being measured
 
     KeyboardWatch keyboardWatch { keyboardState };
-    /** The audio thread's: a bit for each channel on which the keyboard may hold a key. Keys that the keyboard itself
-        turns on set them all, by the watch. */
-    juce::uint16 keyboardChannelsMayHold = 0xffff;
+    /** The audio thread's: the keys that the keyboard holds on each channel, as the block's MIDI left them. Read from
+        the keyboard again after the watch has seen a change. */
+    std::array<std::bitset<128>, 16> keysHeld {};
+    /** Shared by the blocks that run inside this one's, when it is the outermost: made in prepareToPlay() for a
+        master, which a host drives. */
+    std::unique_ptr<MidiBlockDigest> blockDigest;
     juce::AudioBuffer<float> dryBuffer;
     bool blockHasDryCopy = false; ///< the audio thread's
     juce::MidiBuffer blockMidi, unusedMidi;

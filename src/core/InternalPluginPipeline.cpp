@@ -121,65 +121,58 @@ void softClip (juce::AudioBuffer<float>& buffer) noexcept
             softClip (buffer.getWritePointer (channel), numSamples);
 }
 
-/** Whether an event may change what a keyboard state holds: a note that starts on a key not held on its channel, a
-    note that ends on a key held, or all notes off on a channel that may hold one. A note-on of a key held already
-    changes no key (the state would only tell its listeners again, and they look at the keys), and a note-off of a key
-    not held is ignored by the state. Told by the event's bytes, since every processor's keyboard sees every event of a
-    block, and a flood may bring thousands. `channelsMayHold` has a bit for each channel, and follows the events. */
-bool movesKeys (const juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, const juce::uint8* bytes,
-                int numBytes) noexcept
+using KeysHeld = std::array<std::bitset<MidiBlockDigest::Summary::numKeys>, MidiBlockDigest::Summary::numChannels>;
+
+/** What the keyboard holds, for a block after it was changed by something other than the block's MIDI. */
+void readKeys (const juce::MidiKeyboardState& keyboard, KeysHeld& keysHeld) noexcept
 {
-    constexpr int noteMessageSize = 3;
-    constexpr juce::uint8 noteOff = 0x80, noteOn = 0x90, controller = 0xb0, allNotesOff = 123;
+    constexpr int allChannels = 0xffff;
+    keysHeld = {};
 
-    if (numBytes != noteMessageSize)
-        return false;
+    for (int key = 0; key < MidiBlockDigest::Summary::numKeys; ++key)
+        if (keyboard.isNoteOnForChannels (allChannels, key))
+            for (int channel = 0; channel < MidiBlockDigest::Summary::numChannels; ++channel)
+                keysHeld[(size_t) channel].set ((size_t) key, keyboard.isNoteOn (channel + 1, key));
+}
 
-    const auto kind = (juce::uint8) (bytes[0] & 0xf0);
-    const auto channelBit = (juce::uint16) (1 << (bytes[0] & 0x0f));
-
-    if (kind == controller)
+/** Leaves the keyboard holding what it would after each of the block's events in turn, telling it of each key that
+    the block changes once, by the key's last event: its listeners look at the keys, and a flood brings thousands of
+    events to every processor's keyboard, most of which leave their keys as they were. */
+void applyKeys (juce::MidiKeyboardState& keyboard, KeysHeld& keysHeld, const MidiBlockDigest::Summary& block)
+{
+    for (size_t channel = 0; channel < keysHeld.size(); ++channel)
     {
-        // The state turns off each of the channel's 128 keys in turn, which is worth doing once.
-        if (bytes[1] != allNotesOff || (channelsMayHold & channelBit) == 0)
-            return false;
+        const auto changed = block.touched[channel] & (keysHeld[channel] ^ block.held[channel]);
 
-        channelsMayHold &= (juce::uint16) ~channelBit;
-        return true;
+        if (changed.none())
+            continue;
+
+        for (int key = 0; key < MidiBlockDigest::Summary::numKeys; ++key)
+            if (changed[(size_t) key])
+                keyboard.processNextMidiEvent (
+                    block.held[channel][(size_t) key]
+                        ? juce::MidiMessage::noteOn ((int) channel + 1, key, block.velocity[channel][(size_t) key])
+                        : juce::MidiMessage::noteOff ((int) channel + 1, key));
+
+        keysHeld[channel] = (keysHeld[channel] & ~block.touched[channel]) | block.held[channel];
     }
-
-    if (kind != noteOn && kind != noteOff)
-        return false;
-
-    const auto starts = kind == noteOn && bytes[2] != 0;
-
-    if (starts != keyboard.isNoteOn ((bytes[0] & 0x0f) + 1, bytes[1]))
-    {
-        if (starts)
-            channelsMayHold |= channelBit;
-
-        return true;
-    }
-
-    return false;
 }
 
 /** What MidiKeyboardState::processNextMidiBuffer() does, without its heap copy of every System Exclusive message.
-    Its lock is taken only when the keyboard may hold notes of its own to inject, which may be on any channel. */
-void mergeKeyboard (juce::MidiKeyboardState& keyboard, juce::uint16& channelsMayHold, bool mayHoldNotes,
-                    juce::MidiBuffer& midi, juce::MidiBuffer& scratch, int numSamples)
+    Its lock is taken only when the keyboard may hold notes of its own to inject, after a change that the watch saw. */
+void mergeKeyboard (juce::MidiKeyboardState& keyboard, KeysHeld& keysHeld, bool keyboardChanged, juce::MidiBuffer& midi,
+                    juce::MidiBuffer& scratch, int numSamples)
 {
-    if (mayHoldNotes)
-        channelsMayHold = 0xffff;
+    if (keyboardChanged)
+        readKeys (keyboard, keysHeld);
 
-    forEachMidiEvent (midi,
-                      [&] (const juce::uint8* bytes, int numBytes, int)
-                      {
-                          if (movesKeys (keyboard, channelsMayHold, bytes, numBytes))
-                              keyboard.processNextMidiEvent (juce::MidiMessage (bytes, numBytes));
-                      });
+    if (! midi.isEmpty())
+    {
+        MidiBlockDigest::Summary spare;
+        applyKeys (keyboard, keysHeld, MidiBlockDigest::summarise (midi, spare));
+    }
 
-    if (! mayHoldNotes)
+    if (! keyboardChanged)
         return;
 
     scratch.clear();
@@ -239,7 +232,13 @@ void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
 
     prepareToPlay_internal (sampleRate, blockSize);
     keyboardState.reset();
-    keyboardChannelsMayHold = 0xffff;
+    keysHeld = {};
+
+    if (isMaster && blockDigest == nullptr)
+        blockDigest = std::make_unique<MidiBlockDigest>();
+
+    if (blockDigest != nullptr)
+        blockDigest->prepare();
     setHostListening (true);
 }
 
@@ -279,6 +278,10 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     const AudioThreadScope audioThread;
     const auto numSamples = buffer.getNumSamples();
+    std::optional<MidiBlockDigest::Scope> sharedDigest;
+
+    if (isOutermost && blockDigest != nullptr)
+        sharedDigest.emplace (blockDigest.get());
 
     if (shared->noAudioProcessing)
     {
@@ -306,7 +309,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
-    mergeKeyboard (keyboardState, keyboardChannelsMayHold, keyboardChanged, midi, blockMidi, numSamples);
+    mergeKeyboard (keyboardState, keysHeld, keyboardChanged, midi, blockMidi, numSamples);
 
     if (isMaster)
     {
@@ -320,9 +323,14 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if ((blockHasDryCopy = needsDryCopy (fadeOut, midi)))
         copyBlock (dryBuffer, buffer);
 
-    copyMidi (midi, blockMidi);
+    // processBlock_internal() works on a copy only where the block's MIDI is read again after it, by the effects or
+    // in the output to the host. Elsewhere it is handed on as it came: our processors only ever add to it.
+    const auto keepsMidiApart = isMaster || effectsHost != nullptr;
 
-    applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi));
+    if (keepsMidiApart)
+        copyMidi (midi, blockMidi);
+
+    applyLoadFade (buffer, fadeOut, processUnlessLoading (buffer, midi, keepsMidiApart ? blockMidi : midi));
 
     if (effectsHost != nullptr)
     {
@@ -364,13 +372,14 @@ void InternalPlugin::beginMasterBlock (int numSamples)
     }
 }
 
-bool InternalPlugin::processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+bool InternalPlugin::processUnlessLoading (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                           juce::MidiBuffer& ownMidi)
 {
     if (isLoading() || ! loadSave->tryBeginProcessing())
         return false;
 
     processMods (buffer, midi);
-    processBlock_internal (buffer, blockMidi);
+    processBlock_internal (buffer, ownMidi);
 
     // Without a dry copy the mix was all wet as the block began, and a change that came since is taken by the next
     // block, as it would be had it come a moment later.

@@ -77,7 +77,7 @@ void EffectsHost::prepareToPlay (double sampleRate, int blockSize)
             effect->prepareToPlay (sampleRate, blockSize);
 
     dryCopy.setSize (reservedChannels, InternalPlugin::blockHeadroom * std::max (0, blockSize), false, false, true);
-    slotMidi.ensureSize (reservedMidiBytes);
+    slotMidi.prepare();
 
     mixRamp.setLength (static_cast<int> (mixRampSeconds * sampleRate));
     mixRamp.finish();
@@ -138,13 +138,16 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         copyBlock (dryCopy, buffer);
 
     const auto blockSlots = slotsOfBlock.read();
+    slotMidi.start();
 
     for (auto* slot : *blockSlots)
     {
         if (auto* effect = slot->getEffect())
         {
-            copyMidi (midi, slotMidi);
-            effect->processBlock (buffer, slotMidi);
+            effect->processBlock (buffer, slotMidi.next (midi));
+
+            if (effect->mayHaveRewrittenMidi())
+                slotMidi.noteRewritten();
         }
     }
 

@@ -5,6 +5,7 @@
 #include "effects_host/PluginReferencer.h"
 #include "support/DeferredListener.h"
 #include "support/HandOver.h"
+#include "support/MidiCopy.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -189,7 +190,7 @@ private:
     MidiParam enable;
     WetDryRamp mixRamp { 1.0f, 0 };
     juce::AudioBuffer<float> dryCopy;
-    juce::MidiBuffer slotMidi;
+    MidiHandOut slotMidi;
     HandOver<Slots> slotsOfBlock { std::make_unique<Slots>() };
     std::atomic<juce::uint32> slotChanges { 0 };
 

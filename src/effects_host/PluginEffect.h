@@ -116,6 +116,10 @@ public:
     /** Audio thread. Channels beyond the first two pass unchanged. The plug-in may change the MIDI. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
+    /** Audio thread, after processBlock(). False when the block's MIDI went to no plug-in but one of our own, which
+        only ever adds to the MIDI that it is given. */
+    bool mayHaveRewrittenMidi() const noexcept { return midiWentToOtherMaker; }
+
     /** Audio thread. True while the slot is empty with its fade done, when a block passes through it untouched. */
     bool restsEmptyNow() const noexcept { return restsEmpty && ! loaded.load(); }
 
@@ -191,6 +195,9 @@ private:
     /** Audio thread. The slot was empty at the end of the last block, with its fade done: until a plug-in comes, a
         block has nothing to do here and need not take the lock. */
     bool restsEmpty = false;
+
+    /** Audio thread. The last block's MIDI was given to another maker's plug-in. */
+    bool midiWentToOtherMaker = false;
 
     // Under effectLock
     int instanceBlockSize = 0;

@@ -142,6 +142,7 @@ void PluginEffect::copyToWorkBuffer (const juce::AudioBuffer<float>& buffer)
 void PluginEffect::runInstance (juce::MidiBuffer& midi)
 {
     const auto numSamples = workBuffer.getNumSamples();
+    midiWentToOtherMaker = internalInstance == nullptr;
 
     if (internalInstance != nullptr || numSamples <= instanceBlockSize)
     {

@@ -24,6 +24,39 @@ inline constexpr size_t reservedMidiBytes = reservedMidiEvents * 12;
 void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, int startSample = 0, int numSamples = -1,
                int sampleDelta = 0, size_t maxBytes = reservedMidiBytes) noexcept;
 
+/** A copy of a block's MIDI that processors are handed in turn, each to do with as it likes.
+
+    Our own processors only ever add to the MIDI that they are given (the notes of a keyboard on the screen), so a copy
+    that is as long as its source holds the source still, and is made again only once it has grown, or once a
+    processor that may rewrite it (another maker's plug-in) has had it: a flood of thousands of events is then copied
+    once for a whole chain rather than once for each processor in it. Audio thread, but for prepare().
+*/
+class MidiHandOut
+{
+public:
+    /** Before audio starts. */
+    void prepare() { copy.ensureSize (reservedMidiBytes); }
+
+    /** The copy for the next processor. Call start() first in each block, since the source changes between blocks. */
+    juce::MidiBuffer& next (const juce::MidiBuffer& source) noexcept
+    {
+        if (! holdsSource || copy.data.size() != source.data.size())
+            copyMidi (source, copy);
+
+        holdsSource = true;
+        return copy;
+    }
+
+    void start() noexcept { holdsSource = false; }
+
+    /** After a processor that may have changed the copy in some other way than by adding to it. */
+    void noteRewritten() noexcept { holdsSource = false; }
+
+private:
+    juce::MidiBuffer copy;
+    bool holdsSource = false;
+};
+
 /** How a juce::MidiBuffer lays out each event: its time, the size of its message, then the message. */
 namespace midi_layout
 {

@@ -2,6 +2,7 @@
 
 #include "core/InternalPlugin.h"
 #include "support/DeferredListener.h"
+#include "support/MidiCopy.h"
 #include "turntable/CrossfaderShape.h"
 #include "turntable/DeckParam.h"
 #include "turntable/SpeedHistory.h"
@@ -184,7 +185,7 @@ private:
     juce::int64 samplesNearNormalSpeed = 0;
     double lastBeat = 0.0;
     juce::AudioBuffer<float> mixBuffer, inputCopy;
-    juce::MidiBuffer playerMidi;
+    MidiHandOut playerMidi;
 
     SpeedHistory speedHistory;
     LockFreeQueue speedQueue, gainQueue;

@@ -112,7 +112,7 @@ void Turntable::prepareToPlay_internal (double sampleRate, int blockSize)
 
     mixBuffer.setSize (2, blockSize);
     inputCopy.setSize (2, blockSize);
-    playerMidi.ensureSize (reservedMidiBytes);
+    playerMidi.prepare();
     speedArray.reserve ((size_t) blockSize);
     gainCurve.reserve ((size_t) blockSize);
     outNode.volume.getParam()->getRealTimePoints().reserve (blockSize);
@@ -318,14 +318,15 @@ void Turntable::mixPlayers (juce::AudioBuffer<float>& block, const juce::MidiBuf
     if (numChannels == 0)
         return;
 
+    playerMidi.start();
+
     forEachLinkedPlayer (
         [&] (SamplePlayer& player)
         {
             for (int channel = 0; channel < 2; ++channel)
                 inputCopy.copyFrom (channel, 0, block, channel % numChannels, 0, numSamples);
 
-            copyMidi (midi, playerMidi);
-            player.processBlock (inputCopy, playerMidi);
+            player.processBlock (inputCopy, playerMidi.next (midi));
             player.mixOutputTo (mixBuffer);
         });
 

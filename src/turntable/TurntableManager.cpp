@@ -70,7 +70,7 @@ CrossfaderShape TurntableManager::getCrossfaderShape() const noexcept
 void TurntableManager::prepareToPlay (double newSampleRate, int blockSize)
 {
     sampleRate = (int) newSampleRate;
-    deckMidi.ensureSize (reservedMidiBytes);
+    deckMidi.prepare();
     crossfade.getParam()->getRealTimePoints().reserve (blockSize);
 
     for (auto* deck : turntables)
@@ -88,19 +88,18 @@ void TurntableManager::processBlock (juce::AudioBuffer<float>& block, juce::Midi
     // A block without MIDI moves none of these, and their positions are not worth working out for it.
     if (! midi.isEmpty())
     {
-        crossfade.processMidi (midi, deckMidi, {}, crossfade.getValue());
+        crossfade.processMidi (midi, unusedMidi, {}, crossfade.getValue());
 
         for (auto* button : cutButtons)
-            button->processMidi (midi, deckMidi, {}, button->getValue());
+            button->processMidi (midi, unusedMidi, {}, button->getValue());
     }
 
     buildCrossfade (block.getNumSamples());
 
+    deckMidi.start();
+
     for (auto* deck : turntables)
-    {
-        copyMidi (midi, deckMidi);
-        deck->processBlock (block, deckMidi);
-    }
+        deck->processBlock (block, deckMidi.next (midi));
 }
 
 void TurntableManager::buildCrossfade (int numSamples)

@@ -68,7 +68,8 @@ private:
 
     std::optional<float> savedCrossfade; ///< from the first press of a cut button until the last release
     int sampleRate = 44100;
-    juce::MidiBuffer deckMidi;
+    MidiHandOut deckMidi;
+    juce::MidiBuffer unusedMidi; ///< where the controls' MIDI learn may write, which nothing reads
 
     juce::Array<SamplePlayer*> samplers;
     juce::OwnedArray<Turntable> turntables;

@@ -6,6 +6,8 @@
 #include "plugin/InstrumentRig.h"
 #include "turntable/TurntableMidiAdaptor.h"
 
+#include <numeric>
+
 namespace spinroll::test
 {
 namespace
@@ -289,6 +291,57 @@ TEST (Vst3, ItsEditorOpensAndClosesWhileAudioRuns)
     }
 
     EXPECT_NEAR (audio.getLatestPeak(), 0.5, 0.01);
+}
+
+// Most of the wrapper's parameters stand for MIDI controllers, 128 on each channel, and a host that moves them all
+// brings a controller event for each to every block. Most of what such a block costs is the framework's wrapper
+// putting the events in order, before the block reaches the plug-in.
+TEST (Vst3, AHostThatMovesEveryParameterAtOnceLeavesEachBlockWithinItsLength)
+{
+    constexpr int blockSize = 512;
+    const auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    TestHost host (*plugin, defaultRate, blockSize);
+    host.renderSilence (0.5);
+
+    // Bypass would spare the plug-in the blocks that are timed.
+    std::vector<juce::AudioProcessorParameter*> moved;
+    std::ranges::copy_if (plugin->getParameters(), std::back_inserter (moved),
+                          [] (auto* parameter) { return parameter->getName (100) != "Bypass"; });
+    EXPECT_GT (moved.size(), 16u * 128u);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> sweeps { 0 };
+    std::thread mover (
+        [&]
+        {
+            for (int sweep = 0; ! stop.load(); sweeps = ++sweep)
+                for (size_t index = 0; index < moved.size(); ++index)
+                    moved[index]->setValue ((sweep + index) % 2 == 0 ? 0.3f : 0.7f);
+        });
+
+    std::vector<double> milliseconds;
+    const auto blockMilliseconds = 1000.0 * blockSize / defaultRate;
+
+    for (auto left = toSamples (2.0); left > 0; left -= blockSize)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        host.renderSilence (blockSize / defaultRate);
+        milliseconds.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    stop = true;
+    mover.join();
+    EXPECT_GT (sweeps.load(), 1);
+
+    std::ranges::sort (milliseconds);
+    const auto total = std::accumulate (milliseconds.begin(), milliseconds.end(), 0.0);
+    std::cout << "2 s of audio in " << total << " ms beside " << sweeps.load() << " sweeps of " << moved.size()
+              << " parameters; blocks of " << blockMilliseconds << " ms took " << milliseconds.front() << " to "
+              << milliseconds.back() << " ms, the median " << milliseconds[milliseconds.size() / 2] << " ms\n";
+#if ! (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
+    EXPECT_LT (milliseconds[milliseconds.size() / 2], blockMilliseconds);
+#endif
 }
 
 } // namespace spinroll::test

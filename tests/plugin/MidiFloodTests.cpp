@@ -115,6 +115,35 @@ TEST (MidiFlood, ABlockOfThousandsOfEventsOfAnyKindCostsInStepWithThemAndReaches
     }
 }
 
+// Blocks of the same length that hold other events: what each processor takes from a block is worked out once for all.
+TEST (MidiFlood, AProcessorDeepInAChainHoldsTheKeysOfEachBlockThatReachesIt)
+{
+    FloodRig rig;
+    const auto keyOf = [] (int i) { return std::pair { 1 + i / 128 % 16, i % 128 }; };
+    const auto allKeys = [&] (bool on)
+    {
+        return flood (
+            [&] (int i)
+            {
+                const auto [channel, key] = keyOf (i);
+                return on ? juce::MidiMessage::noteOn (channel, key, (juce::uint8) 100)
+                          : juce::MidiMessage::noteOff (channel, key);
+            },
+            reservedMidiEvents, true);
+    };
+
+    for (const bool on : { true, false, true, true, false })
+    {
+        SCOPED_TRACE (on);
+        int allocations = 0;
+        rig.processBlock (allKeys (on), allocations);
+        EXPECT_EQ (allocations, 0);
+
+        for (int i = 0; i < reservedMidiEvents; ++i)
+            ASSERT_EQ (rig.counter->keyboardState.isNoteOn (keyOf (i).first, keyOf (i).second), on) << i;
+    }
+}
+
 TEST (MidiFlood, APlayerPlaysOnThroughNotesLeftHeldAndEventsStampedPastTheBlock)
 {
     const auto heldNotes = flood ([] (int i) { return juce::MidiMessage::noteOn (1 + i / 128 % 16, i % 128, 0.8f); },
