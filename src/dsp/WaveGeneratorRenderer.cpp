@@ -3,6 +3,7 @@
 #include "dsp/SpectrumTransform.h"
 #include "dsp/WaveGenerator.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace spinroll
@@ -113,22 +114,29 @@ float Renderer::calculateWaveformValue (float phase, WaveType type) noexcept
 
 float Renderer::nextNoiseSample() noexcept
 {
-    // A multiplicative congruential generator whose state is one whole number per thread, set up as a constant: a
-    // thread-local with anything to run at the thread's end would keep a host from unloading this code while the
-    // thread lives.
+    // A multiplicative congruential generator whose state is one whole number for the module, set up as a constant:
+    // nothing to run at a thread's end or at the unload, so nothing keeps a host from letting this code go. The
+    // renderers that draw from it advance it atomically.
     constexpr std::uint64_t multiplier = 48271, modulus = 2147483647;
-    thread_local std::uint32_t state = 0;
+    static constinit std::atomic<std::uint32_t> state { 0 };
 
-    if (state == 0)
+    const auto seeded = [] (std::uint32_t current)
     {
-        // Seeded from the clock and the thread's own state, so that threads and instances differ.
-        const auto mixed =
-            (std::uint64_t) juce::Time::getHighResolutionTicks() ^ (std::uint64_t) (std::uintptr_t) &state;
-        state = (std::uint32_t) (mixed % (modulus - 1)) + 1;
-    }
+        if (current != 0)
+            return current;
 
-    state = (std::uint32_t) ((std::uint64_t) state * multiplier % modulus);
-    return 2.0f * (float) (state - 1) / (float) (modulus - 2) - 1.0f;
+        // Seeded from the clock at the first draw, so that runs differ.
+        return (std::uint32_t) ((std::uint64_t) juce::Time::getHighResolutionTicks() % (modulus - 1)) + 1;
+    };
+
+    auto current = state.load (std::memory_order_relaxed);
+    std::uint32_t next = 0;
+
+    do
+        next = (std::uint32_t) ((std::uint64_t) seeded (current) * multiplier % modulus);
+    while (! state.compare_exchange_weak (current, next, std::memory_order_relaxed));
+
+    return 2.0f * (float) (next - 1) / (float) (modulus - 2) - 1.0f;
 }
 
 float Renderer::skewAngle (float angle, float skew) noexcept
