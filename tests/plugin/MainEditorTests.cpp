@@ -323,8 +323,12 @@ TEST (MainEditor, TheDeckTakesTheGlowIntoItsPictureWhereNothingLiesOverItAndLook
     EXPECT_TRUE (deckArea.contains (takenArea.getBounds()));
 
     for (const auto* control : deck.getParentComponent()->getChildren())
-        if (control != &deck && control->isVisible())
-            EXPECT_FALSE (takenArea.intersects (editor->getLocalArea (control, control->getLocalBounds())));
+    {
+        if (control == &deck || ! control->isVisible())
+            continue;
+
+        EXPECT_FALSE (takenArea.intersects (editor->getLocalArea (control, control->getLocalBounds())));
+    }
 
     // Blended in another order, a level may differ by the framework's rounding, and no more; away from the hovering
     // border nothing else differs.
@@ -334,7 +338,7 @@ TEST (MainEditor, TheDeckTakesTheGlowIntoItsPictureWhereNothingLiesOverItAndLook
             if (! deckArea.contains (x, y) || deckArea.reduced (5).contains (x, y))
             {
                 const auto a = taken.getPixelAt (x, y), b = drawnOver.getPixelAt (x, y);
-                for (const auto [one, other] :
+                for (const auto& [one, other] :
                      { std::pair (a.getRed(), b.getRed()), std::pair (a.getGreen(), b.getGreen()),
                        std::pair (a.getBlue(), b.getBlue()) })
                     largestDifference = std::max (largestDifference, std::abs ((int) one - (int) other));
