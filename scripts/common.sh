@@ -10,6 +10,8 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox fonts-dejavu-core
+    # The benchmarks' yardstick is built only where its header was there at the first build, so it comes with every build.
+    ladspa-sdk
 )
 
 install_packages() {
