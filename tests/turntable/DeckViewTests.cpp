@@ -99,6 +99,104 @@ TEST (DeckViews, TheCurveGraphSetsTheCrossfadersShape)
     EXPECT_FLOAT_EQ (manager.getCrossfaderShape().offset, 0.2f);
 }
 
+namespace
+{
+/** The curve graph, counting the paints that cover all of it. */
+struct WatchedCurveGraph : CrossfaderCurveGraph
+{
+    using CrossfaderCurveGraph::CrossfaderCurveGraph;
+
+    void paint (juce::Graphics& g) override
+    {
+        numWholePaints += g.getClipBounds().contains (getLocalBounds()) ? 1 : 0;
+        CrossfaderCurveGraph::paint (g);
+    }
+
+    int numWholePaints = 0;
+};
+} // namespace
+
+TEST (DeckViews, TheCurveGraphRedrawsWhateverMovedWhatItShowsAndOnlyThen)
+{
+    Instrument rig;
+    auto& manager = rig.processor->getDeckManager();
+    auto& crossfade = rig.processor->param (SpinrollProcessor::crossfade);
+    auto shown = show<WatchedCurveGraph> (manager, 145, 40);
+    auto& graph = *shown.view;
+    ASSERT_TRUE (waitUntil ([&] { return graph.numWholePaints > 0; }));
+
+    int numFrames = 0;
+    const juce::VBlankAttachment frames (&graph, [&] { ++numFrames; });
+    const auto paintsOverFrames = [&] (int count)
+    {
+        const auto paintsBefore = graph.numWholePaints, framesBefore = numFrames;
+        EXPECT_TRUE (waitUntil ([&] { return numFrames - framesBefore >= count; }));
+        return graph.numWholePaints - paintsBefore;
+    };
+
+    paintsOverFrames (6);
+    EXPECT_EQ (paintsOverFrames (6), 0) << "at rest";
+
+    // Neither the host nor a modulator sends a change message, and a bypassed frame disables its view.
+    const auto modulate = [&] (float amount)
+    {
+        crossfade.getParam()->addToModSum (amount);
+        crossfade.getParam()->commitVisualModulation (0);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] {
+        { "the host's crossfade", [&] { crossfade.setValue (0.1f); } },
+        { "the host's curve", [&] { manager.getCrossfadeCurve().setValue (0.2f); } },
+        { "the host's offset", [&] { manager.getCrossfadeOffset().setValue (0.4f); } },
+        { "a modulator", [&] { modulate (0.3f); } },
+        { "the host, with the view disabled",
+          [&]
+          {
+              graph.setEnabled (false);
+              crossfade.setValue (0.9f);
+          } },
+    };
+
+    for (const auto& [route, change] : changes)
+    {
+        SCOPED_TRACE (route);
+        const auto before = graph.numWholePaints;
+        change();
+        EXPECT_TRUE (waitUntil ([&] { return graph.numWholePaints > before; }));
+        EXPECT_LE (paintsOverFrames (6), 1);
+    }
+}
+
+TEST (DeckViews, APlayingDeckRepaintsItsWaveformForTheSliceOnlyWhileTheSlicerShowsIt)
+{
+    for (const bool givesTimeSignature : { true, false })
+    {
+        SCOPED_TRACE (givesTimeSignature);
+        Instrument rig;
+        rig.host.getPlayHead().isPlaying = false;
+        rig.host.getPlayHead().givesTimeSignature = givesTimeSignature;
+        Instrument::set (rig.deck, DeckParam::play, 1.0f);
+        auto shown = show<TT_LinearWaveDisplay> (rig.deck, 700, 200);
+        auto time = SyncRepaintProxy::now() + 1000.0;
+
+        const auto repaintsAfterABlock = [&]
+        {
+            rig.host.renderSilence (0.02);
+            return shown.view->vb_update (time += 1.0);
+        };
+
+        repaintsAfterABlock();
+        const auto positionBefore = rig.deck.getSlicePosition();
+        EXPECT_FALSE (repaintsAfterABlock());
+        EXPECT_FALSE (repaintsAfterABlock());
+        EXPECT_NE (rig.deck.getSlicePosition(), positionBefore) << "the deck stood still";
+
+        Instrument::set (rig.deck, DeckParam::sliceTrigger, 1.0f);
+        ASSERT_GT (rig.deck.getSliceLength(), 0.0);
+        repaintsAfterABlock();
+        EXPECT_TRUE (repaintsAfterABlock()) << "the slicer's window moves";
+    }
+}
+
 TEST (DeckViews, OpeningAPanelAtAnySizeChangesNoParameter)
 {
     Instrument rig;

@@ -26,6 +26,20 @@ CrossfaderCurveGraph::~CrossfaderCurveGraph()
         param->removeChangeListener (this);
 }
 
+void CrossfaderCurveGraph::describeFrame (RepaintTimer::FrameContent& frame) const
+{
+    frame.insert (frame.end(), { (double) crossfade.isOrientationInverted(), getMarkedPosition(), curve.getParamValue(),
+                                 offset.getParamValue() });
+}
+
+float CrossfaderCurveGraph::getMarkedPosition() const
+{
+    const auto set = crossfade.isOrientationInverted() ? 1.0f - crossfade.getValue() : crossfade.getValue();
+
+    // The gains follow the crossfader's modulation, and so does the slider on the marker: the marker goes with them.
+    return juce::jlimit (0.0f, 1.0f, set + crossfade.getVisualModValue());
+}
+
 void CrossfaderCurveGraph::paint (juce::Graphics& g)
 {
     refreshColors();
@@ -66,7 +80,7 @@ void CrossfaderCurveGraph::paintCurve (juce::Graphics& g, int deckIndex, juce::C
 void CrossfaderCurveGraph::paintPosition (juce::Graphics& g) const
 {
     constexpr float glowWidth = 0.1f;
-    const auto position = crossfade.isOrientationInverted() ? 1.0f - crossfade.getValue() : crossfade.getValue();
+    const auto position = getMarkedPosition();
     const auto colour = findColour (Palette::highlight);
     const auto clear = colour.withAlpha (0.0f);
 

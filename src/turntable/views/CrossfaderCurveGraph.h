@@ -1,5 +1,6 @@
 #pragma once
 
+#include "turntable/views/RepaintTimer.h"
 #include "ui/style/ColorShiftingComponent.h"
 
 namespace spinroll
@@ -8,7 +9,9 @@ class MidiParam;
 class TurntableManager;
 
 /** Shows how strongly each deck is cut over the crossfader's travel. A vertical drag sets the curve's steepness and a
-    horizontal one its offset. The parameters must outlive it.
+    horizontal one its offset. Neither the host nor a modulator sends a change message, and the deck beneath skips the
+    frames that show nothing new, so it polls what it draws from as a slider does, bypassed or not. The parameters
+    must outlive it. Message thread only.
 */
 class CrossfaderCurveGraph : public ColorShiftingComponent,
                              private juce::ChangeListener
@@ -23,9 +26,12 @@ public:
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
+    void describeFrame (RepaintTimer::FrameContent&) const;
+    float getMarkedPosition() const;
     void paintCurve (juce::Graphics&, int deckIndex, juce::Colour) const;
     void paintPosition (juce::Graphics&) const;
 
     MidiParam &crossfade, &curve, &offset;
+    RepaintTimer poll { *this, 33, [this] (auto& frame) { describeFrame (frame); } };
 };
 } // namespace spinroll

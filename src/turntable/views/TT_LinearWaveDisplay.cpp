@@ -98,10 +98,13 @@ TT_LinearWaveDisplay::TT_LinearWaveDisplay (Turntable& deckToShow) : deck (deckT
 
 void TT_LinearWaveDisplay::describeFrame (FrameContent& frame)
 {
-    frame.insert (frame.end(),
-                  { (double) deck.hasPlayHead(), (double) dragIsHovering, deck.getHostPhase(), deck.getLastSpeed(),
-                    deck.getSliceLength(), deck.getSlicePosition(), deck.valueOf (DeckParam::sliceLength),
-                    (double) deck.shared->getMeasureLengthSamples() });
+    frame.insert (frame.end(), { (double) deck.hasPlayHead(), (double) dragIsHovering, deck.getHostPhase(),
+                                 deck.getLastSpeed(), deck.getSliceLength() });
+
+    // The slice moves on while the deck plays, but it is drawn only while a slicer window is open.
+    if (deck.getSliceLength() > 0.0)
+        frame.insert (frame.end(), { deck.getSlicePosition(), deck.valueOf (DeckParam::sliceLength),
+                                     (double) deck.shared->getMeasureLengthSamples() });
 
     if (const auto halfArea = getHalfArea(); ! halfArea.isEmpty())
     {
