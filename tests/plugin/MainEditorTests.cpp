@@ -78,6 +78,34 @@ bool contains (const std::vector<std::string>& names, const std::type_info& type
 {
     return std::ranges::find (names, std::string (type.name())) != names.end();
 }
+
+/** The largest difference of a colour's level between two pictures, away from a rim of an area. */
+int largestDifferenceBesides (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> rimmed, int rimWidth)
+{
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (! rimmed.contains (x, y) || rimmed.reduced (rimWidth).contains (x, y))
+            {
+                const auto one = a.getPixelAt (x, y), other = b.getPixelAt (x, y);
+                largest = std::max ({ largest, std::abs (one.getRed() - other.getRed()),
+                                      std::abs (one.getGreen() - other.getGreen()),
+                                      std::abs (one.getBlue() - other.getBlue()) });
+            }
+
+    return largest;
+}
+
+int numPixelsIn (const juce::RectangleList<int>& list)
+{
+    int pixels = 0;
+
+    for (const auto& area : list)
+        pixels += area.getWidth() * area.getHeight();
+
+    return pixels;
+}
 } // namespace
 
 TEST (MainEditorScreens, TheMouseScratchesTakesASnapshotAndCuts)
@@ -291,59 +319,98 @@ TEST (MainEditor, AtRestNoAnimatedViewRepaintsAndAPlayingPadMovesThoseThatShowIt
     EXPECT_TRUE (contains (frames.offer(), typeid (SpinrollEditor::Snapshot)));
 }
 
+namespace
+{
+/** The main editor with a beat on its deck, to paint as it is and as the deck leaves both overlays to be drawn over
+    it, as they were drawn before it took any: a hovering drag's border goes under the shine. */
+struct GlowComparison
+{
+    struct Paint
+    {
+        juce::Image taken, drawnOver;
+        juce::RectangleList<int> takenArea, takenWhileHovered;
+    };
+
+    GlowComparison() { rig.host.render (drumLoop()); }
+
+    Paint paint()
+    {
+        const juce::DragAndDropTarget::SourceDetails track { "track", nullptr, {} };
+        Paint result;
+        result.taken = editor->createComponentSnapshot (editor->getLocalBounds());
+        result.takenArea = editor->getGlow().getLastTaken();
+        deck.itemDragEnter (track);
+        result.drawnOver = editor->createComponentSnapshot (editor->getLocalBounds());
+        result.takenWhileHovered = editor->getGlow().getLastTaken();
+        deck.itemDragExit (track);
+        return result;
+    }
+
+    juce::Rectangle<int> getDeckArea() const { return editor->getLocalArea (&deck, deck.getLocalBounds()); }
+
+    InstrumentRig rig;
+    const std::unique_ptr<AP_Editor> editor { dynamic_cast<AP_Editor*> (rig.instrument->createEditor()) };
+    TT_LinearWaveDisplay& deck = *findChild<TT_LinearWaveDisplay> (*editor);
+};
+} // namespace
+
 TEST (MainEditor, TheDeckTakesTheGlowIntoItsPictureWhereNothingLiesOverItAndLooksTheSame)
 {
-    InstrumentRig rig;
-    auto& instrument = *rig.instrument;
-    rig.host.render (drumLoop());
-
-    const std::unique_ptr<AP_Editor> editor (dynamic_cast<AP_Editor*> (instrument.createEditor()));
-    ASSERT_NE (editor, nullptr);
-    auto& deck = *findChild<TT_LinearWaveDisplay> (*editor);
-    const auto deckArea = editor->getLocalArea (&deck, deck.getLocalBounds());
-    const auto taken = editor->createComponentSnapshot (editor->getLocalBounds());
-    const auto takenArea = editor->getGlow().getLastTaken();
-
-    // A hovering drag's border goes under the shine, so the deck then leaves both overlays to be drawn over it.
-    const juce::DragAndDropTarget::SourceDetails track { "track", nullptr, {} };
-    deck.itemDragEnter (track);
-    const auto drawnOver = editor->createComponentSnapshot (editor->getLocalBounds());
-    EXPECT_TRUE (editor->getGlow().getLastTaken().isEmpty());
-    deck.itemDragExit (track);
+    GlowComparison comparison;
+    const auto deckArea = comparison.getDeckArea();
+    const auto [taken, drawnOver, takenArea, takenWhileHovered] = comparison.paint();
+    EXPECT_TRUE (takenWhileHovered.isEmpty());
 
     // The glow goes into the deck's picture over most of it, and never where a control lies on the deck.
-    const auto areaOf = [] (const juce::RectangleList<int>& list)
-    {
-        int pixels = 0;
-        for (const auto& area : list)
-            pixels += area.getWidth() * area.getHeight();
-        return pixels;
-    };
-    EXPECT_GT (areaOf (takenArea), deckArea.getWidth() * deckArea.getHeight() * 2 / 3);
+    EXPECT_GT (numPixelsIn (takenArea), deckArea.getWidth() * deckArea.getHeight() * 2 / 3);
     EXPECT_TRUE (deckArea.contains (takenArea.getBounds()));
 
-    for (const auto* control : deck.getParentComponent()->getChildren())
+    for (const auto* control : comparison.deck.getParentComponent()->getChildren())
     {
-        if (control == &deck || ! control->isVisible())
+        if (control == &comparison.deck || ! control->isVisible())
             continue;
 
-        EXPECT_FALSE (takenArea.intersects (editor->getLocalArea (control, control->getLocalBounds())));
+        EXPECT_FALSE (takenArea.intersects (comparison.editor->getLocalArea (control, control->getLocalBounds())));
     }
 
     // Blended in another order, a level may differ by the framework's rounding, and no more; away from the hovering
     // border nothing else differs.
-    int largestDifference = 0;
-    for (int y = 0; y < taken.getHeight(); ++y)
-        for (int x = 0; x < taken.getWidth(); ++x)
-            if (! deckArea.contains (x, y) || deckArea.reduced (5).contains (x, y))
-            {
-                const auto a = taken.getPixelAt (x, y), b = drawnOver.getPixelAt (x, y);
-                for (const auto& [one, other] :
-                     { std::pair (a.getRed(), b.getRed()), std::pair (a.getGreen(), b.getGreen()),
-                       std::pair (a.getBlue(), b.getBlue()) })
-                    largestDifference = std::max (largestDifference, std::abs ((int) one - (int) other));
-            }
+    EXPECT_LE (largestDifferenceBesides (taken, drawnOver, deckArea, 5), 2);
+}
 
-    EXPECT_LE (largestDifference, 2);
+TEST (MainEditor, TheGlowLiesOverTheMarksOfABypassedOrLiveFrameAtEitherSize)
+{
+    GlowComparison comparison;
+    auto& instrument = *comparison.rig.instrument;
+    auto& editor = *comparison.editor;
+
+    for (const int width : { editor.getWidth(), 1778 })
+    {
+        editor.setSize (width, editor.getHeight());
+        const auto deckArea = comparison.getDeckArea();
+        const auto rimWidth = 5 * deckArea.getWidth() / comparison.deck.getWidth() + 1;
+
+        for (const auto& [state, enabled, live] : { std::tuple ("enabled", 1.0f, 0.0f),
+                                                    { "bypassed", 0.0f, 0.0f },
+                                                    { "live", 1.0f, 1.0f },
+                                                    { "bypassed and live", 0.0f, 1.0f } })
+        {
+            SCOPED_TRACE (juce::String (state) + " at " + juce::String (width));
+            instrument.enabled.setParamValue (enabled);
+            instrument.live.setParamValue (live);
+
+            const auto [taken, drawnOver, takenArea, unused] = comparison.paint();
+            EXPECT_LE (largestDifferenceBesides (taken, drawnOver, deckArea, rimWidth), 2);
+
+            for (const auto& marks : editor.getLayout().getOverlayArea())
+                EXPECT_FALSE (takenArea.intersects (editor.getLocalArea (&editor.getLayout(), marks)));
+
+            // Under the strip alone, the rest of the deck still takes the glow.
+            if (enabled > 0.0f)
+            {
+                EXPECT_GT (numPixelsIn (takenArea), deckArea.getWidth() * deckArea.getHeight() / 2);
+            }
+        }
+    }
 }
 } // namespace spinroll::test

@@ -223,14 +223,15 @@ bool TT_LinearWaveDisplay::blendOverlays (float scale)
     const auto topLeft = editor->getLocalPoint (this, juce::Point<float>());
     const juce::Point origin (toPixel (topLeft.x), toPixel (topLeft.y));
 
-    // The glow goes over the borders and over whatever lies on the deck, so it is left to the editor there.
+    // The glow goes over the borders, over whatever lies on the deck and over the frame's marks of the bypassed and
+    // "live" states, so it is left to the editor there.
     juce::RectangleList<int> glowArea (picture.getBounds().reduced ((int) std::ceil ((float) borderWidth * scale) + 1));
+    const auto leaveOutArea = [&] (const juce::Component& owner, juce::Rectangle<int> area)
+    { glowArea.subtract ((getLocalArea (&owner, area.toFloat()) * scale).getSmallestIntegerContainer().expanded (1)); };
     const auto leaveOut = [&] (const juce::Component& above)
     {
         if (above.isVisible())
-            glowArea.subtract ((getLocalArea (&above, above.getLocalBounds().toFloat()) * scale)
-                                   .getSmallestIntegerContainer()
-                                   .expanded (1));
+            leaveOutArea (above, above.getLocalBounds());
     };
 
     for (const auto* child : getChildren())
@@ -243,6 +244,9 @@ bool TT_LinearWaveDisplay::blendOverlays (float scale)
         for (auto above = std::find (siblings.begin(), siblings.end(), level) + 1; above < siblings.end(); ++above)
             leaveOut (**above);
     }
+
+    for (const auto& marks : editor->getLayout().getOverlayArea())
+        leaveOutArea (editor->getLayout(), marks);
 
     const auto& shine = getShineImage (*this, scale, Shine::linearWash);
     const auto sameArea = [] (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)

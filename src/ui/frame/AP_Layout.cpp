@@ -223,32 +223,62 @@ void AP_Layout::paint (juce::Graphics& g)
     g.fillAll (findColour (Palette::background));
 }
 
-void AP_Layout::paintOverChildren (juce::Graphics& g)
+AP_Layout::StateMarks AP_Layout::getStateMarks() const
 {
     const auto state = readOverlayState();
+    StateMarks marks;
 
     if (! state.enabled)
-    {
-        g.setColour (findColour (Palette::backgroundDark).withAlpha (0.33f));
-        g.fillRect (getLocalBounds().withTop (toolbarHeight - 1));
-    }
+        marks.dimmed = getLocalBounds().withTop (toolbarHeight - 1);
 
     // With the state enabled and not live, the strip's colour is transparent.
     if (state.enabled && ! state.live)
-        return;
+        return marks;
 
     // Compact mode moves the buttons out of sight, but the overlay stays with their row.
     const auto onRow = [] (const juce::Component& button) { return button.getBounds().withY (itemY); };
-    const auto colour = (state.live ? processor.live : processor.enabled).getParam()->getColor();
-    const auto strip = getLocalBounds().withY (onRow (*liveButton).getBottom() + 1).withHeight (10);
-    const auto marked = state.live ? onRow (*enableButton).getUnion (onRow (*liveButton)) : onRow (*enableButton);
+    marks.colour = (state.live ? processor.live : processor.enabled).getParam()->getColor();
+    marks.strip = getLocalBounds().withY (onRow (*liveButton).getBottom() + 1).withHeight (10);
+    marks.ring =
+        (state.live ? onRow (*enableButton).getUnion (onRow (*liveButton)) : onRow (*enableButton)).expanded (2);
+    return marks;
+}
 
-    auto glow = juce::ColourGradient::vertical (colour.withAlpha (0.25f), colour.withAlpha (0.0f), strip.withTop (0));
+juce::RectangleList<int> AP_Layout::getOverlayArea() const
+{
+    constexpr int ringReach = 2; // half the ring's line and its smoothing
+    const auto marks = getStateMarks();
+    juce::RectangleList<int> area;
+    area.add (marks.dimmed);
+    area.add (marks.strip);
+
+    if (! marks.ring.isEmpty())
+        area.add (marks.ring.expanded (ringReach));
+
+    return area;
+}
+
+void AP_Layout::paintOverChildren (juce::Graphics& g)
+{
+    const auto marks = getStateMarks();
+
+    if (! marks.dimmed.isEmpty())
+    {
+        g.setColour (findColour (Palette::backgroundDark).withAlpha (0.33f));
+        g.fillRect (marks.dimmed);
+    }
+
+    if (marks.strip.isEmpty())
+        return;
+
+    const auto colour = marks.colour;
+    auto glow =
+        juce::ColourGradient::vertical (colour.withAlpha (0.25f), colour.withAlpha (0.0f), marks.strip.withTop (0));
     glow.addColour (0.5, colour);
     glow.addColour (0.7, colour);
     g.setGradientFill (glow);
-    g.fillRect (strip);
-    g.drawRoundedRectangle (marked.expanded (2).toFloat(), 8.0f, 2.25f);
+    g.fillRect (marks.strip);
+    g.drawRoundedRectangle (marks.ring.toFloat(), 8.0f, 2.25f);
 }
 
 void AP_Layout::resized()

@@ -81,6 +81,12 @@ public:
     juce::PopupMenu createMainMenu() const;
     void handleMenuResult (int itemId);
 
+    /** Where paintOverChildren() draws the marks of the bypassed and "live" states over the children just now, in the
+        frame's own coordinates; empty while the processor is on and not "live". A view that takes the window's glow
+        into its own picture leaves this out, since the glow lies over the marks.
+    */
+    juce::RectangleList<int> getOverlayArea() const;
+
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -94,8 +100,16 @@ private:
         bool operator== (const OverlayState&) const = default;
     };
 
+    /** The marks of the overlay state: each area is empty where nothing is drawn. */
+    struct StateMarks
+    {
+        juce::Rectangle<int> dimmed, strip, ring;
+        juce::Colour colour;
+    };
+
     void timerCallback() override;
     OverlayState readOverlayState() const;
+    StateMarks getStateMarks() const;
 
     void setUpSwitches();
     void setUpPresetControls();
