@@ -34,6 +34,16 @@ gtest_discover_tests(spinroll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
 set_source_files_properties(tests/hosts/Vst3Tests.cpp PROPERTIES
     COMPILE_DEFINITIONS "SPINROLL_VST3_BUNDLE=\"${SPINROLL_VST3_BUNDLE}\"")
 
+# The raw host speaks the format's own interfaces, from the SDK that JUCE carries (in another module from JUCE 8 on).
+foreach(module juce_audio_processors_headless juce_audio_processors)
+    set(spinroll_vst3_sdk "${JUCE_MODULES_DIR}/${module}/format_types/VST3_SDK")
+    if(EXISTS "${spinroll_vst3_sdk}/pluginterfaces/vst/ivstaudioprocessor.h")
+        break()
+    endif()
+endforeach()
+set_source_files_properties(tests/hosts/RawVst3Processor.cpp PROPERTIES
+    COMPILE_OPTIONS "-isystem;${spinroll_vst3_sdk}" SKIP_PRECOMPILE_HEADERS ON)
+
 # Programs that were built without a sanitiser cannot load a plug-in that has one.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
     # Each host has a display of its own, as the tests' processes do.

@@ -468,8 +468,7 @@ void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
 
 void InternalPlugin::processMidiOut (juce::MidiBuffer& out, const juce::MidiBuffer& source, int numSamples)
 {
-    // The host's buffer goes to the host whole.
-    copyMidi (source, out, 0, numSamples, 0, (size_t) source.data.size());
+    copyMidi (source, out, 0, numSamples);
     midiOutActivity.update (out);
 }
 

@@ -18,7 +18,7 @@ size_t sizeOf (const juce::uint8* event) noexcept
 } // namespace
 
 void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, int startSample, int numSamples,
-               int sampleDelta, size_t maxBytes) noexcept
+               int sampleDelta) noexcept
 {
     destination.clear();
 
@@ -28,16 +28,16 @@ void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, in
     while (first < end && timeOf (first) < startSample)
         first += sizeOf (first);
 
-    const auto* last = first;
-    const auto endSample = (juce::int64) startSample + numSamples;
+    // A range that runs to the end, as a whole block's does, is taken without a walk.
+    const auto* last = end;
 
-    // All the rest, when it fits: the common case of a whole block, which is then not walked at all.
-    if (numSamples < 0 && (size_t) (end - first) <= maxBytes)
-        last = end;
+    if (numSamples >= 0)
+    {
+        const auto endSample = (juce::int64) startSample + numSamples;
 
-    while (last < end && (numSamples < 0 || timeOf (last) < endSample)
-           && (size_t) (last - first) + sizeOf (last) <= maxBytes)
-        last += sizeOf (last);
+        for (last = first; last < end && timeOf (last) < endSample;)
+            last += sizeOf (last);
+    }
 
     destination.data.addArray (first, (int) (last - first));
 

@@ -6,7 +6,8 @@ namespace spinroll
 {
 
 /** The MIDI storage that a scratch buffer is given before audio starts: room for 2,048 events of up to six bytes each,
-    which holds any flood of channel messages that a host may send in one block.
+    which holds any flood of channel messages that a host commonly sends in one block. It is a fast path, not a limit:
+    a block that holds more still arrives whole, and its copy grows the buffer in that block, for later ones too.
 */
 inline constexpr int reservedMidiEvents = 2048;
 inline constexpr size_t reservedMidiBytes = reservedMidiEvents * 12;
@@ -17,12 +18,12 @@ inline constexpr size_t reservedMidiBytes = reservedMidiEvents * 12;
     MidiBuffer::addEvents() inserts one event at a time and searches from the start for each, so that a block of n
     events costs n squared; the source is in order already, so this copies it as it stands, in one pass.
 
-    Audio thread. At most `maxBytes` are copied, and the events beyond them are left out, the latest first: a flood
-    past the room that a scratch buffer was given in prepareToPlay() (with ensureSize (reservedMidiBytes)) then loses
-    its end rather than have the audio thread allocate. Nothing is allocated while `destination` has that room.
+    Audio thread. Every event of the range is copied, since the last events of a block are often the ones that let a
+    note or a control go. Nothing is allocated while `destination` has room for them: one that was given
+    ensureSize (reservedMidiBytes) in prepareToPlay() grows only for a block past that, and keeps the room it grew to.
 */
 void copyMidi (const juce::MidiBuffer& source, juce::MidiBuffer& destination, int startSample = 0, int numSamples = -1,
-               int sampleDelta = 0, size_t maxBytes = reservedMidiBytes) noexcept;
+               int sampleDelta = 0) noexcept;
 
 /** A copy of a block's MIDI that processors are handed in turn, each to do with as it likes.
 

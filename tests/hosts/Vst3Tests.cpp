@@ -3,6 +3,7 @@
 #include "effects/tone/GainProcessor.h"
 #include "effects_host/EffectsHost.h"
 #include "effects_host/QM_PluginFormatManager.h"
+#include "hosts/RawVst3Processor.h"
 #include "plugin/InstrumentRig.h"
 #include "turntable/TurntableMidiAdaptor.h"
 
@@ -12,7 +13,7 @@ namespace spinroll::test
 {
 namespace
 {
-constexpr int touchNote = 60, jogController = 16, faderController = 8;
+constexpr int touchNote = 60, jogController = 16, faderController = 8, gateNote = 36, loopNote = 38;
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
 {
@@ -62,6 +63,55 @@ juce::MemoryBlock makeSet (double toneHz)
     effect->param (GainProcessor::gain).setParamValue (-12.0f);
     rig.instrument->getDeck().getEffectsHost()->loadEffect (effect.release());
     return stateOf (*rig.instrument);
+}
+
+/** Leaves a settings file that has the deck's touch and the first two players' launch mapped to notes, and returns a
+    state whose first player holds a tone in gate mode and whose second holds another in loop mode. */
+juce::MemoryBlock makeGateAndLoop (double gateHz, const juce::File& loopClip)
+{
+    InstrumentRig rig;
+    auto& gate = rig.instrument->getPlayer (0);
+    auto& loop = rig.instrument->getPlayer (1);
+    gate.loadAudio (InstrumentRig::writeTone (gateHz));
+    loop.loadAudio (loopClip);
+    rig.waitUntilIdle();
+    gate.setPlayMode (SamplePlayer::PlayMode::Gate);
+    loop.setPlayMode (SamplePlayer::PlayMode::Loop);
+
+    map (rig.instrument->getDeck().param (DeckParam::touch), juce::MidiMessage::noteOn (1, touchNote, 1.0f));
+    map (gate.param (PlayerParam::launch), juce::MidiMessage::noteOn (1, gateNote, 1.0f));
+    map (loop.param (PlayerParam::launch), juce::MidiMessage::noteOn (1, loopNote, 1.0f));
+    const auto state = stateOf (*rig.instrument);
+    return state;
+}
+
+/** A state of the plug-in's own, as JUCE's host wraps it: what such a host hands back. */
+juce::MemoryBlock wrappedAsTheHostWrapsIt (const juce::MemoryBlock& own)
+{
+    juce::XmlElement wrapped ("VST3PluginState");
+    wrapped.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
+    juce::MemoryBlock saved;
+    juce::AudioProcessor::copyXmlToBinary (wrapped, saved);
+    return saved;
+}
+
+/** Whether the plug-in's own part of what a host saves names a file. */
+bool savedStateNames (juce::AudioProcessor& plugin, const juce::String& fileName)
+{
+    const auto saved = stateOf (plugin);
+    const auto wrapped = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto* component = wrapped != nullptr ? wrapped->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock own;
+
+    if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
+        return false;
+
+    return juce::ValueTree::readFromData (own.getData(), own.getSize()).toXmlString().contains (fileName);
+}
+
+HostEvent note (bool on, int key, int time = 0)
+{
+    return { on ? HostEvent::Kind::noteOn : HostEvent::Kind::noteOff, time, 1, key, 1.0f, {} };
 }
 
 Signal lastOf (const Signal& output)
@@ -160,15 +210,9 @@ TEST (Vst3, AClipIsHeardThroughTheDecksEffectAndTheCrossfaderAndASnapshotComesBa
 {
     constexpr double clipHz = 600.0, liveHz = 250.0;
     const auto effectGain = juce::Decibels::decibelsToGain (-12.0);
-    const auto set = makeSet (clipHz);
-    juce::MemoryBlock saved;
+    auto saved = wrappedAsTheHostWrapsIt (makeSet (clipHz));
 
     {
-        // A state of the plug-in's own is what a host hands back; this one is wrapped as the VST3 host wraps it.
-        juce::XmlElement wrapped ("VST3PluginState");
-        wrapped.createNewChildElement ("IComponent")->addTextElement (set.toBase64Encoding());
-        juce::AudioProcessor::copyXmlToBinary (wrapped, saved);
-
         // No audio has run, and the save comes straight after the restore.
         const auto plugin = loadBuiltPlugin();
         restore (*plugin, saved);
@@ -346,6 +390,97 @@ TEST (Vst3, AHostThatMovesEveryParameterAtOnceDoesNotStallTheAudio)
     EXPECT_LT (milliseconds[milliseconds.size() / 2], 4.0 * blockMilliseconds);
     EXPECT_LT (total, 10000.0);
 #endif
+}
+
+// A host other than JUCE's hands over every event of a block in one list, however many: a controller with per-note
+// pressure on all sixteen channels at a large block size, or a long dump, brings thousands, with releases at the end.
+TEST (Vst3, AReleaseBehindAFloodOfEventsLetsTheDeckGoStopsAGateAndKeepsALoopsClip)
+{
+    constexpr double liveHz = 250.0, gateHz = 600.0;
+    const auto loopClip = InstrumentRig::writeTone (700.0);
+    const auto set = makeGateAndLoop (gateHz, loopClip);
+
+    const auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    TestHost host (*plugin);
+    restore (*plugin, wrappedAsTheHostWrapsIt (set));
+    RawVst3Processor raw (*plugin);
+    ASSERT_TRUE (raw.isReady());
+
+    const auto live = sine (liveHz, 0.4);
+    const auto hears = [&] (double hertz, const std::vector<HostEvent>& events = {})
+    {
+        raw.render (live, events);
+        const auto heard = lastOf (raw.render (live));
+        return rms (heard) > 0.3 && std::abs (dominantFrequency (heard) - hertz) < 1.0;
+    };
+
+    ASSERT_TRUE (waitUntil ([&] { return hears (liveHz); }));
+    // The players' clips load on a thread of their own.
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            const auto plays = hears (gateHz, { note (true, gateNote) });
+            raw.render (live, { note (false, gateNote) });
+            return plays;
+        }));
+    ASSERT_TRUE (savedStateNames (*plugin, loopClip.getFileName()));
+
+    const auto pressures = [] (int count)
+    {
+        std::vector<HostEvent> events;
+
+        for (int i = 0; i < count; ++i)
+            events.push_back ({ HostEvent::Kind::keyPressure, i * 510 / count, 1 + i % 16, i / 16 % 128, 0.5f, {} });
+
+        return events;
+    };
+
+    const struct
+    {
+        const char* kind;
+        std::vector<HostEvent> events;
+    } floods[] {
+        { "4,096 key pressures", pressures (4096) },
+        { "16,384 key pressures", pressures (16384) },
+        { "a 30 KB dump", { { HostEvent::Kind::sysEx, 0, 1, 0, 0.0f, std::vector<juce::uint8> (30000, 0x11) } } },
+    };
+
+    const auto releasedBehind = [] (const std::vector<HostEvent>& events, int key)
+    {
+        auto released = events;
+        released.push_back (note (false, key, 510));
+        return released;
+    };
+
+    for (const auto& [kind, events] : floods)
+    {
+        SCOPED_TRACE (kind);
+        EXPECT_LT (rms (lastOf (raw.render (live, { note (true, touchNote) }))), 0.01) << "a still hand holds the deck";
+        EXPECT_TRUE (hears (liveHz, releasedBehind (events, touchNote)));
+
+        EXPECT_TRUE (hears (gateHz, { note (true, gateNote) }));
+        EXPECT_TRUE (hears (liveHz, releasedBehind (events, gateNote)));
+    }
+
+    // A loop's launch that is held for two seconds while the transport plays clears the loop. A press starts the loop
+    // at the next measure and the next press ends it.
+    raw.playTransport (true);
+
+    for (const auto& [kind, events] : floods)
+    {
+        SCOPED_TRACE (kind);
+        raw.render (live, { note (true, loopNote) });
+        raw.render (live, releasedBehind (events, loopNote));
+
+        for (const auto released = juce::Time::getMillisecondCounterHiRes();
+             juce::Time::getMillisecondCounterHiRes() - released < 2600.0;)
+            raw.render (live);
+
+        EXPECT_TRUE (savedStateNames (*plugin, loopClip.getFileName()));
+        raw.render (live, { note (true, loopNote) });
+        raw.render (live, releasedBehind (events, loopNote));
+    }
 }
 
 } // namespace spinroll::test

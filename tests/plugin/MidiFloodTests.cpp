@@ -66,6 +66,33 @@ juce::MidiBuffer flood (const std::function<juce::MidiMessage (int)>& messageNum
 
     return events;
 }
+
+/** Blocks past the room that is set aside for a block's MIDI, as a controller that sends per-note pressure on every
+    channel at a large block size sends them, or a long dump; and the time in the block of the releases behind them.
+*/
+struct FloodPastTheRoom
+{
+    const char* kind;
+    juce::MidiBuffer events;
+    int releaseTime;
+};
+
+std::vector<FloodPastTheRoom> floodsPastTheRoom()
+{
+    const auto pressures = [] (int count)
+    {
+        return flood ([] (int i) { return juce::MidiMessage::aftertouchChange (1 + i % 16, i / 16 % 128, i % 128); },
+                      count, false);
+    };
+
+    const std::vector<juce::uint8> dumped (30000, 0x11);
+    juce::MidiBuffer dump;
+    dump.addEvent (juce::MidiMessage::createSysExMessage (dumped.data(), (int) dumped.size()), 0);
+
+    return { { "4,096 key pressures", pressures (4096), 510 },
+             { "16,384 key pressures", pressures (16384), 510 },
+             { "a 30 KB dump", dump, 10 } };
+}
 } // namespace
 
 TEST (MidiFlood, ABlockOfThousandsOfEventsOfAnyKindCostsInStepWithThemAndReachesTheChainsWhole)
@@ -167,6 +194,59 @@ TEST (MidiFlood, APlayerPlaysOnThroughNotesLeftHeldAndEventsStampedPastTheBlock)
         // The tone at the level that it is heard without them, from the block after on.
         for (int tenth = 0; tenth < 10; ++tenth)
             EXPECT_NEAR (rms (rig.host.renderSilence (0.1)), 0.707 / 2.0, 0.06) << tenth;
+    }
+}
+
+// The last events of a block are the ones that let go, and a room set aside for MIDI is no limit.
+TEST (MidiFlood, AReleaseBehindAFloodPastTheRoomLetsTheDeckGoStopsAGateAndLetsGoOfALoopsLaunch)
+{
+    constexpr int touchNote = 60, gateNote = 36, loopNote = 38;
+    const auto notes = { touchNote, gateNote, loopNote };
+
+    for (const auto& [kind, events, releaseTime] : floodsPastTheRoom())
+    {
+        SCOPED_TRACE (kind);
+        FloodRig rig;
+        auto& deck = rig.instrument->getDeck();
+        auto& gate = rig.instrument->getPlayer (0);
+        auto& loop = rig.instrument->getPlayer (1);
+        gate.loadAudio (InstrumentRig::writeTone (300.0));
+        loop.loadAudio (InstrumentRig::writeTone (400.0));
+        rig.waitUntilIdle();
+        gate.setPlayMode (SamplePlayer::PlayMode::Gate);
+        loop.setPlayMode (SamplePlayer::PlayMode::Loop);
+
+        for (const auto& [parameter, note] : { std::pair { &deck.param (DeckParam::touch), touchNote },
+                                               { &gate.param (PlayerParam::launch), gateNote },
+                                               { &loop.param (PlayerParam::launch), loopNote } })
+            parameter->mapMidiCommand ({ juce::MidiMessage::noteOn (1, note, 1.0f), juce::String() });
+
+        juce::MidiBuffer presses, floodThenReleases (events);
+
+        for (const auto note : notes)
+        {
+            presses.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), 0);
+            floodThenReleases.addEvent (juce::MidiMessage::noteOff (1, note), releaseTime);
+        }
+
+        int allocations = 0;
+        rig.processBlock (presses, allocations);
+        ASSERT_TRUE (deck.isScratching());
+        ASSERT_TRUE (gate.isPlaying());
+        ASSERT_TRUE (loop.param (PlayerParam::launch).isOn());
+
+        rig.processBlock (floodThenReleases, allocations);
+        EXPECT_EQ (rig.counter->eventsSeen, floodThenReleases.getNumEvents());
+        rig.host.renderSilence (0.05);
+        EXPECT_FALSE (deck.isScratching());
+        EXPECT_FALSE (gate.isPlaying());
+        EXPECT_FALSE (loop.param (PlayerParam::launch).isOn());
+
+        // Each copy keeps the room that it grew to.
+        allocations = 0;
+        rig.processBlock (floodThenReleases, allocations);
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (rig.counter->eventsSeen, floodThenReleases.getNumEvents());
     }
 }
 
