@@ -41,6 +41,7 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
     if (! position)
         return;
 
+    // A signature that the host leaves out is not kept from before: a reader would take the old one for the host's.
     const auto signature = position->getTimeSignature();
     publish (hostHasSignature, signature.hasValue());
 
