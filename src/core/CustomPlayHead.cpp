@@ -11,7 +11,10 @@ constexpr double furthestPosition = 1.0e8;
 juce::Optional<juce::AudioPlayHead::PositionInfo> CustomPlayHead::getPosition() const
 {
     PositionInfo position;
-    position.setTimeSignature (TimeSignature { numerator, denominator });
+
+    if (hasTimeSignature())
+        position.setTimeSignature (TimeSignature { numerator, denominator });
+
     position.setBpm (bpm.load());
     position.setPpqPosition (ppq.load());
     position.setPpqPositionOfLastBarStart (lastBarStart.load());
@@ -38,6 +41,7 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
     if (! position)
         return;
 
+    // A signature that the host leaves out is not kept from before: a reader would take the old one for the host's.
     const auto signature = position->getTimeSignature();
     publish (hostHasSignature, signature.hasValue());
 
@@ -101,13 +105,13 @@ void CustomPlayHead::storeTempo (double newBpm) noexcept
 
 int CustomPlayHead::getCurrentBeat() const noexcept
 {
-    const auto beats = getBeatsPerMeasure();
+    const auto beats = getSignatureNumerator();
     return beats == 0 ? 1 : (int) ppq % beats + 1;
 }
 
 int CustomPlayHead::getCurrentMeasure() const noexcept
 {
-    const auto beats = getBeatsPerMeasure();
+    const auto beats = getSignatureNumerator();
     return beats == 0 ? 0 : (int) (ppq / beats);
 }
 

@@ -8,7 +8,8 @@ namespace spinroll
 
 /** The transport that every processor of the process reads. The master moves it once a block.
 
-    Any thread may read it without waiting. It always has a position, a time signature and a tempo above 0.
+    Any thread may read it without waiting. It always has a position and a tempo above 0, and a time signature unless
+    the host leaves it out.
 */
 class CustomPlayHead : public juce::AudioPlayHead,
                        public juce::ChangeBroadcaster
@@ -29,11 +30,15 @@ public:
     double getPpqPosition() const noexcept { return ppq; }
     bool isPlaying() const noexcept { return playing; }
 
-    /** The time signature's numerator as the host last gave it, which may be 0. */
-    int getBeatsPerMeasure() const noexcept { return numerator; }
+    /** The time signature's numerator, which may be 0; 4 while the host gives no time signature. */
+    int getBeatsPerMeasure() const noexcept { return hasTimeSignature() ? numerator.load() : defaultBeats; }
 
-    /** False while the host's position carries no time signature; getBeatsPerMeasure() then keeps the last one, or 4.
-        A bar then lasts two beats or 44100 samples. */
+    /** The numerator that the host gives, which may be 0; 0 while it gives no time signature. A reader with a count of
+        its own for a bar without one starts from this. */
+    int getSignatureNumerator() const noexcept { return hasTimeSignature() ? numerator.load() : 0; }
+
+    /** False while the host's position carries no time signature. getPosition() then carries none either, so that
+        each reader falls back on its own count of beats; the bar of the shared measure length lasts 44100 samples. */
     bool hasTimeSignature() const noexcept { return hostHasSignature; }
 
     /** What a time of one "meas" lasts. A measure without beats counts as four. */
@@ -43,7 +48,7 @@ public:
         return 60.0 * (beats > 0 ? beats : 4) / getBpm();
     }
 
-    /** From 1. */
+    /** From 1. Without a time signature the beat is 1 and the measure 0. */
     int getCurrentBeat() const noexcept;
     int getCurrentMeasure() const noexcept;
     int getCurrentEigth() const noexcept;
@@ -58,6 +63,7 @@ public:
 
 private:
     static constexpr double defaultTempo = 120.0;
+    static constexpr int defaultBeats = 4;
 
     void storeTempo (double newBpm) noexcept;
 

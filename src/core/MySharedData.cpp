@@ -145,10 +145,12 @@ void MySharedData::setRateAndBlockSize (double newRate, int newBlockSize) noexce
 int MySharedData::getMeasureLengthSamples() const noexcept
 {
     // A host that knows no time signature gives none, or a numerator of 0.
-    if (getSampleRate() <= 0.0 || ! transport.hasTimeSignature() || transport.getBeatsPerMeasure() <= 0)
+    const auto numerator = transport.getSignatureNumerator();
+
+    if (getSampleRate() <= 0.0 || numerator <= 0)
         return fallbackMeasureLength;
 
-    const auto beats = juce::jlimit (2, 20, transport.getBeatsPerMeasure());
+    const auto beats = juce::jlimit (2, 20, numerator);
     return (int) (getSampleRate() * 60.0 * beats / juce::jlimit (slowestTempo, fastestTempo, transport.getBpm()));
 }
 

@@ -60,7 +60,7 @@ void FFT_History::refreshFrames()
 int FFT_History::findFrameAtTransport() const
 {
     const auto& transport = sharedData->getTransport();
-    const int beats = std::clamp (transport.getBeatsPerMeasure(), fewestBeats, mostBeats);
+    const int beats = std::clamp (transport.getSignatureNumerator(), fewestBeats, mostBeats);
     const double ppq = std::max (transport.getPpqPosition(), 0.0);
     return static_cast<int> (wrapPosition (ppq, beats) / beats * numFrames) % numFrames;
 }

@@ -81,8 +81,9 @@ void SamplePlayer::checkSyncing()
 void SamplePlayer::resetSlipPosToMaster()
 {
     const auto& transport = shared->getTransport();
-    const auto loopBeats = (double) transport.getBeatsPerMeasure() * valueOf (PlayerParam::measureLengthBase);
+    const auto loopBeats = (double) transport.getSignatureNumerator() * valueOf (PlayerParam::measureLengthBase);
 
+    // A loop without beats has no place in the host's: a remainder of a division by 0 is not a number.
     slipTarget = isLoop() && loopBeats > 0.0
                      ? std::round (wrapPosition (transport.getPpqPosition(), loopBeats) / loopBeats * getClipLength())
                      : 0.0;

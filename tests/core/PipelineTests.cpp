@@ -587,7 +587,8 @@ TEST (Pipeline, AHostTempoOf0CountsAs120AndABarWithoutATimeSignatureLasts44100Sa
     EXPECT_EQ (transport.getBpm(), 120.0);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 96000);
 
-    // A host may give a numerator of 0, or no time signature at all; the beats of a "meas" stay as they were.
+    // A host may give a numerator of 0, or no time signature at all. Without one the transport passes none on, and
+    // keeps none of the last: a "meas" then counts four beats, and a bar has no beat past its first.
     host.getPlayHead().timeSignature = { 0, 4 };
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
@@ -596,16 +597,20 @@ TEST (Pipeline, AHostTempoOf0CountsAs120AndABarWithoutATimeSignatureLasts44100Sa
     host.getPlayHead().givesTimeSignature = false;
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
-    EXPECT_EQ (transport.getBeatsPerMeasure(), 0);
+    EXPECT_EQ (transport.getBeatsPerMeasure(), 4);
 
     host.getPlayHead().givesTimeSignature = true;
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 72000);
+    EXPECT_EQ (transport.getPosition()->getTimeSignature()->numerator, 3);
     host.getPlayHead().givesTimeSignature = false;
+    host.getPlayHead().ppq = 2.5;
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
-    EXPECT_EQ (transport.getBeatsPerMeasure(), 3);
-    EXPECT_EQ (transport.getSecondsPerMeasure(), 1.5);
+    EXPECT_FALSE (transport.getPosition()->getTimeSignature().hasValue());
+    EXPECT_EQ (transport.getBeatsPerMeasure(), 4);
+    EXPECT_EQ (transport.getSecondsPerMeasure(), 2.0);
+    EXPECT_EQ (transport.getCurrentBeat(), 1);
 }
 
 TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)

@@ -369,4 +369,43 @@ TEST (PlayerSync, GuessesTempoAndLengthFromTheClip)
     player.calculateLoopRepeats();
     EXPECT_EQ (player.valueOf (PlayerParam::measureLengthBase), 4.0f);
 }
+
+TEST (PlayerSync, ALoopEntersWhereTheHostIsInItsBeatsAndAtItsStartWithoutATimeSignature)
+{
+    // A loop of two measures of four tones, launched in time for the host's fifth beat while a hand on the deck holds
+    // it at normal speed and off the beat. In 4/4 it enters half way through, at its third tone; without a time
+    // signature it has no beats to place itself in, and starts at the top.
+    for (const auto& [givesSignature, hertz] : { std::pair (true, 400.0), std::pair (false, 200.0) })
+    {
+        SCOPED_TRACE (givesSignature ? "4/4" : "no signature");
+        Instrument rig;
+        auto& player = rig.player;
+        rig.host.getPlayHead().givesTimeSignature = givesSignature;
+        rig.load (player, melody ({ 200.0, 300.0, 400.0, 500.0 }, 0.5));
+        player.setPlayMode (PlayMode::Loop);
+        rig.set (player, PlayerParam::syncLock, 1.0f);
+        rig.set (player, PlayerParam::measureLengthBase, 2.0f);
+        rig.set (rig.deck, DeckParam::slipMode, 0.0f);
+
+        player.play (0, 1.0f, false);
+        rig.deck.setMouseScratching (true);
+        rig.deck.setMouseScratch (200.0f / rig.deck.valueOf (DeckParam::sensitivity));
+        rig.host.renderSilence (0.1);
+        settle();
+        player.stop();
+        rig.host.renderSilence (0.1);
+        ASSERT_FALSE (player.param (PlayerParam::resync).isOn());
+
+        constexpr double beatsPerLoop = 8.0, launchBeat = 2.9, secondsPerBeat = 0.5;
+        const auto ppq = rig.host.getPlayHead().ppq;
+        const auto beatsToLaunch = launchBeat + beatsPerLoop * std::ceil ((ppq - launchBeat) / beatsPerLoop) - ppq;
+        rig.host.render (Signal ((size_t) toSamples (beatsToLaunch * secondsPerBeat)));
+
+        rig.set (player, PlayerParam::launch, 1.0f);
+        rig.set (player, PlayerParam::launch, 0.0f);
+        const auto out = rig.host.renderSilence (1.2);
+        EXPECT_EQ (peak (slice (out, 0.0, 0.5)), 0.0);
+        EXPECT_NEAR (pitchBetween (out, 0.65, 0.95), hertz, 0.5);
+    }
+}
 } // namespace spinroll::test

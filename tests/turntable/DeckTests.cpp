@@ -225,6 +225,39 @@ TEST (Deck, SlipModeReturnsToTheHostAfterAScratch)
     EXPECT_EQ (rig.deck.getMeasurePosition(), rig.deck.getHostPhase());
 }
 
+TEST (Deck, StaysInPhaseWithTheHostAfterSyncWithOrWithoutATimeSignature)
+{
+    // At 120 bpm and 44.1 kHz a measure of four beats lasts 88200 samples; a host that gives no signature has a bar of
+    // two beats, which is the 44100 samples of a measure without one.
+    for (const bool givesSignature : { true, false })
+    {
+        SCOPED_TRACE (givesSignature ? "4/4" : "no signature");
+        Instrument rig (44100.0, 512);
+        rig.host.getPlayHead().givesTimeSignature = givesSignature;
+        const auto renderBlocks = [&] (int count) { rig.host.render (Signal ((size_t) (512 * count))); };
+        rig.set (rig.deck, DeckParam::playSpeed, 3.0f);
+        renderBlocks (60);
+        ASSERT_FALSE (rig.deck.param (DeckParam::sync).isOn());
+
+        // Back at normal speed, and off the host's beat by the time it ran faster.
+        rig.set (rig.deck, DeckParam::slipMode, 0.0f);
+        rig.set (rig.deck, DeckParam::playSpeed, 0.0f);
+        renderBlocks (40);
+        rig.set (rig.deck, DeckParam::sync, 1.0f);
+        auto largestDrift = 0.0f;
+
+        for (int block = 0; block < 400; ++block)
+        {
+            renderBlocks (1);
+            const auto drift = rig.deck.getMeasurePosition() - rig.deck.getHostPhase();
+            largestDrift = std::max (largestDrift, std::abs (drift - std::round (drift)));
+        }
+
+        EXPECT_LT (largestDrift, 1.0e-4f);
+        EXPECT_TRUE (rig.deck.param (DeckParam::sync).isOn());
+    }
+}
+
 TEST (Deck, HoldsWhatItShowsThroughSetsFromElsewhere)
 {
     // Block after block the deck holds "Sync" off while it is scratched or braked, and shows its speed as "Scratch":

@@ -14,8 +14,7 @@ constexpr int mostBeats = 20;
 /** 0 to 1, and 0 before the song starts. */
 double getBarPhase (const CustomPlayHead& transport) noexcept
 {
-    const auto numerator = transport.hasTimeSignature() ? transport.getBeatsPerMeasure() : 0;
-    const double beats = std::clamp (numerator, fewestBeats, mostBeats);
+    const double beats = std::clamp (transport.getSignatureNumerator(), fewestBeats, mostBeats);
     return std::max (0.0, std::fmod (transport.getPpqPosition(), beats) / beats);
 }
 } // namespace

@@ -9,7 +9,8 @@ namespace spinroll
 void LoopWaveform::captureNewMeasure()
 {
     const auto& transport = deck.shared->getTransport();
-    const auto beats = transport.getBeatsPerMeasure();
+    // Without a time signature there is no measure to count, and the picture is taken once.
+    const auto beats = transport.getSignatureNumerator();
     const auto measure = beats > 0 ? (int) (transport.getPpqPosition() / beats) : -1;
 
     if (measure == lastMeasure || deck.param (DeckParam::sliceTrigger).isOn())
