@@ -10,6 +10,8 @@
 // suppressions no longer match. Under it, the last option allows that read-only mapping (one that the loader made, of
 // code or data, never is), and the module is loaded once only.
 
+#include "ProcessMemory.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -19,7 +21,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -54,29 +55,6 @@ std::string moduleOf (const juce::File& bundle)
                           .getChildFile (juce::String (machine.machine) + "-linux")
                           .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     return file.getLinkedTarget().getFullPathName().toStdString();
-}
-
-/** Whether the process maps any of the module, or with the option, any of it but a read-only copy. */
-bool isMapped (const std::string& module, bool readOnlyCopyMayStay)
-{
-    std::ifstream maps ("/proc/self/maps");
-
-    for (std::string line; std::getline (maps, line);)
-    {
-        const auto endsWithModule =
-            line.size() >= module.size() && line.compare (line.size() - module.size(), module.size(), module) == 0;
-
-        // A line reads: addresses, permissions ("r-xp"), offset, device, inode, path.
-        const auto permissions = line.substr (line.find (' ') + 1, 4);
-
-        if (endsWithModule && ! (readOnlyCopyMayStay && permissions == "r--p"))
-        {
-            std::cerr << "unloading-host: still mapped: " << line << std::endl;
-            return true;
-        }
-    }
-
-    return false;
 }
 
 /** Turns the message loop until the condition holds, or for at most so long. */
@@ -305,7 +283,7 @@ int main (int argc, char** argv)
             if (! playAndLetGo (bundle, numInstances, audio))
                 return fail ("on the " + visit + " load");
 
-            if (isMapped (module, underThreadSanitiser))
+            if (processMemory::isMapped (module, underThreadSanitiser))
                 return fail ("the module stayed mapped after the " + visit + " load had let it go");
         }
 
