@@ -67,6 +67,12 @@ else()
     add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
     add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
 endif()
+
+# A sanitiser's allocator holds freed memory back, which would hide what the loads keep.
+if(NOT SPINROLL_SANITIZERS)
+    add_test(NAME UnloadingHost.AHundredLoadsKeepAtMostAMegabyte COMMAND ${spinroll_unloading_host} 1 --cycles 100)
+    set_tests_properties(UnloadingHost.AHundredLoadsKeepAtMostAMegabyte PROPERTIES TIMEOUT 300)
+endif()
 set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
 if(TEST UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits)
     set_tests_properties(UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits PROPERTIES TIMEOUT 300)
