@@ -41,7 +41,8 @@ thread_local bool isEnding = false;
 
 pthread_t loadingThread {};
 
-__attribute__ ((constructor)) void noteLoadingThread() noexcept
+// Before any other static of the module is made, one of which might make a thread-local object.
+__attribute__ ((constructor (101))) void noteLoadingThread() noexcept
 {
     loadingThread = pthread_self();
 }
