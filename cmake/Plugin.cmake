@@ -31,12 +31,18 @@ target_sources(Spinroll_Standalone PRIVATE src/plugin/StandaloneApp.cpp)
 target_compile_definitions(Spinroll_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 target_include_directories(Spinroll_Standalone PRIVATE src)
 
-# A host unloads the module and may load it again, so nothing in it may keep it mapped once it has been let go.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_sources(Spinroll_VST3 PRIVATE src/plugin/ThreadExits.cpp)
-    target_link_options(Spinroll_VST3 PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
-    set_property(TARGET Spinroll_VST3 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map")
-endif()
+# A host unloads the module and may load it again, so nothing in it may keep it mapped once it has been let go. The
+# module shows only the symbols that EXPORTS lists, and keeps the thread-local objects of its code as the thread exits
+# say. The tests build a small module of their own in the same way.
+function(spinroll_link_as_unloadable_module target exports)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/plugin/ThreadExits.cpp)
+        target_link_options(${target} PRIVATE "-Wl,--version-script=${exports}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
+    endif()
+endfunction()
+
+spinroll_link_as_unloadable_module(Spinroll_VST3 ${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map)
 
 if(APPLE)
     set(spinroll_default_vst3_folder "$ENV{HOME}/Library/Audio/Plug-Ins/VST3")

@@ -77,9 +77,37 @@ else()
     add_test(NAME UnloadingHost.LetsGoOfAnInstanceAndQuits COMMAND ${spinroll_unloading_host} 1)
     add_test(NAME UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits COMMAND ${spinroll_unloading_host} 2)
 endif()
+
+# A sanitiser's allocator holds freed memory back, which would hide what the loads keep.
+if(NOT SPINROLL_SANITIZERS)
+    add_test(NAME UnloadingHost.AHundredLoadsKeepAtMostAMegabyte COMMAND ${spinroll_unloading_host} 1 --cycles 100)
+    set_tests_properties(UnloadingHost.AHundredLoadsKeepAtMostAMegabyte PROPERTIES TIMEOUT 300)
+endif()
 set_tests_properties(UnloadingHost.LetsGoOfAnInstanceAndQuits PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
 if(TEST UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits)
     set_tests_properties(UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits PROPERTIES TIMEOUT 300)
+endif()
+
+# A module as small as can be, with one thread-local object that has a destructor and linked as the plug-in's is, and
+# a host that lets threads that have used it end while it unloads it, and quits with it loaded.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(Threads REQUIRED)
+    add_library(spinroll_thread_local_module MODULE tests/hosts/unloading/ThreadLocalModule.cpp)
+    spinroll_link_as_unloadable_module(spinroll_thread_local_module
+                                       ${PROJECT_SOURCE_DIR}/tests/hosts/unloading/ThreadLocalModule.map)
+    add_executable(spinroll_thread_exits_host tests/hosts/unloading/ThreadExitsHost.cpp)
+    target_link_libraries(spinroll_thread_exits_host PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+    target_compile_options(spinroll_thread_exits_host PRIVATE ${SPINROLL_WARNINGS})
+    add_dependencies(spinroll_tests spinroll_thread_exits_host spinroll_thread_local_module)
+
+    set(spinroll_thread_exits_host $<TARGET_FILE:spinroll_thread_exits_host> $<TARGET_FILE:spinroll_thread_local_module>)
+    add_test(NAME ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
+             COMMAND ${spinroll_thread_exits_host} threads-end-during-unload 3000)
+    add_test(NAME ThreadExits.ThreadLocalsEndBeforeTheStaticsAtAnExitWithoutUnload
+             COMMAND ${spinroll_thread_exits_host} exit-without-unload)
+    set_tests_properties(ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
+                         ThreadExits.ThreadLocalsEndBeforeTheStaticsAtAnExitWithoutUnload
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
 endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)

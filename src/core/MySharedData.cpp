@@ -218,9 +218,28 @@ juce::AudioDeviceManager& MySharedData::getDeviceManager()
     {
         deviceManager = std::make_unique<juce::AudioDeviceManager>();
         deviceManager->addChangeListener (this);
+
+        for (auto* listener : deviceListeners)
+            deviceManager->addChangeListener (listener);
     }
 
     return *deviceManager;
+}
+
+void MySharedData::addDeviceListener (juce::ChangeListener* listener)
+{
+    deviceListeners.addIfNotAlreadyThere (listener);
+
+    if (deviceManager != nullptr)
+        deviceManager->addChangeListener (listener);
+}
+
+void MySharedData::removeDeviceListener (juce::ChangeListener* listener)
+{
+    deviceListeners.removeAllInstancesOf (listener);
+
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (listener);
 }
 
 void MySharedData::initAudioDevice (int numInputs, int)

@@ -107,6 +107,17 @@ public:
 
     juce::AudioDeviceManager& getDeviceManager();
     void initAudioDevice (int numInputs, int numOutputs);
+
+    /** Tells the listener of the device manager's changes, also of one that is made later. Making the manager asks
+        the system for its MIDI devices (in JUCE 8), which a load that opens none should not pay for.
+    */
+    void addDeviceListener (juce::ChangeListener* listener);
+    void removeDeviceListener (juce::ChangeListener* listener);
+    bool isDeviceManager (const juce::ChangeBroadcaster* source) const noexcept
+    {
+        return source != nullptr && source == deviceManager.get();
+    }
+
     const juce::Array<juce::MidiDeviceInfo>& getMidiInputs() const noexcept { return midiInputs; }
     const juce::Array<juce::MidiDeviceInfo>& getMidiOutputs() const noexcept { return midiOutputs; }
 
@@ -153,6 +164,7 @@ private:
     const juce::File pluginListFile;
 
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    juce::Array<juce::ChangeListener*> deviceListeners;
     juce::Array<juce::MidiDeviceInfo> midiInputs, midiOutputs;
     juce::Image glowMask, colourNoise, greyNoise;
     juce::ApplicationCommandManager commandManager;

@@ -1,17 +1,30 @@
 // Linked into the VST3 module alone.
 //
 // The C library keeps a module mapped for as long as any thread holds a destructor of one of the module's
-// thread-local objects, which for a host's main thread is until the host quits: the host lets the module go and it
-// stays, and at exit the C library may unload it in the middle of another library's teardown. Our own thread-locals
-// have no destructors, but some of JUCE's have (its text shaping keeps caches per thread). So the thread-local
-// destructors of the code linked into the module are kept here, in a thread-specific list of ours, which a thread runs
-// as it ends while the module is loaded. The thread that unloads the module runs its own list then; the lists of
-// threads that still run at that moment are left, and their objects' memory with them.
+// thread-local objects. That hold is what makes a thread's end safe: the destructors are the module's code, and a
+// thread that ran them while the module was being unmapped would crash the host. Our own thread-locals have no
+// destructors, but some of JUCE's have (its text shaping keeps caches per thread), and the thread that shapes text is
+// usually the host's main thread, which lives until the host quits. Held by the C library, its objects would keep the
+// module mapped after every unload.
+//
+// Nothing of ours may run at the end of a thread, since nothing can hold the module for it then without holding it
+// from the start. So the objects of the thread that loaded the module, which is the one that usually unloads it too,
+// are kept in a list of that thread's own, and none of the module's code is asked to run when it ends. The list is
+// run on that thread only, as the module's static objects end, which is either at the unload or at the process's
+// exit: in both cases, before the statics that were made before the objects. A thread-local object of another thread
+// is left to the C library, which keeps the module mapped while that thread lives and so can never unmap it under
+// the thread: a crash never, an unmap wherever it is safe.
+//
+// What the list of the loading thread holds when that thread ends before the unload, or when another thread unloads
+// the module, is never destroyed: its memory is lost, and nothing else.
 
 #if defined(__linux__)
 
 #include <cstdlib>
 #include <pthread.h>
+
+extern "C" int __cxa_thread_atexit_impl (void (*destroy) (void*), void* object, void* module) noexcept;
+extern "C" int __cxa_atexit (void (*function) (void*), void* argument, void* module) noexcept;
 
 namespace
 {
@@ -22,72 +35,68 @@ struct Exit
     Exit* next;
 };
 
-// Recursive, since a destructor may make another thread-local object.
-pthread_mutex_t lock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
-pthread_key_t key;
-bool hasKey = false; // under the lock
+// Plain values, which the C library frees with the thread without calling into the module.
+thread_local Exit* ownExits = nullptr;
+thread_local bool isEnding = false;
 
-/** Latest first, as the objects must go in the reverse of the order in which they were made. */
-void run (Exit* exits) noexcept
+pthread_t loadingThread {};
+
+// Before any other static of the module is made, one of which might make a thread-local object.
+__attribute__ ((constructor (101))) void noteLoadingThread() noexcept
 {
-    while (exits != nullptr)
-    {
-        auto* const next = exits->next;
-        exits->destroy (exits->object);
-        std::free (exits);
-        exits = next;
-    }
+    loadingThread = pthread_self();
 }
 
-/** At a thread's end. The unload takes the lock too, so the module stays mapped until this has run. */
-void runAtThreadEnd (void* exits) noexcept
+/** On the loading thread, as the module's statics end. Latest first, as the objects must go in the reverse of the
+    order in which they were made; one that a destructor makes goes first in the list and so is also run. */
+void runOwnExits (void*) noexcept
 {
-    pthread_mutex_lock (&lock);
-    run (static_cast<Exit*> (exits));
-    pthread_mutex_unlock (&lock);
-}
+    isEnding = true;
 
-/** As the module is unloaded. */
-__attribute__ ((destructor)) void runAtUnload() noexcept
-{
-    pthread_mutex_lock (&lock);
-
-    if (hasKey)
+    while (ownExits != nullptr)
     {
-        auto* const exits = static_cast<Exit*> (pthread_getspecific (key));
-        pthread_setspecific (key, nullptr);
-        pthread_key_delete (key);
-        hasKey = false;
-        run (exits);
+        auto* const exit = ownExits;
+        ownExits = exit->next;
+        exit->destroy (exit->object);
+        std::free (exit);
     }
 
-    pthread_mutex_unlock (&lock);
+    isEnding = false;
+}
+
+bool keepInOwnList (void (*destroy) (void*), void* object, void* module) noexcept
+{
+    if (! pthread_equal (pthread_self(), loadingThread))
+        return false;
+
+    auto* const exit = static_cast<Exit*> (std::malloc (sizeof (Exit)));
+
+    if (exit == nullptr)
+        return false;
+
+    // Run from the handlers of this module's statics, after every static that exists by now has been made, so
+    // before those statics end. A handler that is registered once more for every object keeps that true for a
+    // static made later; all but the first that runs find the list empty.
+    if (! isEnding && __cxa_atexit (runOwnExits, nullptr, module) != 0)
+    {
+        std::free (exit);
+        return false;
+    }
+
+    *exit = { destroy, object, ownExits };
+    ownExits = exit;
+    return true;
 }
 } // namespace
 
 /** What the compiler calls to have a thread-local object destroyed at its thread's end. The module shows a host only
     its entry points, so this serves the module's own code, and nothing outside it. */
-extern "C" int __cxa_thread_atexit (void (*destroy) (void*), void* object, void*) noexcept
+extern "C" int __cxa_thread_atexit (void (*destroy) (void*), void* object, void* module) noexcept
 {
-    auto* const exit = static_cast<Exit*> (std::malloc (sizeof (Exit)));
+    if (keepInOwnList (destroy, object, module))
+        return 0;
 
-    if (exit == nullptr)
-        return -1;
-
-    pthread_mutex_lock (&lock);
-
-    if (! hasKey)
-        hasKey = pthread_key_create (&key, runAtThreadEnd) == 0;
-
-    *exit = { destroy, object, hasKey ? static_cast<Exit*> (pthread_getspecific (key)) : nullptr };
-    const auto kept = hasKey && pthread_setspecific (key, exit) == 0;
-    pthread_mutex_unlock (&lock);
-
-    // Without a place to keep it the object is never destroyed, which loses its memory and nothing else.
-    if (! kept)
-        std::free (exit);
-
-    return kept ? 0 : -1;
+    return __cxa_thread_atexit_impl (destroy, object, module);
 }
 
 #endif

@@ -35,6 +35,14 @@ juce::String DirectMidiInput::getChoice() const
 void DirectMidiInput::applyChoice()
 {
     const auto chosen = getChoice();
+
+    // The choice before the user has made one leaves the MIDI to the host and so needs no device. Asking for the list
+    // of devices costs a scan of the system's MIDI, whose configuration the sound library keeps for as long as it
+    // stays loaded, and every load of the module would otherwise pay it again.
+    if (chosen == defaultChoice && ! hasOpenedDevices)
+        return;
+
+    hasOpenedDevices = true;
     auto& devices = shared->getDeviceManager();
 
     for (const auto& device : juce::MidiInput::getAvailableDevices())

@@ -9,8 +9,9 @@ namespace spinroll
 class DirectMidiInput
 {
 public:
-    /** The choice before the user has made one. The devices are opened, but their MIDI is left to the host, which
-        would otherwise deliver every message a second time.
+    /** The choice before the user has made one. Its MIDI is left to the host, which would otherwise deliver every
+        message a second time, and no device is opened for it; once another choice has opened devices, it opens them
+        all as "all inputs" does.
     */
     static constexpr const char* defaultChoice = "all";
 
@@ -34,6 +35,7 @@ private:
     juce::String choice { defaultChoice };
     juce::MidiMessageCollector collector;
     std::atomic<bool> isCollecting { false };
+    bool hasOpenedDevices = false; // message thread
     DeferredCall choiceChanged { [this] { applyChoice(); } };
 };
 } // namespace spinroll

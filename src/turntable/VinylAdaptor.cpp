@@ -25,7 +25,7 @@ VinylAdaptor::VinylAdaptor (Turntable& owner) : deck (owner)
     getInputGain().setSaveMode (MidiParam::SaveMode::settingsOnly);
 
     const juce::MessageManagerLock forListeners;
-    shared->getDeviceManager().addChangeListener (this);
+    shared->addDeviceListener (this);
 
     for (auto* parameter : getParams())
     {
@@ -37,7 +37,7 @@ VinylAdaptor::VinylAdaptor (Turntable& owner) : deck (owner)
 VinylAdaptor::~VinylAdaptor()
 {
     const juce::MessageManagerLock forListeners;
-    shared->getDeviceManager().removeChangeListener (this);
+    shared->removeDeviceListener (this);
 
     for (auto* parameter : getParams())
         parameter->removeChangeListener (this);
@@ -114,7 +114,7 @@ void VinylAdaptor::copyInputPair (const juce::AudioBuffer<float>& block)
 
 void VinylAdaptor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    const auto deviceChanged = source == &shared->getDeviceManager();
+    const auto deviceChanged = shared->isDeviceManager (source);
     const auto isFrom = [&] (Param index) { return source == &param (index); };
     const juce::ScopedLock guard (decoderLock);
 

@@ -47,6 +47,29 @@ TEST (SharedData, ListsTheInternalEffectsInOrderAndRemembersScannedPlugIns)
     EXPECT_TRUE (shared->getInstrumentsList().isEmpty());
 }
 
+TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
+{
+    struct Listener final : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
+        juce::ChangeBroadcaster* heard = nullptr;
+    } listener;
+
+    const Shared shared;
+    shared->addDeviceListener (&listener);
+    EXPECT_FALSE (shared->isDeviceManager (nullptr));
+
+    auto& manager = shared->getDeviceManager();
+    manager.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, &manager);
+    EXPECT_TRUE (shared->isDeviceManager (listener.heard));
+
+    shared->removeDeviceListener (&listener);
+    listener.heard = nullptr;
+    manager.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, nullptr);
+}
+
 TEST (SharedData, UnpacksInstallersButNotThroughALink)
 {
     const auto outside = homeFolder().getChildFile ("outside");

@@ -1,4 +1,4 @@
-// unloading-host BUNDLE INSTANCES [--thread-sanitiser]
+// unloading-host BUNDLE INSTANCES [--thread-sanitiser | --cycles COUNT]
 //
 // A host as small as a scanner's or a DAW's, run as a process of its own. It loads the built VST3 and makes INSTANCES
 // of it, which its audio thread plays while its main thread saves their state and opens and closes their editors; then
@@ -7,8 +7,13 @@
 //
 // The thread sanitiser reads a module's debug information to match its suppressions, keeps the file mapped for reading
 // after the module has gone, and cannot name the code of a module that is loaded again from the same file, so that its
-// suppressions no longer match. Under it, the last option allows that read-only mapping (one that the loader made, of
+// suppressions no longer match. Under it, the option allows that read-only mapping (one that the loader made, of
 // code or data, never is), and the module is loaded once only.
+//
+// With --cycles, as a validator or a DAW that scans again, it loads the module, plays and lets it go COUNT times after
+// a few first visits, without editors, and fails if the process has grown by more than a megabyte over them.
+
+#include "ProcessMemory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -19,8 +24,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -54,29 +59,6 @@ std::string moduleOf (const juce::File& bundle)
                           .getChildFile (juce::String (machine.machine) + "-linux")
                           .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     return file.getLinkedTarget().getFullPathName().toStdString();
-}
-
-/** Whether the process maps any of the module, or with the option, any of it but a read-only copy. */
-bool isMapped (const std::string& module, bool readOnlyCopyMayStay)
-{
-    std::ifstream maps ("/proc/self/maps");
-
-    for (std::string line; std::getline (maps, line);)
-    {
-        const auto endsWithModule =
-            line.size() >= module.size() && line.compare (line.size() - module.size(), module.size(), module) == 0;
-
-        // A line reads: addresses, permissions ("r-xp"), offset, device, inode, path.
-        const auto permissions = line.substr (line.find (' ') + 1, 4);
-
-        if (endsWithModule && ! (readOnlyCopyMayStay && permissions == "r--p"))
-        {
-            std::cerr << "unloading-host: still mapped: " << line << std::endl;
-            return true;
-        }
-    }
-
-    return false;
 }
 
 /** Turns the message loop until the condition holds, or for at most so long. */
@@ -187,7 +169,7 @@ private:
 };
 
 /** One visit of the plug-in: from the module's load to its unload. */
-bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audio)
+bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audio, bool withEditors)
 {
     // A host of JUCE 7 closes modules when its library shuts down, one of JUCE 8 once their last instance has gone.
     const juce::ScopedJuceInitialiser_GUI library;
@@ -244,6 +226,7 @@ bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audi
             return fail ("an instance saved no state");
     }
 
+    if (withEditors)
     {
         std::vector<std::unique_ptr<juce::AudioProcessorEditor>> editors;
 
@@ -274,19 +257,58 @@ bool playAndLetGo (const juce::File& bundle, int numInstances, AudioThread& audi
     pumpMessages (0.2);
     return true;
 }
+
+/** Loads the module, plays it and lets it go that many times, after visits that bring in what a process keeps once it
+    has loaded it at all: the libraries that stay, and the allocator's room for threads that have come and gone. */
+bool growsLittleOverCycles (const juce::File& bundle, const std::string& module, int numInstances, int numCycles,
+                            AudioThread& audio)
+{
+    constexpr int firstVisits = 10;
+    constexpr long mostGrowthKilobytes = 1024;
+
+    const auto visit = [&]
+    {
+        if (! playAndLetGo (bundle, numInstances, audio, false))
+            return fail ("a load did not play");
+
+        if (processMemory::isMapped (module))
+            return fail ("the module stayed mapped after a load had let it go");
+
+        // What is free but not yet given back would only blur the figure.
+        malloc_trim (0);
+        return true;
+    };
+
+    for (int cycle = 0; cycle < firstVisits; ++cycle)
+        if (! visit())
+            return false;
+
+    const auto before = processMemory::residentKilobytes();
+
+    for (int cycle = 0; cycle < numCycles; ++cycle)
+        if (! visit())
+            return false;
+
+    const auto growth = processMemory::residentKilobytes() - before;
+    std::cout << "unloading-host: " << numCycles << " loads grew the process by " << growth << " KB" << std::endl;
+    return growth <= mostGrowthKilobytes
+           || fail ("the loads kept more than " + std::to_string (mostGrowthKilobytes) + " KB");
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: unloading-host BUNDLE INSTANCES [--thread-sanitiser]" << std::endl;
+        std::cerr << "usage: unloading-host BUNDLE INSTANCES [--thread-sanitiser | --cycles COUNT]" << std::endl;
         return 2;
     }
 
     const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     const auto numInstances = std::clamp (std::atoi (argv[2]), 1, (int) AudioThread::maxInstances);
-    const auto underThreadSanitiser = argc > 3 && std::string (argv[3]) == "--thread-sanitiser";
+    const std::string option = argc > 3 ? argv[3] : "";
+    const auto underThreadSanitiser = option == "--thread-sanitiser";
+    const auto numCycles = option == "--cycles" && argc > 4 ? std::max (1, std::atoi (argv[4])) : 0;
     const auto module = moduleOf (bundle);
 
     // The plug-in keeps its settings in the home folder, which must be one of this run's own.
@@ -298,14 +320,17 @@ int main (int argc, char** argv)
     {
         AudioThread audio;
 
+        if (numCycles > 0)
+            return growsLittleOverCycles (bundle, module, numInstances, numCycles, audio);
+
         const std::vector<std::string> visits { "first", "second" };
 
         for (const auto& visit : std::span (visits).first (underThreadSanitiser ? 1 : visits.size()))
         {
-            if (! playAndLetGo (bundle, numInstances, audio))
+            if (! playAndLetGo (bundle, numInstances, audio, true))
                 return fail ("on the " + visit + " load");
 
-            if (isMapped (module, underThreadSanitiser))
+            if (processMemory::isMapped (module, underThreadSanitiser))
                 return fail ("the module stayed mapped after the " + visit + " load had let it go");
         }
 
