@@ -4,7 +4,7 @@ configure_file(cmake/BuildConfig.h.in generated/support/BuildConfig.h @ONLY)
 
 file(GLOB_RECURSE spinroll_sources CONFIGURE_DEPENDS src/*.cpp)
 # The standalone's application and the VST3 module's thread exits belong to those wrappers alone.
-list(FILTER spinroll_sources EXCLUDE REGEX "/src/plugin/(StandaloneApp|ThreadExits)\\.cpp$")
+list(FILTER spinroll_sources EXCLUDE REGEX "/src/plugin/(StandaloneApp|StandaloneLaunch|ThreadExits)\\.cpp$")
 add_library(spinroll_code OBJECT ${spinroll_sources})
 target_include_directories(spinroll_code PUBLIC src ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(spinroll_code PUBLIC spinroll_juce)

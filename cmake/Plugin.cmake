@@ -27,7 +27,7 @@ endif()
 target_link_libraries(Spinroll PRIVATE spinroll_code PUBLIC spinroll_juce)
 
 # The standalone brings its own application, which keeps to one launch at a time.
-target_sources(Spinroll_Standalone PRIVATE src/plugin/StandaloneApp.cpp)
+target_sources(Spinroll_Standalone PRIVATE src/plugin/StandaloneApp.cpp src/plugin/StandaloneLaunch.cpp)
 target_compile_definitions(Spinroll_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 target_include_directories(Spinroll_Standalone PRIVATE src)
 

@@ -50,14 +50,25 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
     add_test(NAME Ardour.KeepsAParameterInItsSession
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
                 ${PROJECT_SOURCE_DIR}/tests/hosts/ardour ${SPINROLL_VST3_BUNDLE})
-    add_test(NAME Standalone.MakesSoundOnJackAndQuits
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
-                ${PROJECT_SOURCE_DIR}/tests/hosts/standalone $<TARGET_FILE:Spinroll_Standalone>)
-    add_test(NAME Standalone.ASecondLaunchCallsTheFirstForwardAndEnds
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
-                ${PROJECT_SOURCE_DIR}/tests/hosts/standalone-twice $<TARGET_FILE:Spinroll_Standalone>)
-    set_tests_properties(Ardour.KeepsAParameterInItsSession Standalone.MakesSoundOnJackAndQuits
-                         Standalone.ASecondLaunchCallsTheFirstForwardAndEnds PROPERTIES TIMEOUT 300)
+    set_tests_properties(Ardour.KeepsAParameterInItsSession PROPERTIES TIMEOUT 300)
+
+    # Each runs a script of tests/hosts on the standalone, with the arguments given; 77 means that this machine
+    # cannot make what the script needs (another user, a mount of its own), and skips it.
+    foreach(test IN ITEMS
+            "MakesSoundOnJackAndQuits|standalone"
+            "ASecondLaunchCallsTheFirstForwardAndEnds|standalone-twice"
+            "KeepsOneLaunchOnTheFolderThatItsSettingsPathLeadsTo|standalone-apart"
+            "CallsTheFirstForwardWhenItsSettingsCannotBeWritten|standalone-read-only"
+            "EndsAsItsWindowsCloseDoesOnATermSignal|standalone-signal;TERM"
+            "EndsAsItsWindowsCloseDoesOnAnInterruptSignal|standalone-signal;INT"
+            "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later")
+        string(REPLACE "|" ";" fields "${test}")
+        list(POP_FRONT fields name script)
+        add_test(NAME Standalone.${name}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
+                    ${PROJECT_SOURCE_DIR}/tests/hosts/${script} $<TARGET_FILE:Spinroll_Standalone> ${fields})
+        set_tests_properties(Standalone.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    endforeach()
 endif()
 
 # A host of our own, in a process of its own, that lets the plug-in go and quits: it fails unless the module has left

@@ -2,7 +2,7 @@
 // would read and write the same settings and sets, and the one that quit last would undo the other's work, so a second
 // launch brings the running one to the front and ends without touching anything.
 
-#include "support/Folders.h"
+#include "plugin/StandaloneLaunch.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,60 +11,41 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <cstdio>
+
 namespace spinroll
 {
 namespace
 {
-/** Lets one launch a user at a time run, and lets a later one call the running one forward. */
-class SingleLaunch : private juce::Timer
+/** A kept set-up that names no device, as when a type was chosen before its server ran, opens that type's default
+    devices once it has some: the wrapper would otherwise open none, with nothing in its window to say why. */
+void openDefaultDevicesWhereNoneIsKept (juce::AudioDeviceManager& devices)
 {
-public:
-    /** True when no other launch runs. From then on `onCalled` runs whenever a later launch asks for this one. */
-    bool claim()
+    auto* const type = devices.getCurrentDeviceTypeObject();
+    auto setup = devices.getAudioDeviceSetup();
+
+    if (devices.getCurrentAudioDevice() != nullptr || type == nullptr || setup.inputDeviceName.isNotEmpty()
+        || setup.outputDeviceName.isNotEmpty())
+        return;
+
+    type->scanForDevices();
+
+    const auto defaultOf = [type] (bool input)
     {
-        if (! lock.enter (0))
-            return false;
+        const auto names = type->getDeviceNames (input);
+        return names[juce::jmax (0, type->getDefaultDeviceIndex (input))];
+    };
 
-        lastCall = callFile().getLastModificationTime();
-        startTimer (pollMilliseconds);
-        return true;
-    }
+    setup.outputDeviceName = defaultOf (false);
+    setup.inputDeviceName = type->hasSeparateInputsAndOutputs() ? defaultOf (true) : setup.outputDeviceName;
 
-    /** For a launch that did not claim: asks the running one to come forward. */
-    void callRunningLaunch() const
-    {
-        const auto file = callFile();
-        file.getParentDirectory().createDirectory();
+    if (setup.outputDeviceName.isEmpty() && setup.inputDeviceName.isEmpty())
+        return;
 
-        if (! file.existsAsFile())
-            file.create();
-
-        file.setLastModificationTime (juce::Time::getCurrentTime());
-    }
-
-    std::function<void()> onCalled;
-
-private:
-    static constexpr int pollMilliseconds = 250;
-
-    static juce::File callFile() { return folders::settings().getChildFile (".standalone-call"); }
-
-    void timerCallback() override
-    {
-        if (const auto time = callFile().getLastModificationTime(); time != lastCall)
-        {
-            lastCall = time;
-
-            if (onCalled)
-                onCalled();
-        }
-    }
-
-    // JUCE keeps its locks in one folder for the whole machine, so the name tells this user's settings apart.
-    juce::InterProcessLock lock { "Spinroll standalone "
-                                  + juce::String::toHexString (folders::settings().getFullPathName().hashCode64()) };
-    juce::Time lastCall;
-};
+    setup.useDefaultInputChannels = true;
+    setup.useDefaultOutputChannels = true;
+    devices.setAudioDeviceSetup (setup, true);
+}
 
 class StandaloneApp final : public juce::JUCEApplication
 {
@@ -98,15 +79,29 @@ public:
 
     void initialise (const juce::String&) override
     {
-        if (! launch.claim())
+        switch (launch.claim())
         {
-            launch.callRunningLaunch();
-            quit();
-            return;
+            case StandaloneLaunch::Claim::claimed: break;
+
+            case StandaloneLaunch::Claim::heldByAnother:
+                if (juce::String whyNot; ! launch.callRunningLaunch (whyNot))
+                    return endSaying ("Spinroll is already running on these settings, but it could not be called to "
+                                      "the front ("
+                                      + whyNot + "). Switch to it, or close it first.");
+
+                quit();
+                return;
+
+            case StandaloneLaunch::Claim::unguarded:
+                std::fprintf (stderr, "Spinroll: no lock could be set up, so this launch does not keep others out.\n");
+                break;
         }
 
+        // Set after the message loop's own handler, which would only stop the loop.
+        quitOnSignals = std::make_unique<QuitOnSignals> ([this] { systemRequestedQuit(); });
+
         // With no display there is no window to open.
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        if (! hasDisplay())
         {
             quit();
             return;
@@ -116,6 +111,7 @@ public:
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
+        openDefaultDevicesWhereNoneIsKept (window->getDeviceManager());
         window->setVisible (true);
 
         launch.onCalled = [this]
@@ -130,6 +126,7 @@ public:
 
     void shutdown() override
     {
+        quitOnSignals = nullptr;
         launch.onCalled = nullptr;
 
         if (window == nullptr)
@@ -162,7 +159,39 @@ public:
 private:
     static constexpr int retryMilliseconds = 100;
 
-    SingleLaunch launch;
+    static bool hasDisplay()
+    {
+        return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+    }
+
+    /** Ends a launch that cannot go on, telling the user why: in a window where there is a display, and always on the
+        standard error. */
+    void endSaying (const juce::String& message)
+    {
+        std::fprintf (stderr, "%s\n", message.toRawUTF8());
+        setApplicationReturnValue (1);
+
+        if (! hasDisplay())
+        {
+            quit();
+            return;
+        }
+
+        juce::NativeMessageBox::showAsync (juce::MessageBoxOptions()
+                                               .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                               .withTitle (getApplicationName())
+                                               .withMessage (message)
+                                               .withButton ("OK"),
+                                           [] (int)
+                                           {
+                                               if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                                   app->quit();
+                                           });
+    }
+
+    StandaloneLaunch launch;
+    // A logout, a kill or a Ctrl-C ends the standalone as its window's close does.
+    std::unique_ptr<QuitOnSignals> quitOnSignals;
     juce::ApplicationProperties properties;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };

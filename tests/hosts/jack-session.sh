@@ -30,6 +30,9 @@ await() {
     exit 1
 }
 
+# refute COMMAND...: fails when the command succeeds. A bare "! COMMAND" never ends a script under "set -e".
+refute() { ! "$@"; }
+
 first_window() { wmctrl -l | awk 'NR == 1 { print $1; found = 1 } END { exit !found }'; }
 
 # JACK's client library can deadlock in its own close, after the tool's work is done. So every call of a JACK tool has a
@@ -45,16 +48,21 @@ jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync -d dummy --rate 48000 -
 server=$!
 await has_port system:playback_1
 
-# The wrapper mutes the input until the user says otherwise.
-mkdir -p "$HOME/.config"
-cat >"$HOME/.config/Spinroll.settings" <<'XML'
+# keep_audio_setup [ATTRIBUTES]: the wrapper's kept devices, JACK's "system" unless other attributes are given. The
+# wrapper mutes the input until the user says otherwise.
+keep_audio_setup() {
+    local setup='deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"'
+    mkdir -p "$HOME/.config"
+    cat >"$HOME/.config/Spinroll.settings" <<XML
 <PROPERTIES>
   <VALUE name="shouldMuteInput" val="0"/>
   <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+    <DEVICESETUP ${1:-$setup}/>
   </VALUE>
 </PROPERTIES>
 XML
+}
+keep_audio_setup
 
 # start_standalone PROGRAM SOURCE_PORT
 start_standalone() {
