@@ -106,7 +106,17 @@ bool savedStateNames (juce::AudioProcessor& plugin, const juce::String& fileName
     if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
         return false;
 
-    return juce::ValueTree::readFromData (own.getData(), own.getSize()).toXmlString().contains (fileName);
+    // The state holds arrays, which a tree cannot put into XML, so its properties are looked through one by one.
+    const std::function<bool (const juce::ValueTree&)> names = [&] (const juce::ValueTree& tree)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (tree[tree.getPropertyName (i)].toString().contains (fileName))
+                return true;
+
+        return std::any_of (tree.begin(), tree.end(), names);
+    };
+
+    return names (juce::ValueTree::readFromData (own.getData(), own.getSize()));
 }
 
 HostEvent note (bool on, int key, int time = 0)
