@@ -29,7 +29,7 @@ SamplePlayer::SamplePlayer() : index (numPlayersBuilt++)
         cuePoints[(size_t) cue] = (float) cue / (float) numCues;
 
     enabled.setName ("enabled");
-    playPoints.reserve (mostPlayPoints);
+    playPoints.reserve (reservedPlayPoints);
     clip.setSampleRate (shared->getSampleRate());
 
     addButtonParams();

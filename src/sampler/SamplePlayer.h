@@ -288,7 +288,8 @@ private:
         const juce::ScopedLock replacing;
     };
 
-    static constexpr size_t mostPlayPoints = 256;
+    /** Room for the play points of an ordinary block; a block that brings more keeps them all. */
+    static constexpr size_t reservedPlayPoints = 256;
 
     void set (PlayerParam::Index at, float value) { param (at).setParamValue (value); }
     bool isOn (PlayerParam::Index at) const noexcept { return param (at).isOn(); }

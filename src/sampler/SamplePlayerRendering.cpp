@@ -60,11 +60,7 @@ void SamplePlayer::movePlayPosition (double position)
 void SamplePlayer::queue (const PlayPoint& point)
 {
     const TransportGuard guard (transportLock);
-
-    if (playPoints.size() < mostPlayPoints)
-        playPoints.push_back (point);
-    else
-        playPoints.back() = point;
+    playPoints.push_back (point);
 }
 
 void SamplePlayer::setVelocity (float velocity)

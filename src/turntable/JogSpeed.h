@@ -11,7 +11,7 @@ namespace spinroll
 class JogSpeed
 {
 public:
-    JogSpeed() { events.reserve (mostEvents); }
+    JogSpeed() { events.reserve (reservedEvents); }
 
     void prepare (double sampleRate) noexcept
     {
@@ -27,12 +27,9 @@ public:
     /** The speed of the newest change that waits, or else the present one. */
     float getLatest() const noexcept { return hasEvents() ? events.back().speed : ramp.getCurrentValue(); }
 
-    /** The time counts samples from the block's start, and may lie beyond its end. */
-    void queue (double time, float speed) noexcept
-    {
-        if (events.size() < mostEvents)
-            events.push_back ({ time, speed });
-    }
+    /** The time counts samples from the block's start, and may lie beyond its end. Every change is kept: the room set
+        aside serves ordinary blocks without an allocation, and a flood grows it. */
+    void queue (double time, float speed) { events.push_back ({ time, speed }); }
 
     /** Takes at most one change per sample. */
     void render (std::span<float> speeds) noexcept
@@ -77,7 +74,7 @@ private:
         float speed;
     };
 
-    static constexpr size_t mostEvents = 1024;
+    static constexpr size_t reservedEvents = 1024;
 
     void takeChanges (size_t numTaken, size_t numSamples) noexcept
     {

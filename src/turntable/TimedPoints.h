@@ -4,7 +4,7 @@
 
 namespace spinroll
 {
-/** Audio thread. Takes a button's timed points out one by one, so that none that arrives meanwhile is lost, and calls
+/** Audio thread. Takes a button's timed points out in order, those that arrive meanwhile included, and calls
     `handle (RealTimeCurve)` for each.
 
     A parameter keeps one point per time, and so drops the release of a click that falls between two blocks. That
@@ -20,12 +20,7 @@ void takeTimedPoints (MidiParam& button, Handler&& handle)
         return;
 
     RealTimeCurve last;
-
-    while (const auto point = points.getPoint (0))
-    {
-        points.clear (point->time, point->time);
-        handle (last = *point);
-    }
+    points.takeEach ([&] (RealTimeCurve point) { handle (last = point); });
 
     if (last.value != 0.0f && ! button.isOn())
         handle (RealTimeCurve { 0.0f, last.time });

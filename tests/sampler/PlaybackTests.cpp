@@ -69,6 +69,27 @@ TEST_F (Playback, AGateStopsAtItsReleaseEvenWithinTheBlockOfItsPress)
     EXPECT_FALSE (player.isPlaying());
 }
 
+// A pad rolled in one long block, more often than the room set aside for the block's play points: every press starts
+// the clip again, the last ones too.
+TEST_F (Playback, EachPressOfARollInOneLongBlockStartsTheClipAgain)
+{
+    constexpr int numPresses = 300, pressSamples = 2400; // a press every 50 ms, for 15 s
+    rig.host.setBlockSizes ({ numPresses * pressSamples });
+
+    for (int i = 0; i < numPresses; ++i)
+    {
+        press (i * pressSamples);
+        release (i * pressSamples + pressSamples / 2);
+    }
+
+    const auto out = rig.host.render (Signal ((size_t) (numPresses * pressSamples)));
+    const auto seconds = numPresses * pressSamples / defaultRate;
+
+    // Never past the first of the four tones, which lasts half a second.
+    for (const auto end : { 1.0, seconds / 2.0, seconds - 1.0, seconds })
+        EXPECT_NEAR (pitchBetween (out, end - 0.5, end), 200.0, 0.5) << "up to " << end << " s";
+}
+
 TEST_F (Playback, ALongClipIsATrackThatASecondPressStops)
 {
     rig.load (player, sine (250.0, 60.01), "long.wav");

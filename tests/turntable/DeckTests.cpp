@@ -633,6 +633,29 @@ TEST_F (Crossfader, AQueueOfGainsLeftFullTakesWhatItWouldHaveOnceItsReaderMakesR
     }
 }
 
+// Transform taps from pads in one long block, more than the room set aside for a control's points, and a last press
+// that holds: the cut holds as long as the pad, and lets go with it.
+TEST_F (Crossfader, ACutPressedBehindAThousandTapsInOneLongBlockHoldsUntilItsRelease)
+{
+    constexpr int numTaps = 600, tapSamples = 8, blockLength = 8192, lastPress = numTaps * tapSamples + 1000;
+    rig.host.setBlockSizes ({ blockLength });
+
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        press (2, tap * tapSamples);
+        release (2, tap * tapSamples + tapSamples / 2);
+    }
+
+    press (2, lastPress);
+    const auto out = rig.host.render (Signal (blockLength));
+    EXPECT_NEAR (out[lastPress - 1], level, 0.001);
+    EXPECT_EQ (out.back(), 0.0f);
+    EXPECT_EQ (settledGain(), 0.0f);
+
+    release (2, 0);
+    EXPECT_NEAR (settledGain(), 1.0f, 0.001);
+}
+
 TEST_F (Crossfader, OverlappingCutsReturnToWhereTheFirstBegan)
 {
     fader.setParamValue (0.3f);

@@ -122,6 +122,26 @@ TEST (JogSpeed, HoldsItsSpeedThroughChangesThatAskForItAndRampsFromTheSampleOfOn
     }
 }
 
+// A platter's flood in one long block, turning back halfway: the room set aside for changes is no limit.
+TEST (JogSpeed, FollowsEveryChangeOfAFloodInOneBlockToTheLast)
+{
+    constexpr int numChanges = 4000, samplesApart = 4, rampSamples = 240; // 5 ms at 48 kHz
+    constexpr int turnsBackAt = numChanges / 2 * samplesApart;
+    JogSpeed jog;
+    jog.prepare (48000.0);
+
+    for (int change = 0; change < numChanges; ++change)
+        jog.queue (change * samplesApart, change * samplesApart < turnsBackAt ? 1.0f : -1.0f);
+
+    std::vector<float> speeds (numChanges * samplesApart);
+    jog.render (speeds);
+
+    EXPECT_EQ (speeds[turnsBackAt - 1], 1.0f);
+    EXPECT_EQ (speeds[turnsBackAt + rampSamples], -1.0f);
+    EXPECT_EQ (speeds.back(), -1.0f);
+    EXPECT_FALSE (jog.hasEvents());
+}
+
 TEST_F (Scratch, ByMouse)
 {
     rig.deck.setMouseScratching (true);

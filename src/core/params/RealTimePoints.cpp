@@ -9,7 +9,8 @@ using Lock = juce::SpinLock::ScopedLockType;
 void RealTimePoints::reserve (int blockSize)
 {
     const Lock guard (lock);
-    points.reserve (maxPoints);
+    points.reserve (reservedPoints);
+    taken.reserve (reservedPoints);
     curve.resize (std::max (curve.size(), (size_t) juce::jmax (blockSize, smallestCurve)));
 }
 
@@ -18,7 +19,7 @@ bool RealTimePoints::add (RealTimeCurve point)
     const Lock guard (lock);
     const auto place = std::ranges::lower_bound (points, point.time, {}, &RealTimeCurve::time);
 
-    if (points.size() >= maxPoints || (place != points.end() && place->time == point.time))
+    if (place != points.end() && place->time == point.time)
         return false;
 
     points.insert (place, point);

@@ -367,6 +367,33 @@ TEST (RealTimePoints, TheValueIsTheLatestPointsWhateverTheOrderInWhichTheyCame)
     EXPECT_EQ (curve[63], 0.25f);
 }
 
+// A controller that sends a fine fader's every step, in one long block: the room set aside for points is no limit.
+TEST (RealTimePoints, AMappedFaderMovedThousandsOfTimesInOneBlockIsAtEachValueAtItsSample)
+{
+    constexpr int numMoves = 2000, samplesApart = 32, rampSamples = 24; // 0.5 ms at 48 kHz
+    constexpr int numSamples = numMoves * samplesApart;
+    const auto controllerValue = [] (int move) { return move % 128; };
+
+    MidiParam fader ("Fader");
+    fader.getParam()->setRealTime (true);
+    fader.mapMidiCommand ({ juce::MidiMessage::controllerEvent (1, 7, 0), juce::String() });
+
+    juce::MidiBuffer moves;
+
+    for (int move = 0; move < numMoves; ++move)
+        moves.addEvent (juce::MidiMessage::controllerEvent (1, 7, controllerValue (move)), move * samplesApart);
+
+    juce::MidiBuffer unused;
+    fader.processMidi (moves, unused, {}, fader.getValue());
+    const auto* curve = fader.getParam()->buildAutomationCurve (numSamples, 48000);
+
+    for (int move = 0; move < numMoves; ++move)
+        ASSERT_NEAR (curve[move * samplesApart + rampSamples], (float) controllerValue (move) / 127.0f, 1.0e-6f)
+            << "move " << move;
+
+    EXPECT_EQ (fader.getParam()->getRealTimePoints().size(), 0);
+}
+
 TEST (RealTimePoints, ACurveLeftAtRestIsTheOneThatWouldBeBuiltAgain)
 {
     RealTimePoints points;
