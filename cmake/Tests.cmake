@@ -111,6 +111,15 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     target_compile_options(spinroll_thread_exits_host PRIVATE ${SPINROLL_WARNINGS})
     add_dependencies(spinroll_tests spinroll_thread_exits_host spinroll_thread_local_module)
 
+    # The address sanitiser guesses the size of a thread's block of a module's thread-locals from the bytes before
+    # it, and takes one that begins 16 bytes into a page, as the small module's does, for a block of the C library's
+    # own: its leak check at the exit then reads far past the block and dies. It is told to keep no record of those
+    # blocks. At the exit they hold no memory of the heap, so the leak check misses nothing.
+    set(spinroll_thread_exits_environment "${spinroll_test_environment}")
+    if(SPINROLL_SANITIZERS MATCHES "address")
+        list(APPEND spinroll_thread_exits_environment "ASAN_OPTIONS=intercept_tls_get_addr=0")
+    endif()
+
     set(spinroll_thread_exits_host $<TARGET_FILE:spinroll_thread_exits_host> $<TARGET_FILE:spinroll_thread_local_module>)
     add_test(NAME ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
              COMMAND ${spinroll_thread_exits_host} threads-end-during-unload 3000)
@@ -118,7 +127,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
              COMMAND ${spinroll_thread_exits_host} exit-without-unload)
     set_tests_properties(ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
                          ThreadExits.ThreadLocalsEndBeforeTheStaticsAtAnExitWithoutUnload
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_test_environment}")
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_thread_exits_environment}")
 endif()
 
 file(GLOB_RECURSE spinroll_benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)

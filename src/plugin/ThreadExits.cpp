@@ -76,7 +76,8 @@ bool keepInOwnList (void (*destroy) (void*), void* object, void* module) noexcep
 
     // Run from the handlers of this module's statics, after every static that exists by now has been made, so
     // before those statics end. A handler that is registered once more for every object keeps that true for a
-    // static made later; all but the first that runs find the list empty.
+    // static made between two objects, though not for one made after the latest, which ends before the list runs;
+    // all but the first handler that runs find the list empty.
     if (! isEnding && __cxa_atexit (runOwnExits, nullptr, module) != 0)
     {
         std::free (exit);
