@@ -67,7 +67,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
         add_test(NAME Standalone.${name}
             COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-displays
                     ${PROJECT_SOURCE_DIR}/tests/hosts/${script} $<TARGET_FILE:Spinroll_Standalone> ${fields})
-        set_tests_properties(Standalone.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+        # They take JACK's server in turn, and ctest starts each only once the one before has let it go.
+        set_tests_properties(Standalone.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK jack-server)
     endforeach()
 endif()
 
