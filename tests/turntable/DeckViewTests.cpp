@@ -99,6 +99,53 @@ TEST (DeckViews, TheCurveGraphSetsTheCrossfadersShape)
     EXPECT_FLOAT_EQ (manager.getCrossfaderShape().offset, 0.2f);
 }
 
+TEST (DeckViews, TheCurveGraphMarksTheCrossfadersHostSideValueWhateverItsModulation)
+{
+    Instrument rig;
+    auto& crossfade = rig.processor->param (SpinrollProcessor::crossfade);
+    auto shown = show<CrossfaderCurveGraph> (rig.processor->getDeckManager(), 200, 40);
+    const auto picture = [&]
+    {
+        shown.view->repaint(); // as its poll does once it sees the change
+        return shown.view->createComponentSnapshot (shown.view->getLocalBounds());
+    };
+
+    // Where the marker's glow changes the middle row most, against a picture with the marker at the far end. The
+    // glow's colour comes from the palette, so either sign counts; the reference's own glow is left out.
+    const auto markedColumn = [&] (float hostValue)
+    {
+        crossfade.setValue (1.0f);
+        const auto reference = picture();
+        const auto referenceColumn = crossfade.isInverted() ? 0 : reference.getWidth();
+        crossfade.setValue (hostValue);
+        const auto marked = picture();
+        auto mostChanged = -1;
+        auto largestChange = 0.0f;
+
+        for (int x = 0; x < marked.getWidth(); ++x)
+        {
+            const auto change =
+                std::abs (marked.getPixelAt (x, 20).getBrightness() - reference.getPixelAt (x, 20).getBrightness());
+
+            if (std::abs (x - referenceColumn) > marked.getWidth() / 4 && change > largestChange)
+                std::tie (mostChanged, largestChange) = std::tuple (x, change);
+        }
+
+        return mostChanged;
+    };
+
+    const auto unmodulated = markedColumn (0.25f);
+    EXPECT_NEAR (unmodulated, 50, 2);
+
+    crossfade.getParam()->addToModSum (0.3f);
+    crossfade.getParam()->commitVisualModulation (0);
+    ASSERT_GT (crossfade.getVisualModValue(), 0.2f);
+    EXPECT_EQ (markedColumn (0.25f), unmodulated);
+
+    crossfade.setInverted (true);
+    EXPECT_NEAR (markedColumn (0.25f), 150, 2) << "inverted, the marker is mirrored";
+}
+
 namespace
 {
 /** The curve graph, counting the paints that cover all of it. */
@@ -137,17 +184,16 @@ TEST (DeckViews, TheCurveGraphRedrawsWhateverMovedWhatItShowsAndOnlyThen)
     paintsOverFrames (6);
     EXPECT_EQ (paintsOverFrames (6), 0) << "at rest";
 
-    // Neither the host nor a modulator sends a change message, and a bypassed frame disables its view.
-    const auto modulate = [&] (float amount)
-    {
-        crossfade.getParam()->addToModSum (amount);
-        crossfade.getParam()->commitVisualModulation (0);
-    };
+    // The marker stands at the host-side value, so the crossfader's modulation changes nothing that it draws.
+    crossfade.getParam()->addToModSum (0.3f);
+    crossfade.getParam()->commitVisualModulation (0);
+    EXPECT_EQ (paintsOverFrames (6), 0) << "a modulator";
+
+    // The host sends no change message, and a bypassed frame disables its view.
     const std::pair<const char*, std::function<void()>> changes[] {
         { "the host's crossfade", [&] { crossfade.setValue (0.1f); } },
         { "the host's curve", [&] { manager.getCrossfadeCurve().setValue (0.2f); } },
         { "the host's offset", [&] { manager.getCrossfadeOffset().setValue (0.4f); } },
-        { "a modulator", [&] { modulate (0.3f); } },
         { "the host, with the view disabled",
           [&]
           {

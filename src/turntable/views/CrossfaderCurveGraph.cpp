@@ -34,10 +34,8 @@ void CrossfaderCurveGraph::describeFrame (RepaintTimer::FrameContent& frame) con
 
 float CrossfaderCurveGraph::getMarkedPosition() const
 {
-    const auto set = crossfade.isOrientationInverted() ? 1.0f - crossfade.getValue() : crossfade.getValue();
-
-    // The gains follow the crossfader's modulation, and so does the slider on the marker: the marker goes with them.
-    return juce::jlimit (0.0f, 1.0f, set + crossfade.getVisualModValue());
+    // The host-side value alone: the slider beside the graph shows the modulation's span.
+    return crossfade.isOrientationInverted() ? 1.0f - crossfade.getValue() : crossfade.getValue();
 }
 
 void CrossfaderCurveGraph::paint (juce::Graphics& g)

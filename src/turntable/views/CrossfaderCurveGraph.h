@@ -9,9 +9,9 @@ class MidiParam;
 class TurntableManager;
 
 /** Shows how strongly each deck is cut over the crossfader's travel. A vertical drag sets the curve's steepness and a
-    horizontal one its offset. Neither the host nor a modulator sends a change message, and the deck beneath skips the
-    frames that show nothing new, so it polls what it draws from as a slider does, bypassed or not. The parameters
-    must outlive it. Message thread only.
+    horizontal one its offset. The marker stands at the crossfader's host-side value. A host's change sends no change
+    message, and the deck beneath skips the frames that show nothing new, so it polls what it draws from as a slider
+    does, bypassed or not. The parameters must outlive it. Message thread only.
 */
 class CrossfaderCurveGraph : public ColorShiftingComponent,
                              private juce::ChangeListener
