@@ -49,8 +49,9 @@ void SpinrollEditor::Snapshot::resized()
 {
     snapshotButton.setBounds (0, 0, getHeight(), getHeight());
 
-    if (player.isLoaded())
-        clearButton.setBounds (getWidth() - 24, 4, 20, 20);
+    // An emptied player takes its cross away at once, back to the size that it has before the first clip.
+    clearButton.setBounds (player.isLoaded() ? juce::Rectangle<int> (getWidth() - 24, 4, 20, 20)
+                                             : juce::Rectangle<int>());
 }
 
 } // namespace spinroll

@@ -151,6 +151,37 @@ TEST (MainEditorScreens, TheMouseScratchesTakesASnapshotAndCuts)
     EXPECT_TRUE (waitUntil ([&] { return ! instrument.getPlayer (1).isLoaded(); }));
 }
 
+TEST (MainEditor, APadEmptiedWithItsCrossDropsTheCrossAtOnceAndShowsItForItsNextClip)
+{
+    InstrumentRig rig;
+    auto& instrument = *rig.instrument;
+
+    for (const auto hertz : { 200.0, 300.0, 400.0, 500.0 })
+        rig.loadTone (hertz, 1.0);
+
+    const Editor editor (instrument.createEditor());
+    WindowRig window (*editor);
+    const auto pads = findChildren<SpinrollEditor::Snapshot> (*editor);
+    const auto crossOf = [&] (int index) -> QM_Button& { return *findChildren<QM_Button> (*pads[(size_t) index])[1]; };
+    const auto showsCross = [&] (int index)
+    { return crossOf (index).isShowing() && ! crossOf (index).getBounds().isEmpty(); };
+
+    for (const int index : { 1, 2, 3 })
+    {
+        SCOPED_TRACE (index);
+        ASSERT_TRUE (showsCross (index));
+        window.click (crossOf (index));
+        ASSERT_TRUE (waitUntil ([&] { return ! instrument.getPlayer (index).isLoaded(); }));
+        EXPECT_TRUE (waitUntil ([&] { return ! showsCross (index); }));
+        EXPECT_TRUE (showsCross (0)) << "a pad that keeps its clip keeps its cross";
+    }
+
+    AudioThread audio (rig.host);
+    window.click (*findChildren<QM_Button> (*pads[2])[0]);
+    ASSERT_TRUE (waitUntil ([&] { return instrument.getPlayer (2).isLoaded(); }));
+    EXPECT_TRUE (waitUntil ([&] { return showsCross (2); })) << "a snapshot's take";
+}
+
 TEST (MainEditor, LaysItselfOutAndLeavesThePresetBoxFreeOfTheToolbar)
 {
     InstrumentRig rig;
