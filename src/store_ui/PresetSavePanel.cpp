@@ -55,6 +55,21 @@ void PresetSavePanel::save()
     setVisible (false);
 }
 
+void PresetSavePanel::parentHierarchyChanged()
+{
+    if (hasFocusedName || ! isShowing())
+        return;
+
+    // Later, since the window that shows the panel takes the focus itself as it comes to the front.
+    hasFocusedName = true;
+    juce::MessageManager::callAsync (
+        [field = juce::Component::SafePointer<juce::TextEditor> (&nameField)]
+        {
+            if (field != nullptr && field->isShowing())
+                field->grabKeyboardFocus();
+        });
+}
+
 void PresetSavePanel::paint (juce::Graphics& g)
 {
     paintBackground (g, *this);

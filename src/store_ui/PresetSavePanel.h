@@ -17,6 +17,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The name field takes the keyboard focus once the panel shows, so that the first name typed goes into it. */
+    void parentHierarchyChanged() override;
+
 private:
     void checkName();
     void save();
@@ -28,6 +31,7 @@ private:
     juce::TextEditor nameField { "name" };
     juce::ToggleButton shareButton { "Share in the store" };
     juce::TextButton saveButton { "Save" };
+    bool hasFocusedName = false;
 };
 
 } // namespace spinroll

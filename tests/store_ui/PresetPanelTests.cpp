@@ -5,6 +5,8 @@
 #include "store_ui/PresetSavePanel.h"
 #include "support/JuceCompat.h"
 #include "support/LoopbackService.h"
+#include "ui/frame/FramePanels.h"
+#include "ui/widgets/SettingsWindow.h"
 
 namespace spinroll::test
 {
@@ -75,6 +77,31 @@ TEST (PresetPanelScreens, APresetThatWasSavedIsFoundBySearchAndLoaded)
     window.click (firstRow (browser));
     click (window, browser, "Load");
     EXPECT_TRUE (waitUntil ([&] { return gain.getParamValue() == -20.0f; }));
+}
+
+TEST (PresetPanels, TheSavePanelOpensWithWhatIsTypedGoingIntoItsNameField)
+{
+    GainProcessor effect;
+    showPresetSavePanel (effect);
+
+    juce::Component* screen = nullptr;
+
+    for (int index = 0; index < juce::Desktop::getInstance().getNumComponents(); ++index)
+        if (auto* window = juce::Desktop::getInstance().getComponent (index); window->getName() == "Screen")
+            screen = window;
+
+    ASSERT_NE (screen, nullptr);
+    auto* field = findChild<juce::TextEditor> (*screen);
+    ASSERT_NE (field, nullptr);
+    EXPECT_TRUE (waitUntil ([&] { return field->hasKeyboardFocus (false); }));
+
+    // Typed as the user types: each key goes to whatever the window has focused.
+    for (const auto character : juce::String ("Night Set"))
+        screen->getPeer()->handleKeyPress (juce::KeyPress (0, {}, character));
+
+    EXPECT_EQ (field->getText(), "Night Set");
+    SettingsWindow::closeAllSettingsWindows();
+    deliverMessages();
 }
 
 TEST (PresetPanelScreens, TheNarrowSearchCoversTheLibraryAndTheStore)
