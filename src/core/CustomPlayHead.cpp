@@ -41,14 +41,18 @@ void CustomPlayHead::updateFromDAW (juce::AudioPlayHead* host)
     if (! position)
         return;
 
-    // A signature that the host leaves out is not kept from before: a reader would take the old one for the host's.
-    const auto signature = position->getTimeSignature();
-    publish (hostHasSignature, signature.hasValue());
-
-    if (signature)
+    // A host may give its signature only while it plays, or only in some blocks: once given, it holds until the host
+    // gives another. Only a host that never gave one leaves the transport without.
+    if (const auto signature = position->getTimeSignature())
     {
         publish (numerator, signature->numerator);
         publish (denominator, signature->denominator);
+        publish (hostHasSignature, true);
+        publish (hostGaveSignature, true);
+    }
+    else if (! hostGaveSignature.load (std::memory_order_relaxed))
+    {
+        publish (hostHasSignature, false);
     }
 
     // A host without a tempo keeps the last one; a tempo of 0 counts as 120, or a measure would never end.

@@ -9,7 +9,7 @@ namespace spinroll
 /** The transport that every processor of the process reads. The master moves it once a block.
 
     Any thread may read it without waiting. It always has a position and a tempo above 0, and a time signature unless
-    the host leaves it out.
+    it follows a host that has never given one.
 */
 class CustomPlayHead : public juce::AudioPlayHead,
                        public juce::ChangeBroadcaster
@@ -30,15 +30,17 @@ public:
     double getPpqPosition() const noexcept { return ppq; }
     bool isPlaying() const noexcept { return playing; }
 
-    /** The time signature's numerator, which may be 0; 4 while the host gives no time signature. */
+    /** The time signature's numerator, which may be 0; 4 while there is no time signature. */
     int getBeatsPerMeasure() const noexcept { return hasTimeSignature() ? numerator.load() : defaultBeats; }
 
-    /** The numerator that the host gives, which may be 0; 0 while it gives no time signature. A reader with a count of
+    /** The numerator that the host gave, which may be 0; 0 while there is no time signature. A reader with a count of
         its own for a bar without one starts from this. */
     int getSignatureNumerator() const noexcept { return hasTimeSignature() ? numerator.load() : 0; }
 
-    /** False while the host's position carries no time signature. getPosition() then carries none either, so that
-        each reader falls back on its own count of beats; the bar of the shared measure length lasts 44100 samples. */
+    /** False only while a host that has never given a time signature follows: a signature that the host leaves out
+        after giving one is kept. Before the first host's block, and while the transport runs free, it is 4/4.
+        Without one getPosition() carries none either, so that each reader falls back on its own count of beats; the
+        bar of the shared measure length lasts 44100 samples. */
     bool hasTimeSignature() const noexcept { return hostHasSignature; }
 
     /** What a time of one "meas" lasts. A measure without beats counts as four. */
@@ -83,6 +85,7 @@ private:
     std::atomic<int> numerator { 4 };
     std::atomic<int> denominator { 4 };
     std::atomic<bool> hostHasSignature { true };
+    std::atomic<bool> hostGaveSignature { false };
 
     // A whole count: a single-precision sum of the blocks would stop growing after some six minutes at 48 kHz.
     std::atomic<juce::int64> timeInSamples { 0 };

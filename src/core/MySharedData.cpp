@@ -146,11 +146,14 @@ int MySharedData::getMeasureLengthSamples() const noexcept
 {
     // A host that knows no time signature gives none, or a numerator of 0.
     const auto numerator = transport.getSignatureNumerator();
+    return numerator > 0 ? getLengthOfBeats (juce::jlimit (2, 20, numerator)) : fallbackMeasureLength;
+}
 
-    if (getSampleRate() <= 0.0 || numerator <= 0)
+int MySharedData::getLengthOfBeats (int beats) const noexcept
+{
+    if (getSampleRate() <= 0.0)
         return fallbackMeasureLength;
 
-    const auto beats = juce::jlimit (2, 20, numerator);
     return (int) (getSampleRate() * 60.0 * beats / juce::jlimit (slowestTempo, fastestTempo, transport.getBpm()));
 }
 

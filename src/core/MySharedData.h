@@ -79,6 +79,9 @@ public:
     CustomPlayHead& getTransport() noexcept { return transport; }
     int getMeasureLengthSamples() const noexcept;
 
+    /** What so many beats last at the transport's tempo, in samples; 44100 before the first preparation. */
+    int getLengthOfBeats (int beats) const noexcept;
+
     RecentMidi& getRecentNotes() noexcept { return recentNotes; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
 

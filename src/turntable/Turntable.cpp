@@ -285,6 +285,13 @@ float Turntable::getHostPhase() const
     return (float) CalculateMeterPercentage (shared->getTransport().getPosition());
 }
 
+double Turntable::getMeasureLength() const noexcept
+{
+    // The measure that the host's phase counts, so that a synced deck keeps to it. Without a time signature that is
+    // two beats, where the shared measure lasts 44100 samples at any rate and tempo.
+    return shared->getLengthOfBeats (countBeatsOfPhase (shared->getTransport().getSignatureNumerator()));
+}
+
 void Turntable::resync()
 {
     forEachLinkedPlayer (

@@ -155,6 +155,9 @@ private:
     void sliceButtonChanged (int slice, bool isPressed);
     bool addPlayerLevels (SamplePlayer&, int windowLength);
 
+    /** In samples: what moves the deck's position by a whole measure. */
+    double getMeasureLength() const noexcept;
+
     double calculateCurrentFreq();
     void buildFreqPath (int numSamples);
     void recordSpeedHistory() noexcept;

@@ -297,7 +297,7 @@ void Turntable::moveInset (std::optional<float> heldSpeed)
     }
 
     auto measureStart = measurePosition.load();
-    auto measure = measureStart + (float) ((position - sliceStart) / shared->getMeasureLengthSamples());
+    auto measure = measureStart + (float) ((position - sliceStart) / getMeasureLength());
 
     if (measure >= 1.0f)
         measure -= 1.0f;

@@ -2,6 +2,7 @@
 #include "effects/tone/GainProcessor.h"
 #include "modulation/MetaMod.h"
 #include "modulation/SeqMod.h"
+#include "turntable/MeterPhase.h"
 
 namespace spinroll::test
 {
@@ -578,39 +579,72 @@ TEST (Pipeline, AHostTempoOf0CountsAs120AndABarWithoutATimeSignatureLasts44100Sa
     ProbeProcessor master (true);
     const auto& transport = master.shared->getTransport();
     TestHost host (master, 48000.0, 480);
+    host.getPlayHead().givesTimeSignature = false;
     host.getPlayHead().bpm = 90.0;
+    host.getPlayHead().ppq = 2.5;
     host.renderSilence (0.01);
     EXPECT_EQ (transport.getBpm(), 90.0);
 
+    // A host that has never given a time signature: the transport passes none on, a "meas" counts four beats, and a
+    // bar has no beat past its first.
+    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+    EXPECT_FALSE (transport.getPosition()->getTimeSignature().hasValue());
+    EXPECT_EQ (transport.getBeatsPerMeasure(), 4);
+    EXPECT_NEAR (transport.getSecondsPerMeasure(), 4 * 60.0 / 90.0, 1.0e-12);
+    EXPECT_EQ (transport.getCurrentBeat(), 1);
+
+    host.getPlayHead().givesTimeSignature = true;
     host.getPlayHead().bpm = 0.0;
     host.renderSilence (0.01);
     EXPECT_EQ (transport.getBpm(), 120.0);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 96000);
 
-    // A host may give a numerator of 0, or no time signature at all. Without one the transport passes none on, and
-    // keeps none of the last: a "meas" then counts four beats, and a bar has no beat past its first.
+    // A numerator of 0 is no count of beats either.
     host.getPlayHead().timeSignature = { 0, 4 };
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
+    EXPECT_EQ (transport.getCurrentBeat(), 1);
 
     host.getPlayHead().timeSignature = { 3, 4 };
-    host.getPlayHead().givesTimeSignature = false;
-    host.renderSilence (0.01);
-    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
-    EXPECT_EQ (transport.getBeatsPerMeasure(), 4);
-
-    host.getPlayHead().givesTimeSignature = true;
     host.renderSilence (0.01);
     EXPECT_EQ (master.shared->getMeasureLengthSamples(), 72000);
-    EXPECT_EQ (transport.getPosition()->getTimeSignature()->numerator, 3);
-    host.getPlayHead().givesTimeSignature = false;
-    host.getPlayHead().ppq = 2.5;
-    host.renderSilence (0.01);
-    EXPECT_EQ (master.shared->getMeasureLengthSamples(), 44100);
-    EXPECT_FALSE (transport.getPosition()->getTimeSignature().hasValue());
-    EXPECT_EQ (transport.getBeatsPerMeasure(), 4);
-    EXPECT_EQ (transport.getSecondsPerMeasure(), 2.0);
-    EXPECT_EQ (transport.getCurrentBeat(), 1);
+}
+
+TEST (Pipeline, TheTransportKeepsATimeSignatureThatTheHostLeavesOutOnceItHasGivenOne)
+{
+    // 3/4 at 120 bpm and 44.1 kHz: a measure of 66150 samples, or 1.5 s, and a phase that counts three beats. A host
+    // that leaves the signature out once it stops, and one that gives it only in every other block.
+    constexpr int blockSize = 512, numBlocks = 40;
+
+    for (const bool givesItOnlyWhilePlaying : { true, false })
+    {
+        SCOPED_TRACE (givesItOnlyWhilePlaying ? "stopped and started" : "every other block");
+        ProbeProcessor master (true);
+        const auto& transport = master.shared->getTransport();
+        TestHost host (master, 44100.0, blockSize);
+        auto& playHead = host.getPlayHead();
+        playHead.timeSignature = { 3, 4 };
+        playHead.ppq = 4.25;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            SCOPED_TRACE (block);
+            const auto stops = givesItOnlyWhilePlaying && block >= numBlocks / 4 && block < 3 * numBlocks / 4;
+            playHead.isPlaying = ! stops;
+            playHead.givesTimeSignature = givesItOnlyWhilePlaying ? ! stops : block % 2 == 0;
+            const auto ppq = playHead.ppq;
+            host.render (Signal ((size_t) blockSize));
+
+            ASSERT_EQ (transport.getPpqPosition(), ppq);
+            EXPECT_EQ (master.shared->getMeasureLengthSamples(), 66150);
+            EXPECT_EQ (transport.getBeatsPerMeasure(), 3);
+            EXPECT_EQ (transport.getSecondsPerMeasure(), 1.5);
+            EXPECT_EQ (transport.getCurrentBeat(), (int) std::fmod (ppq, 3.0) + 1);
+            EXPECT_NEAR (CalculateMeterPercentage (transport.getPosition()), std::fmod (ppq, 3.0) / 3.0, 1.0e-12);
+        }
+
+        ASSERT_GT (playHead.ppq, 4.25) << "the host never played";
+    }
 }
 
 TEST (Modulators, MoveAValueWithinItsRangeButNotTheHostsAndLetItComeBack)

@@ -194,8 +194,7 @@ TEST (GrainRepeater, RecordsTheBarAndPassesOrSilencesTheInput)
 
 TEST (Stutter, CountsABarOfTwoBeatsAnd44100SamplesWithoutATimeSignature)
 {
-    TempoRig<Stutter> rig;
-    rig.playHead.givesTimeSignature = false;
+    TempoRig<Stutter> rig ({}, 512, false);
     rig.playHead.ppq = 3.0;
     rig.render (silence (0.01));
 

@@ -15,12 +15,15 @@ template <typename Effect>
 class TempoRig
 {
 public:
-    /** `setUp` runs before the effect is prepared. */
-    explicit TempoRig (const std::function<void (Effect&)>& setUp = {}, int announcedBlockSize = 512)
+    /** `setUp` runs before the effect is prepared. The transport keeps a time signature once the host has given one,
+        so a host without one gives none from the start. */
+    explicit TempoRig (const std::function<void (Effect&)>& setUp = {}, int announcedBlockSize = 512,
+                       bool givesTimeSignature = true)
         : blockSizes { announcedBlockSize }
     {
         effect.shared->setRateAndBlockSize (defaultRate, announcedBlockSize);
         playHead.isPlaying = false;
+        playHead.givesTimeSignature = givesTimeSignature;
         effect.shared->getTransport().updateFromDAW (&playHead);
         effect.setPlayHead (&playHead);
         effect.processesMods = true;

@@ -80,6 +80,31 @@ TEST (Instrument, OnlyAFullPressTakesASnapshotAndClearActsOnBothEdges)
     }
 }
 
+TEST (Instrument, ASnapshotTakesTwoMeasuresOfTheSignatureThatAStoppedHostLeavesOut)
+{
+    // 3/4 at 120 bpm: a measure lasts 1.5 s, so the take goes on for 3 s after the press and its clip holds four
+    // measures. The 44100 samples of a measure without a signature would give 1.84 s at 48 kHz.
+    InstrumentRig rig;
+    auto& player = rig.instrument->getPlayer (0);
+    auto& playHead = rig.host.getPlayHead();
+    playHead.timeSignature = { 3, 4 };
+    rig.host.render (sine (440.0, 4.5));
+    playHead.isPlaying = false;
+    playHead.givesTimeSignature = false;
+    rig.host.render (sine (440.0, 0.1));
+
+    rig.pressPad (0);
+    EXPECT_EQ (player.getClipLength(), 4 * toSamples (1.5));
+
+    constexpr double block = 0.01, longest = 6.0;
+    auto takenFor = 0.0;
+
+    for (; player.isStacking() && takenFor < longest; takenFor += block)
+        rig.host.render (sine (440.0, block));
+
+    EXPECT_NEAR (takenFor, 3.0, 0.05);
+}
+
 TEST (Instrument, ARestoredOrLateClearDoesNotWipeTheRestoredClip)
 {
     juce::MemoryBlock state;

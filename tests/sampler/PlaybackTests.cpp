@@ -399,9 +399,8 @@ TEST (PlayerSync, ALoopEntersWhereTheHostIsInItsBeatsAndAtItsStartWithoutATimeSi
     for (const auto& [givesSignature, hertz] : { std::pair (true, 400.0), std::pair (false, 200.0) })
     {
         SCOPED_TRACE (givesSignature ? "4/4" : "no signature");
-        Instrument rig;
+        Instrument rig (defaultRate, 480, givesSignature);
         auto& player = rig.player;
-        rig.host.getPlayHead().givesTimeSignature = givesSignature;
         rig.load (player, melody ({ 200.0, 300.0, 400.0, 500.0 }, 0.5));
         player.setPlayMode (PlayMode::Loop);
         rig.set (player, PlayerParam::syncLock, 1.0f);

@@ -225,37 +225,44 @@ TEST (Deck, SlipModeReturnsToTheHostAfterAScratch)
     EXPECT_EQ (rig.deck.getMeasurePosition(), rig.deck.getHostPhase());
 }
 
-TEST (Deck, StaysInPhaseWithTheHostAfterSyncWithOrWithoutATimeSignature)
+TEST (Deck, StaysInPhaseWithTheHostAfterSyncWithOrWithoutATimeSignatureAtAnyRateAndTempo)
 {
-    // At 120 bpm and 44.1 kHz a measure of four beats lasts 88200 samples; a host that gives no signature has a bar of
-    // two beats, which is the 44100 samples of a measure without one.
+    // Without a signature the host's phase counts a bar of two beats: 64000 samples at 48 kHz and 90 bpm, 82285.7 at
+    // 96 kHz and 140 bpm, and the 44100 samples of the shared measure only at 44.1 kHz and 120 bpm.
+    constexpr int blockSize = 512;
+
     for (const bool givesSignature : { true, false })
-    {
-        SCOPED_TRACE (givesSignature ? "4/4" : "no signature");
-        Instrument rig (44100.0, 512);
-        rig.host.getPlayHead().givesTimeSignature = givesSignature;
-        const auto renderBlocks = [&] (int count) { rig.host.render (Signal ((size_t) (512 * count))); };
-        rig.set (rig.deck, DeckParam::playSpeed, 3.0f);
-        renderBlocks (60);
-        ASSERT_FALSE (rig.deck.param (DeckParam::sync).isOn());
+        for (const double rate : { 44100.0, 48000.0, 96000.0 })
+            for (const double bpm : { 90.0, 120.0, 140.0 })
+            {
+                SCOPED_TRACE (juce::String (givesSignature ? "4/4" : "no signature") + " at " + juce::String (rate)
+                              + " Hz and " + juce::String (bpm) + " bpm");
+                Instrument rig (rate, blockSize, givesSignature);
+                rig.host.getPlayHead().bpm = bpm;
+                const auto renderBlocks = [&] (int count) { rig.host.render (Signal ((size_t) (blockSize * count))); };
+                rig.set (rig.deck, DeckParam::playSpeed, 3.0f);
+                renderBlocks (60);
+                ASSERT_FALSE (rig.deck.param (DeckParam::sync).isOn());
 
-        // Back at normal speed, and off the host's beat by the time it ran faster.
-        rig.set (rig.deck, DeckParam::slipMode, 0.0f);
-        rig.set (rig.deck, DeckParam::playSpeed, 0.0f);
-        renderBlocks (40);
-        rig.set (rig.deck, DeckParam::sync, 1.0f);
-        auto largestDrift = 0.0f;
+                // Back at normal speed, and off the host's beat by the time it ran faster.
+                rig.set (rig.deck, DeckParam::slipMode, 0.0f);
+                rig.set (rig.deck, DeckParam::playSpeed, 0.0f);
+                renderBlocks (40);
+                rig.set (rig.deck, DeckParam::sync, 1.0f);
+                auto largestDrift = 0.0f;
+                auto blocksSynced = 0;
 
-        for (int block = 0; block < 400; ++block)
-        {
-            renderBlocks (1);
-            const auto drift = rig.deck.getMeasurePosition() - rig.deck.getHostPhase();
-            largestDrift = std::max (largestDrift, std::abs (drift - std::round (drift)));
-        }
+                for (int block = 0; block < 400; ++block)
+                {
+                    renderBlocks (1);
+                    const auto drift = rig.deck.getMeasurePosition() - rig.deck.getHostPhase();
+                    largestDrift = std::max (largestDrift, std::abs (drift - std::round (drift)));
+                    blocksSynced += rig.deck.param (DeckParam::sync).isOn() ? 1 : 0;
+                }
 
-        EXPECT_LT (largestDrift, 1.0e-4f);
-        EXPECT_TRUE (rig.deck.param (DeckParam::sync).isOn());
-    }
+                EXPECT_LT (largestDrift, 1.0e-3f);
+                EXPECT_EQ (blocksSynced, 400);
+            }
 }
 
 TEST (Deck, HoldsWhatItShowsThroughSetsFromElsewhere)

@@ -217,9 +217,8 @@ TEST (DeckViews, APlayingDeckRepaintsItsWaveformForTheSliceOnlyWhileTheSlicerSho
     for (const bool givesTimeSignature : { true, false })
     {
         SCOPED_TRACE (givesTimeSignature);
-        Instrument rig;
+        Instrument rig (defaultRate, 480, givesTimeSignature);
         rig.host.getPlayHead().isPlaying = false;
-        rig.host.getPlayHead().givesTimeSignature = givesTimeSignature;
         Instrument::set (rig.deck, DeckParam::play, 1.0f);
         auto shown = show<TT_LinearWaveDisplay> (rig.deck, 700, 200);
         auto time = SyncRepaintProxy::now() + 1000.0;

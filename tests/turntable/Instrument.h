@@ -27,13 +27,16 @@ inline void mapTo (MidiParam& param, const juce::MidiMessage& message)
     param.mapMidiCommand ({ message, juce::String() });
 }
 
-/** The whole instrument in a host at 120 bpm, with its settings loaded and its strips faded in. */
+/** The whole instrument in a host at 120 bpm, with its settings loaded and its strips faded in. A host that gives no
+    time signature from its first block never gave one: the transport keeps one that a host has given. */
 struct Instrument
 {
     static constexpr double measureSeconds = 2.0;
 
-    explicit Instrument (double rate = defaultRate, int blockSize = 480) : host (*processor, rate, blockSize)
+    explicit Instrument (double rate = defaultRate, int blockSize = 480, bool givesTimeSignature = true)
+        : host (*processor, rate, blockSize)
     {
+        host.getPlayHead().givesTimeSignature = givesTimeSignature;
         EXPECT_TRUE (waitUntil ([this] { return processor->areSettingsLoaded() && ! processor->isBusy(); }));
         settle();
         host.renderSilence (0.5);
