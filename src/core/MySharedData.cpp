@@ -149,6 +149,11 @@ int MySharedData::getMeasureLengthSamples() const noexcept
     return numerator > 0 ? getLengthOfBeats (juce::jlimit (2, 20, numerator)) : fallbackMeasureLength;
 }
 
+int MySharedData::getMeasureLengthOfPhase() const noexcept
+{
+    return getLengthOfBeats (juce::jlimit (2, 20, transport.getSignatureNumerator()));
+}
+
 int MySharedData::getLengthOfBeats (int beats) const noexcept
 {
     if (getSampleRate() <= 0.0)

@@ -82,6 +82,11 @@ public:
     /** What so many beats last at the transport's tempo, in samples; 44100 before the first preparation. */
     int getLengthOfBeats (int beats) const noexcept;
 
+    /** In samples: the measure that the host's phase counts, for what keeps in step with that phase (a synced deck, a
+        synced player). With a time signature it is the shared measure; without one it is two beats, where the shared
+        measure lasts 44100 samples at any rate and tempo. */
+    int getMeasureLengthOfPhase() const noexcept;
+
     RecentMidi& getRecentNotes() noexcept { return recentNotes; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
 

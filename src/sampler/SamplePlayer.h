@@ -295,7 +295,9 @@ private:
     bool isOn (PlayerParam::Index at) const noexcept { return param (at).isOn(); }
     bool isLoop() const noexcept { return playMode == PlayMode::Loop; }
     bool hasPlayHead() const noexcept { return getPlayHeadForMembers() != nullptr; }
-    int getMeasureLength() const noexcept { return shared->getMeasureLengthSamples(); }
+    // The bar that the host's phase counts, which the player's entries, exits and sync tempo are measured against:
+    // without a time signature the shared measure's 44100 samples would part from the host's two beats.
+    int getMeasureLength() const noexcept { return shared->getMeasureLengthOfPhase(); }
     double getHostSampleInMeasure() const;
 
     /** Shows a state on its button without asking the dispatcher for it again. */

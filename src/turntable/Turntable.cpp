@@ -289,7 +289,7 @@ double Turntable::getMeasureLength() const noexcept
 {
     // The measure that the host's phase counts, so that a synced deck keeps to it. Without a time signature that is
     // two beats, where the shared measure lasts 44100 samples at any rate and tempo.
-    return shared->getLengthOfBeats (countBeatsOfPhase (shared->getTransport().getSignatureNumerator()));
+    return shared->getMeasureLengthOfPhase();
 }
 
 void Turntable::resync()

@@ -391,6 +391,29 @@ TEST (PlayerSync, GuessesTempoAndLengthFromTheClip)
     EXPECT_EQ (player.valueOf (PlayerParam::measureLengthBase), 4.0f);
 }
 
+TEST (PlayerSync, ALoopOfOneHostBarFitsItWithOrWithoutATimeSignature)
+{
+    // The host's phase counts four beats in 4/4 and two without a signature: a loop as long as that bar fits it at a
+    // tempo of 1 at every rate and tempo.
+    for (const bool givesSignature : { true, false })
+        for (const double rate : { 44100.0, 48000.0, 96000.0 })
+            for (const double bpm : { 90.0, 120.0, 140.0 })
+            {
+                SCOPED_TRACE (juce::String (givesSignature ? "4/4" : "no signature") + " at " + juce::String (rate)
+                              + " Hz and " + juce::String (bpm) + " bpm");
+                Instrument rig (rate, 480, givesSignature);
+                rig.host.getPlayHead().bpm = bpm;
+                rig.host.renderSilence (0.05);
+
+                const auto barSeconds = (givesSignature ? 4.0 : 2.0) * 60.0 / bpm;
+                auto& player = rig.player;
+                rig.load (player, Signal ((size_t) std::round (barSeconds * rate), 0.1f));
+                player.setPlayMode (PlayMode::Loop);
+                rig.set (player, PlayerParam::measureLengthBase, 1.0f);
+                EXPECT_NEAR (player.calculateSyncTempo(), 1.0, 1.0e-4);
+            }
+}
+
 TEST (PlayerSync, ALoopEntersWhereTheHostIsInItsBeatsAndAtItsStartWithoutATimeSignature)
 {
     // A loop of two measures of four tones, launched in time for the host's fifth beat while a hand on the deck holds
