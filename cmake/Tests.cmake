@@ -59,6 +59,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
             "ASecondLaunchCallsTheFirstForwardAndEnds|standalone-twice"
             "KeepsOneLaunchOnTheFolderThatItsSettingsPathLeadsTo|standalone-apart"
             "CallsTheFirstForwardWhenItsSettingsCannotBeWritten|standalone-read-only"
+            "KeepsAPlainUsersLaunchesToOneWhereItsSettingsCannotBeWritten|standalone-unwritable"
             "EndsAsItsWindowsCloseDoesOnATermSignal|standalone-signal;TERM"
             "EndsAsItsWindowsCloseDoesOnAnInterruptSignal|standalone-signal;INT"
             "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later")

@@ -79,26 +79,24 @@ public:
 
     void initialise (const juce::String&) override
     {
-        switch (launch.claim())
+        // Set after the message loop's own handler, which would only stop the loop, and before any message is shown.
+        quitOnSignals = std::make_unique<QuitOnSignals> ([this] { systemRequestedQuit(); });
+
+        const auto claim = launch.claim();
+
+        if (claim == StandaloneLaunch::Claim::heldByAnother)
         {
-            case StandaloneLaunch::Claim::claimed: break;
+            if (juce::String whyNot; ! launch.callRunningLaunch (whyNot))
+                return endSaying ("Spinroll is already running on these settings, but it could not be called to "
+                                  "the front ("
+                                  + whyNot + "). Switch to it, or close it first.");
 
-            case StandaloneLaunch::Claim::heldByAnother:
-                if (juce::String whyNot; ! launch.callRunningLaunch (whyNot))
-                    return endSaying ("Spinroll is already running on these settings, but it could not be called to "
-                                      "the front ("
-                                      + whyNot + "). Switch to it, or close it first.");
-
-                quit();
-                return;
-
-            case StandaloneLaunch::Claim::unguarded:
-                std::fprintf (stderr, "Spinroll: no lock could be set up, so this launch does not keep others out.\n");
-                break;
+            quit();
+            return;
         }
 
-        // Set after the message loop's own handler, which would only stop the loop.
-        quitOnSignals = std::make_unique<QuitOnSignals> ([this] { systemRequestedQuit(); });
+        if (claim == StandaloneLaunch::Claim::unguarded)
+            std::fprintf (stderr, "%s\n", unguardedMessage().toRawUTF8());
 
         // With no display there is no window to open.
         if (! hasDisplay())
@@ -113,6 +111,10 @@ public:
             properties.getUserSettings(), false);
         openDefaultDevicesWhereNoneIsKept (window->getDeviceManager());
         window->setVisible (true);
+
+        // The launch goes on, and the user is told in a window as well.
+        if (claim == StandaloneLaunch::Claim::unguarded)
+            showWarning (unguardedMessage(), nullptr);
 
         launch.onCalled = [this]
         {
@@ -177,16 +179,30 @@ private:
             return;
         }
 
+        showWarning (message,
+                     [] (int)
+                     {
+                         if (auto* app = juce::JUCEApplicationBase::getInstance())
+                             app->quit();
+                     });
+    }
+
+    void showWarning (const juce::String& message, std::function<void (int)> onDismissed)
+    {
         juce::NativeMessageBox::showAsync (juce::MessageBoxOptions()
                                                .withIconType (juce::MessageBoxIconType::WarningIcon)
                                                .withTitle (getApplicationName())
                                                .withMessage (message)
                                                .withButton ("OK"),
-                                           [] (int)
-                                           {
-                                               if (auto* app = juce::JUCEApplicationBase::getInstance())
-                                                   app->quit();
-                                           });
+                                           std::move (onDismissed));
+    }
+
+    juce::String unguardedMessage() const
+    {
+        return "Spinroll could not set up its lock in any folder of yours ("
+               + launch.getWhyUnguarded().joinIntoString ("; ")
+               + "), so it cannot keep a second launch off these settings. Run one at a time: the one that quits last "
+                 "writes its settings over the other's.";
     }
 
     StandaloneLaunch launch;

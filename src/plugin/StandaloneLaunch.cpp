@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,39 +36,98 @@ juce::File resolved (const juce::File& folder)
     return result;
 }
 
-/** True for a folder that is this user's alone: not a link, owned by the user and closed to everyone else. */
-bool isPrivateFolder (const juce::File& folder)
+/** The user's home as the system's list of users has it. HOME may name any folder, and two launches on the same
+    settings may be given different ones. An empty file where the user has no entry. */
+juce::File homeOfUser()
 {
+    const long suggested = ::sysconf (_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> text (suggested > 0 ? static_cast<size_t> (suggested) : size_t { 16384 });
+    struct passwd entry
+    {
+    };
+    struct passwd* found = nullptr;
+
+    if (::getpwuid_r (::geteuid(), &entry, text.data(), text.size(), &found) != 0 || found == nullptr
+        || entry.pw_dir == nullptr || *entry.pw_dir != '/')
+        return {};
+
+    return resolved (juce::File (juce::String (juce::CharPointer_UTF8 (entry.pw_dir))));
+}
+
+/** A folder that may hold the lock, and the lock's name there. */
+struct LockPlace
+{
+    juce::File folder;
+    juce::String name;
+    bool madeForTheLock = false; // a folder of ours, made if need be and closed to everyone else
+};
+
+// The system's own, not TMPDIR: two launches on the same settings may be given different ones.
+constexpr const char* systemTemporaryFolder = "/tmp";
+
+/** Opens a place's folder, where it is the user's and nobody else may write it: not a link, owned by the user, and
+    for a folder made for the lock closed to everyone else (the user's own one that is open to them is closed first).
+    -1, with the reason, where it is not such a folder. */
+int openOwnFolder (const LockPlace& place, juce::String& whyNot)
+{
+    const auto path = place.folder.getFullPathName();
+
+    if (place.folder == juce::File())
+    {
+        whyNot = "there is no such folder";
+        return -1;
+    }
+
+    if (place.madeForTheLock)
+        ::mkdir (path.toRawUTF8(), S_IRWXU);
+
+    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+
+    if (descriptor < 0)
+    {
+        whyNot = describe (errno);
+        return -1;
+    }
+
     struct stat info
     {
     };
-    return ::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode)
-           && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    const bool ownFolder = ::fstat (descriptor, &info) == 0 && info.st_uid == ::geteuid();
+    const bool closedToOthers =
+        ownFolder
+        && (place.madeForTheLock ? (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::fchmod (descriptor, S_IRWXU) == 0
+                                 : (info.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+
+    if (! closedToOthers)
+    {
+        ::close (descriptor);
+        whyNot = ownFolder ? "others may write in it" : "it belongs to another user";
+        return -1;
+    }
+
+    return descriptor;
 }
 
-/** The user's own folder for running programs: the session's, or else one of ours in the temporary folder. An empty
-    file where neither is the user's alone. */
-juce::File privateRunFolder()
+/** Opens the lock file of a place for reading and writing: a regular file of this user's, made if need be, that
+    nobody else may open (one that others could open is closed to them first). -1, with the reason, where no such file
+    can be had there. */
+int openLockFile (const LockPlace& place, juce::String& whyNot)
 {
-    if (const char* const session = std::getenv ("XDG_RUNTIME_DIR"); session != nullptr && *session == '/')
-        if (const juce::File folder { juce::String (juce::CharPointer_UTF8 (session)) }; isPrivateFolder (folder))
-            return folder;
+    const int folder = openOwnFolder (place, whyNot);
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("Spinroll-" + juce::String (static_cast<juce::int64> (::geteuid())));
-    ::mkdir (folder.getFullPathName().toRawUTF8(), S_IRWXU);
-    return isPrivateFolder (folder) ? folder : juce::File();
-}
+    if (folder < 0)
+        return -1;
 
-/** Opens a regular file of this user's, made if need be, that nobody else may open; one that others could open is
-    closed to them first. -1, with errno set, where no such file can be had there. */
-int openPrivateFile (const juce::File& file, int access)
-{
     const int descriptor =
-        ::open (file.getFullPathName().toRawUTF8(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW, ownerOnly);
+        ::openat (folder, place.name.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, ownerOnly);
+    const int error = errno;
+    ::close (folder);
 
     if (descriptor < 0)
+    {
+        whyNot = describe (error);
         return -1;
+    }
 
     struct stat info
     {
@@ -77,7 +138,7 @@ int openPrivateFile (const juce::File& file, int access)
     if (! usable)
     {
         ::close (descriptor);
-        errno = EPERM;
+        whyNot = "the lock there is not a file of this user's alone";
         return -1;
     }
 
@@ -112,24 +173,28 @@ StandaloneLaunch::Claim StandaloneLaunch::claim()
     named.createDirectory();
     const auto settings = resolved (named);
 
-    // The settings folder itself, where a launch can write it. Where it cannot (read-only, or another's), every launch
-    // on it falls back alike to the user's own folder for running programs, under a name taken from the folder.
-    const auto runFolder = privateRunFolder();
-    const auto name = "Spinroll standalone " + juce::String::toHexString (settings.getFullPathName().hashCode64());
-    const std::pair<juce::File, juce::File> places[] = {
-        { settings.getChildFile (".standalone-lock"), settings.getChildFile (".standalone-call") },
-        { runFolder.getChildFile (name + ".lock"), runFolder.getChildFile (name + ".call") },
+    // Every launch on these settings looks at the same places in the same order, whatever its environment.
+    const auto key = juce::String::toHexString (settings.getFullPathName().hashCode64());
+    const LockPlace places[] = {
+        { settings, ".standalone-lock" },
+        { homeOfUser(), ".spinroll-standalone-" + key + ".lock" },
+        { juce::File (systemTemporaryFolder).getChildFile ("Spinroll-" + juce::String (::geteuid())),
+          "Spinroll standalone " + key + ".lock", true },
     };
 
-    for (const auto& [lock, call] : places)
-    {
-        if (lock == juce::File() || ! lock.getParentDirectory().isDirectory())
-            continue;
+    whyUnguarded.clear();
 
-        const int descriptor = openPrivateFile (lock, O_RDWR);
+    for (const auto& place : places)
+    {
+        juce::String whyNot;
+        const int descriptor = openLockFile (place, whyNot);
+        const auto lock = place.folder.getChildFile (place.name);
 
         if (descriptor < 0)
+        {
+            whyUnguarded.add (place.folder.getFullPathName() + ": " + whyNot);
             continue;
+        }
 
         struct flock whole
         {
@@ -141,21 +206,23 @@ StandaloneLaunch::Claim StandaloneLaunch::claim()
         {
             lockDescriptor = descriptor;
             lockFile = lock;
-            callFile = call;
             lastCall = readCallStamp();
             startTimer (pollMilliseconds);
             return Claim::claimed;
         }
 
-        const bool held = errno == EACCES || errno == EAGAIN;
-        ::close (descriptor);
+        const int error = errno;
 
-        if (held)
+        // The file stays open for the call, which touches this same file.
+        if (error == EACCES || error == EAGAIN)
         {
+            lockDescriptor = descriptor;
             lockFile = lock;
-            callFile = call;
             return Claim::heldByAnother;
         }
+
+        ::close (descriptor);
+        whyUnguarded.add (lock.getFullPathName() + ": " + describe (error));
     }
 
     return Claim::unguarded;
@@ -163,17 +230,11 @@ StandaloneLaunch::Claim StandaloneLaunch::claim()
 
 bool StandaloneLaunch::callRunningLaunch (juce::String& whyNot) const
 {
-    const int descriptor = openPrivateFile (callFile, O_WRONLY);
-    const bool called = descriptor >= 0 && ::futimens (descriptor, nullptr) == 0;
-    const int error = errno;
+    if (lockDescriptor >= 0 && ::futimens (lockDescriptor, nullptr) == 0)
+        return true;
 
-    if (descriptor >= 0)
-        ::close (descriptor);
-
-    if (! called)
-        whyNot = callFile.getFullPathName() + ": " + describe (error);
-
-    return called;
+    whyNot = lockFile.getFullPathName() + ": " + describe (lockDescriptor >= 0 ? errno : EBADF);
+    return false;
 }
 
 StandaloneLaunch::CallStamp StandaloneLaunch::readCallStamp() const
@@ -182,7 +243,7 @@ StandaloneLaunch::CallStamp StandaloneLaunch::readCallStamp() const
     {
     };
 
-    if (::stat (callFile.getFullPathName().toRawUTF8(), &info) != 0)
+    if (::fstat (lockDescriptor, &info) != 0)
         return {};
 
 #if JUCE_MAC
