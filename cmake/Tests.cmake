@@ -102,7 +102,8 @@ if(TEST UnloadingHost.LetsGoOfTwoInstancesAtOnceAndQuits)
 endif()
 
 # A module as small as can be, with one thread-local object that has a destructor and linked as the plug-in's is, and
-# a host that lets threads that have used it end while it unloads it, and quits with it loaded.
+# a host that lets threads that have used it end while it unloads it, has threads use it after the loading one has
+# ended, and quits with it loaded.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     find_package(Threads REQUIRED)
     add_library(spinroll_thread_local_module MODULE tests/hosts/unloading/ThreadLocalModule.cpp)
@@ -125,9 +126,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(spinroll_thread_exits_host $<TARGET_FILE:spinroll_thread_exits_host> $<TARGET_FILE:spinroll_thread_local_module>)
     add_test(NAME ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
              COMMAND ${spinroll_thread_exits_host} threads-end-during-unload 3000)
+    add_test(NAME ThreadExits.EachThreadAfterTheLoadingOneEndsItsOwnThreadLocals
+             COMMAND ${spinroll_thread_exits_host} threads-after-the-loading-one 2000)
     add_test(NAME ThreadExits.ThreadLocalsEndBeforeTheStaticsAtAnExitWithoutUnload
              COMMAND ${spinroll_thread_exits_host} exit-without-unload)
     set_tests_properties(ThreadExits.NoThreadRunsInTheModuleOnceItsUnloadHasBegun
+                         ThreadExits.EachThreadAfterTheLoadingOneEndsItsOwnThreadLocals
                          ThreadExits.ThreadLocalsEndBeforeTheStaticsAtAnExitWithoutUnload
                          PROPERTIES TIMEOUT 300 ENVIRONMENT "${spinroll_thread_exits_environment}")
 endif()

@@ -15,13 +15,15 @@
 // is left to the C library, which keeps the module mapped while that thread lives and so can never unmap it under
 // the thread: a crash never, an unmap wherever it is safe.
 //
+// The loading thread is known by a thread-local mark of its own. Its id would not do: the C library gives the id of a
+// thread that has ended to the next one it makes, whose objects would then go on a list that nothing runs.
+//
 // What the list of the loading thread holds when that thread ends before the unload, or when another thread unloads
 // the module, is never destroyed: its memory is lost, and nothing else.
 
 #if defined(__linux__)
 
 #include <cstdlib>
-#include <pthread.h>
 
 extern "C" int __cxa_thread_atexit_impl (void (*destroy) (void*), void* object, void* module) noexcept;
 extern "C" int __cxa_atexit (void (*function) (void*), void* argument, void* module) noexcept;
@@ -35,16 +37,16 @@ struct Exit
     Exit* next;
 };
 
-// Plain values, which the C library frees with the thread without calling into the module.
+// Plain values, which the C library frees with the thread without calling into the module. Every thread begins with
+// its own, as they stand here.
 thread_local Exit* ownExits = nullptr;
 thread_local bool isEnding = false;
-
-pthread_t loadingThread {};
+thread_local bool isLoadingThread = false;
 
 // Before any other static of the module is made, one of which might make a thread-local object.
 __attribute__ ((constructor (101))) void noteLoadingThread() noexcept
 {
-    loadingThread = pthread_self();
+    isLoadingThread = true;
 }
 
 /** On the loading thread, as the module's statics end. Latest first, as the objects must go in the reverse of the
@@ -66,7 +68,7 @@ void runOwnExits (void*) noexcept
 
 bool keepInOwnList (void (*destroy) (void*), void* object, void* module) noexcept
 {
-    if (! pthread_equal (pthread_self(), loadingThread))
+    if (! isLoadingThread)
         return false;
 
     auto* const exit = static_cast<Exit*> (std::malloc (sizeof (Exit)));

@@ -1,4 +1,5 @@
-// thread-exits-host MODULE (threads-end-during-unload ROUNDS | exit-without-unload)
+// thread-exits-host MODULE (threads-end-during-unload ROUNDS | threads-after-the-loading-one COUNT
+//                          | exit-without-unload)
 //
 // Loads the small module of ThreadLocalModule.cpp, which keeps its thread-local objects as the plug-in's does, and
 // checks what happens to them as a host would see it:
@@ -7,6 +8,9 @@
 //   four are then let go as the loading thread unloads the module, so that they end while it goes. No thread may run in
 //   the module once it is gone, every object must end once, and a last unload, with no other thread left, must take
 //   the module out of the process.
+// - threads-after-the-loading-one: a thread loads the module and ends; then COUNT threads, one after another, make
+//   their object and end, each of which the C library may give the id of the one before. Each object must end with
+//   its thread, and the unload must then take the module out of the process.
 // - exit-without-unload: the loading thread makes its object and the host quits with the module loaded. The object
 //   must end before the module's static object, as in any program.
 //
@@ -125,6 +129,33 @@ int threadsEndDuringUnload (const std::string& file, int rounds)
     return 0;
 }
 
+int threadsAfterTheLoadingOne (const std::string& file, int numThreads)
+{
+    // The loading thread makes no object: one of its own would be lost with it, as it ends before the unload.
+    Module module;
+    std::thread ([&] { module = load (file); }).join();
+
+    for (int index = 0; index < numThreads; ++index)
+        std::thread (module.touch).join();
+
+    if (record.made != numThreads || record.ended != numThreads)
+    {
+        std::cerr << "thread-exits-host: " << numThreads << " threads that came after the loading one made "
+                  << record.made << " objects, of which " << record.ended << " ended with their thread" << std::endl;
+        return 1;
+    }
+
+    dlclose (module.handle);
+
+    if (processMemory::isMapped (file))
+    {
+        std::cerr << "thread-exits-host: the module stayed after its unload" << std::endl;
+        return 1;
+    }
+
+    return 0;
+}
+
 void checkOrderAtExit()
 {
     if (record.threadLocalEnded == 0 || record.staticEnded == 0 || record.threadLocalEnded > record.staticEnded)
@@ -151,10 +182,14 @@ int main (int argc, char** argv)
     if (mode == "threads-end-during-unload" && argc > 3)
         return threadsEndDuringUnload (argv[1], std::atoi (argv[3]));
 
+    if (mode == "threads-after-the-loading-one" && argc > 3)
+        return threadsAfterTheLoadingOne (argv[1], std::atoi (argv[3]));
+
     if (mode == "exit-without-unload")
         return exitWithoutUnload (argv[1]);
 
-    std::cerr << "usage: thread-exits-host MODULE (threads-end-during-unload ROUNDS | exit-without-unload)"
+    std::cerr << "usage: thread-exits-host MODULE (threads-end-during-unload ROUNDS | threads-after-the-loading-one "
+                 "COUNT | exit-without-unload)"
               << std::endl;
     return 2;
 }
