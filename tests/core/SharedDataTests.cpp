@@ -70,6 +70,40 @@ TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
     EXPECT_EQ (listener.heard, nullptr);
 }
 
+TEST (SharedData, HandsItsDeviceListenersToTheStandalonesDevicesAndBack)
+{
+    struct Listener final : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
+        juce::ChangeBroadcaster* heard = nullptr;
+    } listener;
+
+    const Shared shared;
+    shared->addDeviceListener (&listener);
+    auto& own = shared->getDeviceManager();
+    EXPECT_FALSE (shared->showAudioSettings());
+
+    juce::AudioDeviceManager standalone;
+    auto settingsShown = 0;
+    shared->useStandaloneDevices (&standalone, [&] { ++settingsShown; });
+    EXPECT_EQ (&shared->getDeviceManager(), &standalone);
+    own.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, nullptr);
+    standalone.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, &standalone);
+    EXPECT_TRUE (shared->isDeviceManager (&standalone));
+    EXPECT_TRUE (shared->showAudioSettings());
+    EXPECT_EQ (settingsShown, 1);
+
+    shared->useStandaloneDevices (nullptr, nullptr);
+    listener.heard = nullptr;
+    standalone.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, nullptr);
+    EXPECT_FALSE (shared->showAudioSettings());
+    EXPECT_EQ (&shared->getDeviceManager(), &own);
+    shared->removeDeviceListener (&listener);
+}
+
 TEST (SharedData, UnpacksInstallersButNotThroughALink)
 {
     const auto outside = homeFolder().getChildFile ("outside");
