@@ -8,6 +8,12 @@ namespace spinroll::test
 {
 using Shared = juce::SharedResourcePointer<MySharedData>;
 
+struct DeviceListener final : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
+    juce::ChangeBroadcaster* heard = nullptr;
+};
+
 TEST (SharedData, KeepsTheUserAcrossRunsAndKnowsAnAdministratorOnlyByTheWholeAddress)
 {
     Shared()->update_QM_UserData ({ "user", { { "id", 7 }, { "email", "Boss@Example.com" }, { "balance", 12 } } });
@@ -49,11 +55,7 @@ TEST (SharedData, ListsTheInternalEffectsInOrderAndRemembersScannedPlugIns)
 
 TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
 {
-    struct Listener final : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
-        juce::ChangeBroadcaster* heard = nullptr;
-    } listener;
+    DeviceListener listener;
 
     const Shared shared;
     shared->addDeviceListener (&listener);
@@ -72,11 +74,7 @@ TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
 
 TEST (SharedData, HandsItsDeviceListenersToTheStandalonesDevicesAndBack)
 {
-    struct Listener final : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
-        juce::ChangeBroadcaster* heard = nullptr;
-    } listener;
+    DeviceListener listener;
 
     const Shared shared;
     shared->addDeviceListener (&listener);
