@@ -69,7 +69,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
             "CallsTheFirstForwardWhenItsSettingsCannotBeWritten|standalone-read-only"
             "EndsAsItsWindowsCloseDoesOnATermSignal|standalone-signal;TERM"
             "EndsAsItsWindowsCloseDoesOnAnInterruptSignal|standalone-signal;INT"
-            "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later")
+            "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later"
+            "TurnsTheDeckFromTimecodeOnADeviceOfTwoInputs|standalone-vinyl;$<TARGET_FILE:spinroll_timecode_player>;2"
+            "TurnsTheDeckFromTimecodeOnADeviceOfFourInputs|standalone-vinyl;$<TARGET_FILE:spinroll_timecode_player>;4")
         string(REPLACE "|" ";" fields "${test}")
         list(POP_FRONT fields name script)
         add_test(NAME Standalone.${name}

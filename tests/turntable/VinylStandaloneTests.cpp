@@ -151,11 +151,19 @@ struct Standalone
 
     FakeCard& card() { return *dynamic_cast<FakeCard*> (devices.getCurrentAudioDevice()); }
 
+    // As the standalone's own factory makes it.
     static Instrument* makeAsStandalone()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        using Type = juce::AudioProcessor::WrapperType;
+        const auto makeAs = [] (Type type)
+        {
+            juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+            juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        };
+
+        makeAs (Type::wrapperType_Standalone);
         auto* made = new Instrument();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        makeAs (Type::wrapperType_Undefined);
         return made;
     }
 
