@@ -3,7 +3,7 @@ find_package(benchmark CONFIG REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE spinroll_test_sources CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER spinroll_test_sources EXCLUDE REGEX "/tests/hosts/unloading/")
+list(FILTER spinroll_test_sources EXCLUDE REGEX "/tests/hosts/(unloading|timecode)/")
 add_executable(spinroll_tests ${spinroll_test_sources})
 target_include_directories(spinroll_tests PRIVATE tests)
 target_link_libraries(spinroll_tests PRIVATE spinroll_code GTest::gtest GTest::gmock)
@@ -52,6 +52,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
                 ${PROJECT_SOURCE_DIR}/tests/hosts/ardour ${SPINROLL_VST3_BUNDLE})
     set_tests_properties(Ardour.KeepsAParameterInItsSession PROPERTIES TIMEOUT 300)
 
+    # A JACK client of our own that plays timecode to the standalone, since no JACK tool plays a stereo carrier.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(SPINROLL_JACK REQUIRED IMPORTED_TARGET jack)
+    add_executable(spinroll_timecode_player tests/hosts/timecode/TimecodePlayer.cpp)
+    target_link_libraries(spinroll_timecode_player PRIVATE PkgConfig::SPINROLL_JACK)
+    target_compile_options(spinroll_timecode_player PRIVATE ${SPINROLL_WARNINGS})
+    add_dependencies(spinroll_tests spinroll_timecode_player)
+
     # Each runs a script of tests/hosts on the standalone, with the arguments given; 77 means that this machine
     # cannot make what the script needs (another user, a mount of its own), and skips it.
     foreach(test IN ITEMS
@@ -62,7 +70,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SPINROLL_SANITIZERS)
             "KeepsAPlainUsersLaunchesToOneWhereItsSettingsCannotBeWritten|standalone-unwritable"
             "EndsAsItsWindowsCloseDoesOnATermSignal|standalone-signal;TERM"
             "EndsAsItsWindowsCloseDoesOnAnInterruptSignal|standalone-signal;INT"
-            "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later")
+            "OpensTheDevicesOfAServerThatStartedAfterItWasChosen|standalone-jack-later"
+            "TurnsTheDeckFromTimecodeOnADeviceOfTwoInputs|standalone-vinyl;$<TARGET_FILE:spinroll_timecode_player>;2"
+            "TurnsTheDeckFromTimecodeOnADeviceOfFourInputs|standalone-vinyl;$<TARGET_FILE:spinroll_timecode_player>;4")
         string(REPLACE "|" ";" fields "${test}")
         list(POP_FRONT fields name script)
         add_test(NAME Standalone.${name}

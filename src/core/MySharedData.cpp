@@ -69,6 +69,7 @@ MySharedData::~MySharedData()
         knownPlugins.dispatchPendingMessages();
 
     saveUserData();
+    listenToDevices (standaloneDevices, false);
 }
 
 bool MySharedData::isRunningInValidator()
@@ -222,32 +223,74 @@ juce::Array<juce::PluginDescription> MySharedData::getPluginsOfKind (bool instru
 //==============================================================================
 juce::AudioDeviceManager& MySharedData::getDeviceManager()
 {
+    if (standaloneDevices != nullptr)
+        return *standaloneDevices;
+
     if (deviceManager == nullptr)
     {
         deviceManager = std::make_unique<juce::AudioDeviceManager>();
-        deviceManager->addChangeListener (this);
-
-        for (auto* listener : deviceListeners)
-            deviceManager->addChangeListener (listener);
+        listenToDevices (deviceManager.get(), true);
     }
 
     return *deviceManager;
+}
+
+juce::AudioDeviceManager* MySharedData::getCurrentDeviceManager() const noexcept
+{
+    return standaloneDevices != nullptr ? standaloneDevices : deviceManager.get();
+}
+
+void MySharedData::listenToDevices (juce::AudioDeviceManager* devices, bool shouldListen)
+{
+    if (devices == nullptr)
+        return;
+
+    for (auto* listener : deviceListeners)
+        if (shouldListen)
+            devices->addChangeListener (listener);
+        else
+            devices->removeChangeListener (listener);
+
+    if (shouldListen)
+        devices->addChangeListener (this);
+    else
+        devices->removeChangeListener (this);
+}
+
+void MySharedData::useStandaloneDevices (juce::AudioDeviceManager* devices, std::function<void()> showSettings)
+{
+    listenToDevices (getCurrentDeviceManager(), false);
+    standaloneDevices = devices;
+    showStandaloneSettings = devices != nullptr ? std::move (showSettings) : nullptr;
+    listenToDevices (getCurrentDeviceManager(), true);
+
+    if (devices != nullptr)
+        takeOverDeviceSetup();
+}
+
+bool MySharedData::showAudioSettings() const
+{
+    if (standaloneDevices == nullptr || showStandaloneSettings == nullptr)
+        return false;
+
+    showStandaloneSettings();
+    return true;
 }
 
 void MySharedData::addDeviceListener (juce::ChangeListener* listener)
 {
     deviceListeners.addIfNotAlreadyThere (listener);
 
-    if (deviceManager != nullptr)
-        deviceManager->addChangeListener (listener);
+    if (auto* devices = getCurrentDeviceManager())
+        devices->addChangeListener (listener);
 }
 
 void MySharedData::removeDeviceListener (juce::ChangeListener* listener)
 {
     deviceListeners.removeAllInstancesOf (listener);
 
-    if (deviceManager != nullptr)
-        deviceManager->removeChangeListener (listener);
+    if (auto* devices = getCurrentDeviceManager())
+        devices->removeChangeListener (listener);
 }
 
 void MySharedData::initAudioDevice (int numInputs, int)
@@ -269,7 +312,7 @@ void MySharedData::initAudioDevice (int numInputs, int)
 
 void MySharedData::takeOverDeviceSetup()
 {
-    const auto setup = deviceManager->getAudioDeviceSetup();
+    const auto setup = getDeviceManager().getAudioDeviceSetup();
 
     if (setup.sampleRate <= 0.0)
         return;
@@ -281,7 +324,7 @@ void MySharedData::takeOverDeviceSetup()
 
 void MySharedData::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == deviceManager.get())
+    if (isDeviceManager (source))
         takeOverDeviceSetup();
     else
         writeKnownPlugins();

@@ -113,8 +113,20 @@ public:
 
     // Devices and the rest: message thread
 
+    /** The devices that the instrument plays through in the standalone, else one of our own, made when first asked for:
+        MIDI devices, and the audio devices of a program that opens them through initAudioDevice.
+    */
     juce::AudioDeviceManager& getDeviceManager();
     void initAudioDevice (int numInputs, int numOutputs);
+
+    /** The standalone's window hands over the devices that it plays through, and the way to their settings, so that a
+        view lists and opens the inputs that the instrument hears; null hands them back before the window goes. Those
+        who listen to the device manager move over with them.
+    */
+    void useStandaloneDevices (juce::AudioDeviceManager* devices, std::function<void()> showSettings);
+
+    /** Opens the standalone's audio settings. False where there are none, as inside a host. */
+    bool showAudioSettings() const;
 
     /** Tells the listener of the device manager's changes, also of one that is made later. Making the manager asks
         the system for its MIDI devices (in JUCE 8), which a load that opens none should not pay for.
@@ -123,7 +135,7 @@ public:
     void removeDeviceListener (juce::ChangeListener* listener);
     bool isDeviceManager (const juce::ChangeBroadcaster* source) const noexcept
     {
-        return source != nullptr && source == deviceManager.get();
+        return source != nullptr && source == getCurrentDeviceManager();
     }
 
     const juce::Array<juce::MidiDeviceInfo>& getMidiInputs() const noexcept { return midiInputs; }
@@ -148,6 +160,8 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void takeOverDeviceSetup();
+    juce::AudioDeviceManager* getCurrentDeviceManager() const noexcept;
+    void listenToDevices (juce::AudioDeviceManager* devices, bool shouldListen);
     juce::Array<juce::PluginDescription> getPluginsOfKind (bool instruments) const;
 
     // First, so that it lasts while any window of the instances may still go.
@@ -172,6 +186,8 @@ private:
     const juce::File pluginListFile;
 
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    juce::AudioDeviceManager* standaloneDevices = nullptr; ///< the window's, while it lasts
+    std::function<void()> showStandaloneSettings;
     juce::Array<juce::ChangeListener*> deviceListeners;
     juce::Array<juce::MidiDeviceInfo> midiInputs, midiOutputs;
     juce::Image glowMask, colourNoise, greyNoise;

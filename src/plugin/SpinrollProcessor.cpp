@@ -31,12 +31,16 @@ std::unique_ptr<SpinrollProcessor> SpinrollProcessor::create()
     return processor;
 }
 
-SpinrollProcessor::SpinrollProcessor()
-    : InternalPlugin (BusesProperties()
-                          .withInput ("Live In", juce::AudioChannelSet::stereo())
-                          .withOutput ("Out", juce::AudioChannelSet::stereo())
-                          .withInput ("Vinyl In", juce::AudioChannelSet::stereo()),
-                      INTERNAL_PLUGIN_TYPE::spinroll)
+juce::AudioProcessor::BusesProperties SpinrollProcessor::makeBuses()
+{
+    const auto buses = BusesProperties()
+                           .withInput ("Live In", juce::AudioChannelSet::stereo())
+                           .withOutput ("Out", juce::AudioChannelSet::stereo());
+    const auto isStandalone = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+    return isStandalone ? buses : buses.withInput ("Vinyl In", juce::AudioChannelSet::stereo());
+}
+
+SpinrollProcessor::SpinrollProcessor() : InternalPlugin (makeBuses(), INTERNAL_PLUGIN_TYPE::spinroll)
 {
     browserFlag = true;
     ownWorkReadsNoDryCopy = true;

@@ -87,6 +87,11 @@ public:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
 private:
+    /** The standalone has no side input to bring the vinyl's pair, which comes among the device's inputs on the one
+        bus: JUCE's player hands an instrument with a second input bus its main bus's two channels alone, and would
+        leave a pair beyond them out. */
+    static BusesProperties makeBuses();
+
     /** What the pads have asked for, from whichever thread, and the message thread has yet to do. */
     struct PadRequests
     {

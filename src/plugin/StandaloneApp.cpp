@@ -2,6 +2,7 @@
 // would read and write the same settings and sets, and the one that quit last would undo the other's work, so a second
 // launch brings the running one to the front and ends without touching anything.
 
+#include "core/MySharedData.h"
 #include "plugin/StandaloneLaunch.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -12,6 +13,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace spinroll
 {
@@ -110,6 +112,16 @@ public:
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
         openDefaultDevicesWhereNoneIsKept (window->getDeviceManager());
+
+        // The views list and open the inputs that the instrument hears, not a device of their own.
+        sharedData.emplace();
+        (*sharedData)
+            ->useStandaloneDevices (&window->getDeviceManager(),
+                                    [this]
+                                    {
+                                        if (window != nullptr)
+                                            window->pluginHolder->showAudioSettingsDialog();
+                                    });
         window->setVisible (true);
 
         // The launch goes on, and the user is told in a window as well.
@@ -134,7 +146,10 @@ public:
         if (window == nullptr)
             return;
 
+        // The devices go with the window.
+        (*sharedData)->useStandaloneDevices (nullptr, nullptr);
         window = nullptr;
+        sharedData.reset();
         properties.saveIfNeeded();
     }
 
@@ -209,6 +224,7 @@ private:
     // A logout, a kill or a Ctrl-C ends the standalone as its window's close does.
     std::unique_ptr<QuitOnSignals> quitOnSignals;
     juce::ApplicationProperties properties;
+    std::optional<juce::SharedResourcePointer<MySharedData>> sharedData; ///< handed the window's devices
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };
 } // namespace

@@ -8,6 +8,12 @@ namespace spinroll::test
 {
 using Shared = juce::SharedResourcePointer<MySharedData>;
 
+struct DeviceListener final : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
+    juce::ChangeBroadcaster* heard = nullptr;
+};
+
 TEST (SharedData, KeepsTheUserAcrossRunsAndKnowsAnAdministratorOnlyByTheWholeAddress)
 {
     Shared()->update_QM_UserData ({ "user", { { "id", 7 }, { "email", "Boss@Example.com" }, { "balance", 12 } } });
@@ -49,11 +55,7 @@ TEST (SharedData, ListsTheInternalEffectsInOrderAndRemembersScannedPlugIns)
 
 TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
 {
-    struct Listener final : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
-        juce::ChangeBroadcaster* heard = nullptr;
-    } listener;
+    DeviceListener listener;
 
     const Shared shared;
     shared->addDeviceListener (&listener);
@@ -68,6 +70,36 @@ TEST (SharedData, TellsADeviceListenerOfTheChangesOfAManagerMadeAfterIt)
     listener.heard = nullptr;
     manager.sendSynchronousChangeMessage();
     EXPECT_EQ (listener.heard, nullptr);
+}
+
+TEST (SharedData, HandsItsDeviceListenersToTheStandalonesDevicesAndBack)
+{
+    DeviceListener listener;
+
+    const Shared shared;
+    shared->addDeviceListener (&listener);
+    auto& own = shared->getDeviceManager();
+    EXPECT_FALSE (shared->showAudioSettings());
+
+    juce::AudioDeviceManager standalone;
+    auto settingsShown = 0;
+    shared->useStandaloneDevices (&standalone, [&] { ++settingsShown; });
+    EXPECT_EQ (&shared->getDeviceManager(), &standalone);
+    own.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, nullptr);
+    standalone.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, &standalone);
+    EXPECT_TRUE (shared->isDeviceManager (&standalone));
+    EXPECT_TRUE (shared->showAudioSettings());
+    EXPECT_EQ (settingsShown, 1);
+
+    shared->useStandaloneDevices (nullptr, nullptr);
+    listener.heard = nullptr;
+    standalone.sendSynchronousChangeMessage();
+    EXPECT_EQ (listener.heard, nullptr);
+    EXPECT_FALSE (shared->showAudioSettings());
+    EXPECT_EQ (&shared->getDeviceManager(), &own);
+    shared->removeDeviceListener (&listener);
 }
 
 TEST (SharedData, UnpacksInstallersButNotThroughALink)

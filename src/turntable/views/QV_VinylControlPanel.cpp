@@ -19,6 +19,13 @@ juce::ValueTree getStoredChoices (juce::ValueTree& tree)
 {
     return tree.getOrCreateChildWithName (controllersType, nullptr).getOrCreateChildWithName (vinylTypeKey, nullptr);
 }
+
+/** The standalone hands the instrument the device's active inputs alone, in their order, so a device's channel
+    arrives after as many channels as are active below it. */
+int blockChannelOf (const juce::AudioIODevice& device, int deviceChannel)
+{
+    return device.getActiveInputChannels().getBitRange (0, deviceChannel).countNumberOfSetBits();
+}
 } // namespace
 
 QV_VinylControlPanel::QV_VinylControlPanel (SpinrollProcessor& topProcessor)
@@ -34,14 +41,11 @@ QV_VinylControlPanel::QV_VinylControlPanel (SpinrollProcessor& topProcessor)
     channelList.addItemList ({ "Main (1 & 2)", "Sidechain (3 & 4)" }, 1);
     channelList.setTextWhenNothingSelected ("channels");
     channelList.setTooltip ("Vinyl Channels\nInput channel pair to use as timecoded vinyl input");
-    channelList.onChange = [this]
-    {
-        if (const auto pair = channelList.getSelectedItemIndex(); pair >= 0)
-            adaptor.setChannel (2 * pair);
-    };
+    channelList.onChange = [this] { pairChosen(); };
 
     setButtonIcon (audioSettingsButton, Icon::gearIcon);
     audioSettingsButton.setTooltip ("Audio/Midi Preferences");
+    audioSettingsButton.onClick = [this] { sharedData->showAudioSettings(); };
     audioSettingsButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     advancedButton.setClickingTogglesState (true);
     advancedButton.onClick = [this]
@@ -54,7 +58,7 @@ QV_VinylControlPanel::QV_VinylControlPanel (SpinrollProcessor& topProcessor)
     addChildComponent (audioSettingsButton);
     audioSettingsButton.setVisible (isStandalone());
 
-    sharedData->getDeviceManager().addChangeListener (this);
+    sharedData->addDeviceListener (this);
     setSize (panelWidth, plainHeight);
     refreshUI();
 }
@@ -62,7 +66,7 @@ QV_VinylControlPanel::QV_VinylControlPanel (SpinrollProcessor& topProcessor)
 QV_VinylControlPanel::~QV_VinylControlPanel()
 {
     processor.sendChangeMessage();
-    sharedData->getDeviceManager().removeChangeListener (this);
+    sharedData->removeDeviceListener (this);
 }
 
 bool QV_VinylControlPanel::isStandalone() const noexcept
@@ -70,20 +74,30 @@ bool QV_VinylControlPanel::isStandalone() const noexcept
     return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
 }
 
+bool QV_VinylControlPanel::listsDeviceChannels() const noexcept
+{
+    return isStandalone() || processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined;
+}
+
 void QV_VinylControlPanel::refreshUI()
 {
     const auto type = (int) processor.getVinylControlType (0);
     typeList.setSelectedItemIndex (type, juce::dontSendNotification);
 
-    const auto usesDevice = isStandalone() || processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined;
-
-    if (usesDevice || processor.getTotalNumInputChannels() > 2)
+    if (listsDeviceChannels() || processor.getTotalNumInputChannels() > 2)
         channelList.setEnabled (type != TimecodeReader::none);
 
-    if (usesDevice)
+    if (listsDeviceChannels())
+    {
         listDeviceChannels();
+        selectAdaptorPair();
+    }
+    else
+    {
+        channelList.setSelectedItemIndex (processor.getVinylChansIndex (0), juce::dontSendNotification);
+    }
 
-    channelList.setSelectedItemIndex (processor.getVinylChansIndex (0), juce::dontSendNotification);
+    repaint();
 }
 
 void QV_VinylControlPanel::listDeviceChannels()
@@ -104,6 +118,31 @@ void QV_VinylControlPanel::listDeviceChannels()
         channelList.addItem (names[first] + " & " + names[first + 1], id);
         channelList.setItemEnabled (id, active[first] && active[first + 1]);
     }
+}
+
+void QV_VinylControlPanel::pairChosen()
+{
+    const auto pair = channelList.getSelectedItemIndex();
+
+    if (pair < 0)
+        return;
+
+    auto* device = listsDeviceChannels() ? sharedData->getDeviceManager().getCurrentAudioDevice() : nullptr;
+
+    // Where inputs below the pair are off, the pair arrives further down the block than twice its number.
+    adaptor.setChannel (device != nullptr ? blockChannelOf (*device, 2 * pair) : 2 * pair);
+}
+
+void QV_VinylControlPanel::selectAdaptorPair()
+{
+    auto* device = sharedData->getDeviceManager().getCurrentAudioDevice();
+    auto shown = -1;
+
+    for (int pair = 0; device != nullptr && pair < channelList.getNumItems(); ++pair)
+        if (channelList.isItemEnabled (pair + 1) && blockChannelOf (*device, 2 * pair) == adaptor.getChannel())
+            shown = pair;
+
+    channelList.setSelectedItemIndex (shown, juce::dontSendNotification);
 }
 
 void QV_VinylControlPanel::typeChosen()
@@ -133,8 +172,11 @@ void QV_VinylControlPanel::paint (juce::Graphics& g)
     refreshColors();
     g.setColour (findColour (Palette::text));
     g.drawText ("Vinyl Type", typeList.getBounds().withHeight (25).translated (0, -25), juce::Justification::centred);
+    // The standalone offers the device's pairs however few inputs reach the instrument now.
+    const auto offersPairs =
+        listsDeviceChannels() ? channelList.getNumItems() > 0 : processor.getTotalNumInputChannels() >= 3;
     g.drawMultiLineText (
-        processor.getTotalNumInputChannels() < 3
+        ! offersPairs
             ? "To scratch with timecoded vinyl,\nSimply select the type of timecode signal below"
             : "To scratch with timecoded vinyl,\nSimply select the type of timecode signal and input channels below",
         20, 30, getWidth() / 2 - 50);

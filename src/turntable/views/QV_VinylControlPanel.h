@@ -29,7 +29,10 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
     bool isStandalone() const noexcept;
+    bool listsDeviceChannels() const noexcept;
     void listDeviceChannels();
+    void pairChosen();
+    void selectAdaptorPair();
     void typeChosen();
 
     SpinrollProcessor& processor;
