@@ -44,9 +44,8 @@ has_port() { ports | grep -qx "$1"; }
 is_connected() { ports -c "$1" | awk -v to="$2" 'NR > 1 && $1 == to { found = 1 } END { exit !found }'; }
 connect() { is_connected "$1" "$2" || { jack_tool jack_connect "$1" "$2" &>/dev/null || true; is_connected "$1" "$2"; }; }
 
-# A script that sets capture_ports before it sources this one gets a server with that many inputs. A client may open
-# slowly on a machine that runs other tests beside it, and the server waits for it ten seconds rather than half of one.
-jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync --timeout 10000 -d dummy --rate 48000 --period 1024 \
+# A script that sets capture_ports before it sources this one gets a server with that many inputs.
+jackd --name "$JACK_DEFAULT_SERVER" --no-realtime --sync -d dummy --rate 48000 --period 1024 \
     --capture "${capture_ports:-2}" &>/dev/null 9>&- &
 server=$!
 await has_port system:playback_1
