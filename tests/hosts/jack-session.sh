@@ -66,11 +66,28 @@ XML
 }
 keep_audio_setup
 
+# within SECONDS COMMAND...: whether the command succeeds within so many seconds.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while ((SECONDS < deadline)); do "$@" &>/dev/null && return; sleep 0.1; done
+    return 1
+}
+
 # start_standalone PROGRAM SOURCE_PORT
+# Built on JUCE 8 and run beside other tests, a launch has now and then made no JACK client at all, where the same
+# launch alone always does. Such a launch is said so, ended, and started once more.
 start_standalone() {
-    "$1" 9>&- &
-    standalone=$!
-    await has_port Spinroll:out_2
+    local attempt
+    for attempt in 1 2; do
+        "$1" 9>&- &
+        standalone=$!
+        within 30 has_port Spinroll:out_2 && break
+        echo "The standalone made no JACK ports in 30 s; the server has: $(ports | tr '\n' ' ')" >&2
+        ((attempt == 1)) || exit 1
+        kill -KILL "$standalone" 2>/dev/null || true
+        wait "$standalone" 2>/dev/null || true
+    done
     await connect "$2" Spinroll:in_1
     await connect "$2" Spinroll:in_2
     await first_window
