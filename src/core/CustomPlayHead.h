@@ -50,6 +50,9 @@ public:
         return 60.0 * (beats > 0 ? beats : 4) / getBpm();
     }
 
+    /** The beats of the bar that a phase counts: the numerator within 2 to 20, so 2 without a time signature. */
+    static int countBeatsOfPhase (int numeratorOr0) noexcept { return juce::jlimit (2, 20, numeratorOr0); }
+
     /** From 1. Without a time signature the beat is 1 and the measure 0. */
     int getCurrentBeat() const noexcept;
     int getCurrentMeasure() const noexcept;

@@ -147,12 +147,12 @@ int MySharedData::getMeasureLengthSamples() const noexcept
 {
     // A host that knows no time signature gives none, or a numerator of 0.
     const auto numerator = transport.getSignatureNumerator();
-    return numerator > 0 ? getLengthOfBeats (juce::jlimit (2, 20, numerator)) : fallbackMeasureLength;
+    return numerator > 0 ? getLengthOfBeats (CustomPlayHead::countBeatsOfPhase (numerator)) : fallbackMeasureLength;
 }
 
 int MySharedData::getMeasureLengthOfPhase() const noexcept
 {
-    return getLengthOfBeats (juce::jlimit (2, 20, transport.getSignatureNumerator()));
+    return getLengthOfBeats (CustomPlayHead::countBeatsOfPhase (transport.getSignatureNumerator()));
 }
 
 int MySharedData::getLengthOfBeats (int beats) const noexcept

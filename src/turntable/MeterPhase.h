@@ -1,15 +1,9 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "core/CustomPlayHead.h"
 
 namespace spinroll
 {
-/** The beats of the measure that a phase counts: the numerator within 2 to 20, or 2 without a time signature. */
-inline int countBeatsOfPhase (int numeratorOr0) noexcept
-{
-    return juce::jlimit (2, 20, numeratorOr0);
-}
-
 /** How far the host is through its measure, from 0 up to but not including 1. */
 inline double CalculateMeterPercentage (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
@@ -17,7 +11,7 @@ inline double CalculateMeterPercentage (const juce::Optional<juce::AudioPlayHead
         return 0.0;
 
     const auto signature = position->getTimeSignature();
-    const double beats = countBeatsOfPhase (signature.hasValue() ? signature->numerator : 0);
+    const double beats = CustomPlayHead::countBeatsOfPhase (signature.hasValue() ? signature->numerator : 0);
     const auto phase = std::fmod (position->getPpqPosition().orFallback (0.0), beats) / beats;
     return phase > 0.0 && phase < 1.0 ? phase : 0.0;
 }
